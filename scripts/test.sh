@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds Halvarind and runs every test: the plain build, the sanitizer build and
+# a short run of every fuzz target. Exits non-zero on any failure.
+#   HALVARIND_FUZZ_SECONDS  seconds per fuzz target (default 15; 0 skips fuzzing)
+#   HALVARIND_SKIP_ASAN=1   skip the sanitizer build (local use)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+./scripts/deps.sh
+jobs=$(nproc)
+fuzz_seconds=${HALVARIND_FUZZ_SECONDS:-15}
+
+run_tests() {
+  local dir=$1
+  # Tests that need no display run as they are; GUI tests get a virtual X server.
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE gui --timeout 600
+  if ctest --test-dir "$dir" -N -L gui | grep -q "Total Tests: [1-9]"; then
+    xvfb-run -a ctest --test-dir "$dir" --output-on-failure -j 4 -L gui --timeout 600
+  fi
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== plain build"
+build build
+run_tests build
+
+if [ "${HALVARIND_SKIP_ASAN:-0}" != "1" ]; then
+  echo "== sanitizer build"
+  build build-asan -DHALVARIND_SANITIZE=ON -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-asan
+fi
+
+if [ "$fuzz_seconds" != "0" ]; then
+  echo "== fuzz targets (${fuzz_seconds}s each)"
+  CC=clang CXX=clang++ build build-fuzz -DHALVARIND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  shopt -s nullglob
+  for exe in build-fuzz/fuzz/fuzz_*; do
+    name=${exe##*/fuzz_}
+    work=build-fuzz/corpus-$name
+    mkdir -p "$work"
+    seeds=()
+    [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+    echo "-- $name"
+    "$exe" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+      "$work" "${seeds[@]}" > "build-fuzz/$name.log" 2>&1 || { tail -50 "build-fuzz/$name.log"; exit 1; }
+  done
+  echo "fuzz targets: no crash, hang or leak"
+fi
+echo "all tests passed"
