@@ -1,0 +1,146 @@
+#include "numlib/models/false_neighbours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numeric>
+#include <vector>
+
+#include "numlib/bridge.h"
+#include "numlib/models/neighbour_search.h"
+#include "numlib/status.h"
+
+namespace {
+
+// Relative radii: the box cells, and the largest distance at which a nearest
+// neighbour of dimension 2 and more is looked for.
+constexpr double kCellEps = 0.07;
+constexpr double kSearchEps = 0.21;
+
+struct Nearest {
+  int32_t j = -1;
+  double dist2 = 0.0;
+};
+
+// Nearest other sample of every t < vectors by value (dimension 1): the
+// neighbours in sorted order, the smallest index winning ties.
+void nearest_by_value(const float* x, int32_t vectors, std::vector<Nearest>& out) {
+  std::vector<int32_t> idx(vectors);
+  std::iota(idx.begin(), idx.end(), 0);
+  std::sort(idx.begin(), idx.end(), [&](int32_t a, int32_t b) { return x[a] < x[b] || (x[a] == x[b] && a < b); });
+  // First sorted position of the run of equal values that holds position p.
+  std::vector<int32_t> run(vectors);
+  for (int32_t p = 0; p < vectors; ++p) run[p] = (p > 0 && x[idx[p]] == x[idx[p - 1]]) ? run[p - 1] : p;
+  auto run_end = [&](int32_t p) {
+    while (p + 1 < vectors && run[p + 1] == run[p]) ++p;
+    return p;
+  };
+  for (int32_t p = 0; p < vectors; ) {
+    const int32_t first = p, last = run_end(p);
+    for (int32_t q = first; q <= last; ++q) {
+      const int32_t t = idx[q];
+      Nearest& best = out[t];
+      if (last > first) {
+        best = {idx[first] != t ? idx[first] : idx[first + 1], 0.0};
+        continue;
+      }
+      const double v = x[t];
+      double dl = -1.0, dr = -1.0;
+      int32_t jl = -1, jr = -1;
+      if (first > 0) jl = idx[run[first - 1]], dl = v - double(x[jl]);
+      if (last + 1 < vectors) jr = idx[last + 1], dr = double(x[jr]) - v;
+      if (jr < 0 || (jl >= 0 && (dl < dr || (dl == dr && jl < jr))))
+        best = {jl, dl * dl};
+      else
+        best = {jr, dr * dr};
+    }
+    p = last + 1;
+  }
+}
+
+bool is_false(const float* x, int32_t t, const Nearest& nb, int32_t m, int32_t d, double sigma,
+              double rtol, double atol) {
+  const double dist2 = nb.dist2 > 0.0 ? nb.dist2 : 1e-30;
+  const int64_t k = static_cast<int64_t>(m) * d;
+  const double delta = std::fabs(double(x[t + k]) - double(x[nb.j + k]));
+  const double ratio = delta / std::sqrt(dist2);
+  const double a = std::sqrt(dist2 + delta * delta) / sigma;
+  return ratio > rtol || a > atol;
+}
+
+}  // namespace
+
+int false_nearest_neighbours(const float* x, int32_t n, float min, float max, int32_t d, int32_t mmax,
+                             double rtol, double atol, float* out) {
+  if (d < 1 || mmax < 1) {
+    msg_error("False nearest neighbours: invalid delay or embedding dimension.");
+    return -1;
+  }
+  const int64_t vectors64 = static_cast<int64_t>(n) - static_cast<int64_t>(mmax) * d;
+  if (vectors64 <= 9) return -1;
+  const auto vectors = static_cast<int32_t>(vectors64);
+  long double mean = 0.0L, var = 0.0L;
+  for (int32_t t = 0; t < vectors; ++t) mean += x[t];
+  mean /= vectors;
+  for (int32_t t = 0; t < vectors; ++t) var += (x[t] - mean) * (x[t] - mean);
+  const double sigma = std::sqrt(static_cast<double>(var / vectors));
+  if (!(sigma > 0.0)) return -1;
+
+  std::vector<int32_t> list;
+  std::vector<Nearest> nearest;
+  try {
+    list.resize(n);
+    nearest.resize(vectors);
+  } catch (const std::bad_alloc&) {
+    msg_error("Calloc failed !\n");
+    return -1;
+  }
+  neighbour::Gauge gauge(6011);
+
+  nearest_by_value(x, vectors, nearest);
+  int64_t wrong = 0;
+  for (int32_t t = 0; t < vectors; ++t) wrong += is_false(x, t, nearest[t], 1, d, sigma, rtol, atol);
+  out[0] = static_cast<float>(100.0 * static_cast<double>(wrong) / vectors);
+  if (!gauge.force(0.02)) return status::kAborted;
+
+  neighbour_box* box = box_alloc(kCellEps);
+  if (box == nullptr) return -1;
+  box_fill(box, list.data(), x, n, min, max, kCellEps, d);
+  if (!gauge.force(0.04)) {
+    box_free(box);
+    return status::kAborted;
+  }
+  const double cell_r = neighbour::absolute_radius(kCellEps, min, max);
+  const double search_r = neighbour::absolute_radius(kSearchEps, min, max);
+  for (int32_t m = 2; m <= mmax; ++m) {
+    int64_t counted = 0;
+    wrong = 0;
+    for (int32_t t = 0; t < vectors; ++t) {
+      const double f = 0.04 + 0.96 * ((m - 2) + double(t) / vectors) / (mmax - 1);
+      if (!gauge.update(f)) {
+        box_free(box);
+        return status::kAborted;
+      }
+      // Nearest within the cell radius is the nearest overall; only when there
+      // is none the wider search runs.
+      Nearest best;
+      for (double r : {cell_r, search_r}) {
+        double bound2 = r * r;
+        neighbour::visit_cells(box, list.data(), x[t], x[t + d], r, false, [&](int32_t j) {
+          if (j == t || j >= vectors) return;
+          const double dist2 = neighbour::within(x, t, j, m, d, r, bound2);
+          if (dist2 < 0.0 || (dist2 == bound2 && best.j >= 0 && j > best.j)) return;
+          best = {j, dist2};
+          bound2 = dist2;
+        });
+        if (best.j >= 0) break;
+      }
+      if (best.j < 0) continue;
+      ++counted;
+      wrong += is_false(x, t, best, m, d, sigma, rtol, atol);
+    }
+    out[m - 1] = counted > 0 ? static_cast<float>(100.0 * static_cast<double>(wrong) / counted) : 0.0f;
+  }
+  box_free(box);
+  return 0;
+}

@@ -1,0 +1,114 @@
+#include "numlib/models/false_neighbours.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "numlib/status.h"
+#include "recording_bridge.h"
+
+namespace {
+
+std::vector<float> henon(int n) {
+  std::vector<float> v;
+  double x = 0.1, y = 0.0;
+  for (int i = 0; i < n + 1000; ++i) {
+    const double nx = 1.0 - 1.4 * x * x + y;
+    y = 0.3 * x;
+    x = nx;
+    if (i >= 1000) v.push_back(float(x));
+  }
+  return v;
+}
+
+std::vector<float> noise(int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::normal_distribution<float> g;
+  std::vector<float> v(n);
+  for (auto& e : v) e = g(gen);
+  return v;
+}
+
+int run(const std::vector<float>& x, int d, int mmax, double rtol, double atol, std::vector<float>& out) {
+  out.assign(mmax, -1.0f);
+  const float mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
+  return false_nearest_neighbours(x.data(), int(x.size()), mn, mx, d, mmax, rtol, atol, out.data());
+}
+
+// The definition, searched exhaustively: nearest j (smallest index on ties),
+// within 0.21 of the range from dimension 2 on.
+std::vector<float> brute(const std::vector<float>& x, int d, int mmax, double rtol, double atol) {
+  const int n = int(x.size()), vectors = n - mmax * d;
+  const float mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
+  const double r = 0.21 * (mx - mn);
+  double mean = 0, var = 0;
+  for (int t = 0; t < vectors; ++t) mean += x[t];
+  mean /= vectors;
+  for (int t = 0; t < vectors; ++t) var += (x[t] - mean) * (x[t] - mean);
+  const double sigma = std::sqrt(var / vectors);
+  std::vector<float> out;
+  for (int m = 1; m <= mmax; ++m) {
+    int counted = 0, wrong = 0;
+    for (int t = 0; t < vectors; ++t) {
+      int best = -1;
+      double bd = 1e300;
+      for (int j = 0; j < vectors; ++j) {
+        if (j == t) continue;
+        double acc = 0;
+        for (int k = 0; k < m; ++k) acc += std::pow(double(x[t + k * d]) - double(x[j + k * d]), 2);
+        if (m > 1 && acc > r * r) continue;
+        if (acc < bd) bd = acc, best = j;
+      }
+      if (best < 0) continue;
+      ++counted;
+      const double D = bd > 0 ? bd : 1e-30;
+      const double delta = std::fabs(double(x[t + m * d]) - double(x[best + m * d]));
+      wrong += (delta / std::sqrt(D) > rtol || std::sqrt(D + delta * delta) / sigma > atol);
+    }
+    out.push_back(counted ? float(100.0 * wrong / counted) : 0.0f);
+  }
+  return out;
+}
+
+TEST(FalseNearestNeighbours, MatchesTheExhaustiveDefinition) {
+  std::vector<float> x = noise(500, 3);
+  x[10] = x[20] = x[400];  // equal samples: D = 1e-30 in dimension 1
+  for (int d : {1, 3}) {
+    std::vector<float> out;
+    ASSERT_EQ(run(x, d, 4, 3.0, 2.0, out), 0);
+    const std::vector<float> want = brute(x, d, 4, 3.0, 2.0);
+    for (int m = 0; m < 4; ++m) EXPECT_FLOAT_EQ(out[m], want[m]) << "d " << d << " m " << m + 1;
+  }
+}
+
+TEST(FalseNearestNeighbours, HenonDropsToZeroAtDimension2NoiseDoesNot) {
+  std::vector<float> out;
+  ASSERT_EQ(run(henon(5000), 1, 4, 10.0, 2.0, out), 0);
+  EXPECT_GT(out[0], 50.0f);
+  EXPECT_LT(out[1], 1.0f);
+  EXPECT_LT(out[2], 1.0f);
+
+  ASSERT_EQ(run(noise(5000, 4), 1, 4, 10.0, 2.0, out), 0);
+  for (float v : out) EXPECT_GT(v, 10.0f) << ::testing::PrintToString(out);
+}
+
+TEST(FalseNearestNeighbours, ShortOrConstantSeriesFail) {
+  std::vector<float> out;
+  EXPECT_EQ(run(noise(9 + 4, 5), 1, 4, 10, 2, out), -1);  // N = 9
+  EXPECT_EQ(run(noise(10 + 4, 5), 1, 4, 10, 2, out), 0);  // N = 10
+  EXPECT_EQ(run(std::vector<float>(50, 2.0f), 1, 2, 10, 2, out), -1);
+}
+
+TEST(FalseNearestNeighbours, AbortReturnsMinus10) {
+  RecordingBridge rec;
+  rec.AbortAfterUpdates(2);
+  std::vector<float> out;
+  EXPECT_EQ(run(noise(2000, 6), 1, 3, 10, 2, out), status::kAborted);
+  EXPECT_EQ(rec.begun(), std::vector<int>{6011});
+  EXPECT_EQ(rec.ended(), 1);
+}
+
+}  // namespace
