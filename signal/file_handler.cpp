@@ -1,0 +1,327 @@
+#include "signal/file_handler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <new>
+#include <ostream>
+
+#include "signal/listed_signal.h"
+#include "signal/sig_record.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CTovFileHandler, wxObject);
+
+int16_t CTovFileHandler::Read(const char*, CTovSignal*) { return kHandlerCannotOpen; }
+int16_t CTovFileHandler::Write(const char*, CTovSignal*) { return kHandlerCannotOpen; }
+int16_t CTovFileHandler::ReadRecord(std::istream&, CTovSignal&) { return kHandlerDamaged; }
+int16_t CTovFileHandler::WriteRecord(std::ostream&, const CTovSignal&) { return kHandlerDamaged; }
+
+// ---------------------------------------------------------------- file types
+
+int16_t FileTypeFromName(const std::string& name) {
+  size_t slash = name.rfind('/');
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  static const struct {
+    const char* lower;
+    const char* upper;
+    int16_t type;
+  } kTable[] = {
+      {".hva", ".HVA", kFileHva}, {".hvb", ".HVB", kFileHvb}, {".tbf", ".TBF", kFileTbf},
+      {".tov", ".TOV", kFileTov}, {".mw", ".MW", kFileMw},    {".wav", ".WAV", kFileWav},
+      {".hvs", ".HVS", kFileHvs}, {".hdr", ".HDR", kFileHdr},
+  };
+  for (const auto& e : kTable)
+    if (base.find(e.lower) != std::string::npos || base.find(e.upper) != std::string::npos) return e.type;
+  return kFileAscii;
+}
+
+CTovFileHandler* CTovFileHandler::FindHandler(const CTovHandlerList* list, int16_t file_type) {
+  if (!list) return nullptr;
+  for (size_t i = 0; i < list->size(); ++i)
+    if (list->at(i)->type == file_type) return list->at(i);
+  return nullptr;
+}
+
+CTovFileHandler* CTovFileHandler::FindHandlerForFile(const CTovHandlerList* list, const std::string& file) {
+  return FindHandler(list, FileTypeFromName(file));
+}
+
+CTovFileHandler* CTovFileHandler::DefaultHandler(const CTovHandlerList* list) {
+  return FindHandler(list, kFileAscii);
+}
+
+// ---------------------------------------------------------------- text reading
+
+bool CTovFileHandler::ReadLine(std::istream& in, std::string& line, bool* complete) {
+  if (!std::getline(in, line)) return false;
+  if (complete) *complete = !in.eof();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+uint64_t CTovFileHandler::RemainingBytes(std::istream& in) {
+  if (!in.good()) return 0;
+  std::streampos here = in.tellg();
+  if (here < 0) return 0;
+  in.seekg(0, std::ios::end);
+  std::streampos end = in.tellg();
+  in.seekg(here);
+  if (end < here) return 0;
+  return static_cast<uint64_t>(end - here);
+}
+
+namespace {
+
+// Characters a number is made of: digits, signs, the decimal point, and an
+// exponent letter that another of these follows.
+bool IsNumberChar(const char* p) {
+  char c = *p;
+  if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.') return true;
+  if (c == 'e' || c == 'E') {
+    char n = p[1];
+    return std::isdigit(static_cast<unsigned char>(n)) || n == '+' || n == '-' || n == '.';
+  }
+  return false;
+}
+
+// The largest float as "%g" prints it; this and anything larger in magnitude
+// reads as the undefined marker.
+constexpr double kUndefinedText = 3.40282e38;
+
+double UndefinedRule(double v) {
+  if (v != v || v >= kUndefinedText || v <= -kUndefinedText) return kUndefined;
+  return v;
+}
+
+bool ConvertToken(const char* begin, const char* end, double* value) {
+  if (begin < end && *begin == '+') ++begin;
+  double v = 0.0;
+  auto r = std::from_chars(begin, end, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Out of range: a huge magnitude is undefined, a tiny one is zero.
+    bool tiny = false;
+    for (const char* p = begin; p < end; ++p)
+      if ((*p == 'e' || *p == 'E') && p + 1 < end && p[1] == '-') tiny = true;
+    *value = tiny ? 0.0 : kUndefined;
+    return true;
+  }
+  if (r.ec != std::errc()) return false;
+  *value = UndefinedRule(v);
+  return true;
+}
+
+}  // namespace
+
+const char* CTovFileHandler::ScanNumber(const char* text, double* value) {
+  if (!text) return nullptr;
+  const char* p = text;
+  while (*p) {
+    if (!(IsNumberChar(p) || *p == ',')) {
+      ++p;
+      continue;
+    }
+    // A ',' met before a number starts is its decimal point.
+    std::string token(1, *p == ',' ? '.' : *p);
+    const char* q = p + 1;
+    while (*q && IsNumberChar(q)) token += *q++;
+    bool has_digit = std::any_of(token.begin(), token.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    double v = 0.0;
+    if (has_digit && ConvertToken(token.data(), token.data() + token.size(), &v)) {
+      if (value) *value = v;
+      return q;
+    }
+    p = q;
+  }
+  return nullptr;
+}
+
+bool CTovFileHandler::ParseDouble(const std::string& text, double* value) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  size_t j = i;
+  while (j < text.size() && IsNumberChar(text.c_str() + j)) ++j;
+  double v = 0.0;
+  if (j == i || !ConvertToken(text.data() + i, text.data() + j, &v)) return false;
+  *value = v;
+  return true;
+}
+
+int CTovFileHandler::ReadCommentBlock(std::istream& in, CTovSigRecord& rec) {
+  std::string line;
+  if (!ReadLine(in, line) || line.find("begin comment") == std::string::npos) return kHandlerNotFormat;
+  std::string comment;
+  bool first = true;
+  while (ReadLine(in, line)) {
+    if (line == "end comment") {
+      rec.AppendComment(comment.c_str());
+      return 0;
+    }
+    if (!first) comment += '\n';
+    comment += line;
+    first = false;
+  }
+  rec.AppendComment(comment.c_str());
+  return kHandlerNotFormat;
+}
+
+namespace {
+
+// Stores the numbers of one sample line at row. Fields are TAB-separated; an
+// empty field is a sample that its channel does not have. Returns whether
+// any channel got a value.
+bool StoreNumberLine(const std::string& line, std::vector<float*>& arrays, std::vector<int32_t>& length,
+                     int32_t row) {
+  const int channels = static_cast<int>(arrays.size());
+  const bool tabbed = line.find('\t') != std::string::npos;
+  bool any = false;
+  int ch = 0;
+  size_t start = 0;
+  while (start <= line.size() && ch < channels) {
+    size_t stop = tabbed ? line.find('\t', start) : std::string::npos;
+    if (stop == std::string::npos) stop = line.size();
+    std::string field = line.substr(start, stop - start);
+    const char* p = field.c_str();
+    double v = 0.0;
+    bool got = false;
+    while (ch < channels && (p = CTovFileHandler::ScanNumber(p, &v))) {
+      arrays[ch][row] = static_cast<float>(v);
+      length[ch] = row + 1;
+      ++ch;
+      got = any = true;
+    }
+    if (!got && tabbed) ++ch;  // an empty field: no sample for this channel
+    start = stop + 1;
+  }
+  return any;
+}
+
+}  // namespace
+
+int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
+                                  int channels, int32_t count) {
+  if (count < 1) return kHandlerNotFormat;
+  if (step <= 0.0 && (rec.Type == kSigSignal || rec.Type == kSigChannel)) return kHandlerNotFormat;
+  ReadCommentBlock(in, rec);
+  channels = std::clamp(channels, 1, 128);
+
+  // Every sample line takes at least two bytes: never allocate more rows
+  // than the rest of the file can hold.
+  uint64_t room = RemainingBytes(in) / 2 + 1;
+  int32_t capacity = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(count), room));
+  std::vector<float*> arrays(static_cast<size_t>(channels), nullptr);
+  auto release = [&arrays] {
+    for (float*& a : arrays) {
+      delete[] a;
+      a = nullptr;
+    }
+  };
+  for (float*& a : arrays) {
+    a = new (std::nothrow) float[static_cast<size_t>(capacity) + 2];
+    if (!a) {
+      release();
+      return kHandlerBadData;
+    }
+    std::fill(a, a + capacity, kUndefined);
+    a[capacity] = a[capacity + 1] = 0.0f;
+  }
+
+  std::vector<int32_t> length(static_cast<size_t>(channels), 0);
+  std::string line;
+  int32_t rows = 0;
+  bool complete = true;
+  while (rows < capacity && ReadLine(in, line, &complete)) {
+    if (!complete) {
+      release();
+      return kHandlerDamaged;
+    }
+    if (StoreNumberLine(line, arrays, length, rows)) ++rows;
+  }
+  for (int c = 0; c < channels; ++c)
+    if (length[c] < capacity) arrays[c][length[c]] = arrays[c][length[c] + 1] = 0.0f;
+  rec.SetMultiData(arrays.data(), length.data(), static_cast<int16_t>(channels));
+  rec.Scale = static_cast<float>(step);
+  rec.Shift = static_cast<float>(origin);
+
+  if (rec.Type == kSigContour) {
+    if (!ReadLine(in, line, &complete) || !complete) return kHandlerDamaged;
+    long n = -1;
+    if (std::sscanf(line.c_str(), "contour size : %ld", &n) != 1 || n < 0 || n > 32766) return kHandlerDamaged;
+    if (static_cast<uint64_t>(n) > RemainingBytes(in) / 2) return kHandlerDamaged;
+    if (n == 0) {
+      rec.SetContours(nullptr, nullptr, 0);
+      return 0;
+    }
+    int32_t* starts = new (std::nothrow) int32_t[static_cast<size_t>(n) + 1];
+    uint8_t* codes = new (std::nothrow) uint8_t[static_cast<size_t>(n) + 1];
+    if (!starts || !codes) {
+      delete[] starts;
+      delete[] codes;
+      return kHandlerBadData;
+    }
+    rec.SetContours(starts, codes, static_cast<int16_t>(n));
+    for (long i = 0; i < n; ++i) {
+      // "position,code": the code is the one byte after the comma.
+      int32_t pos = 0;
+      if (!ReadLine(in, line, &complete) || !complete || std::sscanf(line.c_str(), "%" SCNd32, &pos) != 1)
+        return kHandlerDamaged;
+      size_t comma = line.find(',');
+      starts[i] = pos;
+      codes[i] = comma != std::string::npos && comma + 1 < line.size() ? static_cast<uint8_t>(line[comma + 1]) : 0;
+    }
+    // The last entry closes the list: the total number of points.
+    starts[n] = rec.Size;
+    codes[n] = 0;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- safe writing
+
+int16_t CTovFileHandler::WriteFileSafely(const std::string& path,
+                                         const std::function<int16_t(std::ostream&)>& body) {
+  static std::atomic<unsigned> counter{0};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return kHandlerCannotOpen;
+  }
+  if (fd < 0) return kHandlerCannotOpen;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+  ::close(fd);
+
+  int16_t status;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out.good()) {
+      ::unlink(tmp.c_str());
+      return kHandlerCannotOpen;
+    }
+    status = body(out);
+    out.flush();
+    if (status == 0 && !out.good()) status = kHandlerDamaged;
+    out.close();
+    if (status == 0 && out.fail()) status = kHandlerDamaged;
+  }
+  if (status != 0) {
+    ::unlink(tmp.c_str());
+    return status;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return kHandlerCannotOpen;
+  }
+  return 0;
+}

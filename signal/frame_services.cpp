@@ -1,0 +1,148 @@
+#include "signal/frame_services.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+std::atomic<int> run_mode{0};
+
+namespace {
+
+constexpr size_t kMaxPendingPairs = 50;
+
+CTovFrameServices& headless() {
+  static CTovFrameServices s;
+  return s;
+}
+
+std::atomic<CTovFrameServices*>& installed() {
+  static std::atomic<CTovFrameServices*> p{nullptr};
+  return p;
+}
+
+std::mutex& main_lock() {
+  static std::mutex m;
+  return m;
+}
+std::thread::id& main_id() {
+  static std::thread::id id;
+  return id;
+}
+
+}  // namespace
+
+CTovFrameServices& frame_services() {
+  CTovFrameServices* p = installed().load();
+  return p ? *p : headless();
+}
+
+CTovFrameServices* set_frame_services(CTovFrameServices* services) {
+  return installed().exchange(services);
+}
+
+void set_main_thread() {
+  std::lock_guard<std::mutex> g(main_lock());
+  main_id() = std::this_thread::get_id();
+}
+
+bool on_main_thread() {
+  std::lock_guard<std::mutex> g(main_lock());
+  return main_id() == std::thread::id() || main_id() == std::this_thread::get_id();
+}
+
+bool can_ask_user() { return run_mode.load() == 0 && on_main_thread(); }
+
+std::string default_user_dir() {
+  const char* home = std::getenv("HOME");
+  return home ? std::string(home) + "/.Halvarind" : std::string(".Halvarind");
+}
+
+CTovStoreSettings CTovFrameServices::Settings() const {
+  std::lock_guard<std::mutex> g(settings_lock_);
+  return settings_;
+}
+
+void CTovFrameServices::SetSettings(const CTovStoreSettings& s) {
+  std::lock_guard<std::mutex> g(settings_lock_);
+  settings_ = s;
+}
+
+bool CTovFrameServices::AppendToLog(const std::string& name, const std::string& text) {
+  if (name.empty()) return false;
+  std::string path = name;
+  if (name.find('/') == std::string::npos) {
+    std::string dir = Settings().user_dir;
+    path = (dir.empty() ? default_user_dir() : dir) + "/" + name;
+  }
+  std::lock_guard<std::mutex> g(log_lock_);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return ok;
+}
+
+int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
+  ErrorWindow((code == -1 ? std::string() : std::string("Error : ")) + text + "\n");
+  CTovStoreSettings s = Settings();
+  if (!s.error_file.empty()) AppendToLog(s.error_file, text + "\n");
+  if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1) {
+    RingBell();
+    AddResultPair(text, "Error ");
+  }
+  return 5100;
+}
+
+int CTovFrameServices::WriteMessage(const std::string& text) {
+  MessageWindow(text);
+  CTovStoreSettings s = Settings();
+  if (!s.message_file.empty()) AppendToLog(s.message_file, text);
+  return 5100;
+}
+
+int CTovFrameServices::WriteReport(const std::string& text) {
+  ReportWindow(text);
+  return 5100;
+}
+
+void CTovFrameServices::WriteText(const std::string& text, int16_t kind) {
+  switch (kind) {
+    case 0: WriteError(text, 0); break;
+    case 1: WriteMessage(text); break;
+    case 2: WriteReport(text); break;
+    case 3: WriteError(text, -1); break;
+    default: break;
+  }
+}
+
+bool CTovFrameServices::AddResultPair(const std::string& text, const std::string& title) {
+  std::lock_guard<std::mutex> g(pairs_lock_);
+  if (pairs_.size() >= kMaxPendingPairs) return false;
+  pairs_.emplace_back(text, title);
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> CTovFrameServices::TakeResultPairs() {
+  std::lock_guard<std::mutex> g(pairs_lock_);
+  std::vector<std::pair<std::string, std::string>> out;
+  out.swap(pairs_);
+  return out;
+}
+
+void CTovFrameServices::ErrorWindow(const std::string& text) { std::fputs(text.c_str(), stderr); }
+void CTovFrameServices::MessageWindow(const std::string& text) { std::fputs(text.c_str(), stderr); }
+void CTovFrameServices::ReportWindow(const std::string& text) { std::fputs(text.c_str(), stderr); }

@@ -1,0 +1,37 @@
+// The process-wide handler list.
+#include <memory>
+#include <mutex>
+
+#include "signal/file_handler.h"
+#include "signal/hva_handler.h"
+
+namespace {
+
+std::mutex& list_lock() {
+  static std::mutex m;
+  return m;
+}
+CTovHandlerList*& the_list() {
+  static CTovHandlerList* list = nullptr;
+  return list;
+}
+
+}  // namespace
+
+CTovHandlerList* CTovFileHandler::InitHandlers() {
+  std::lock_guard<std::mutex> g(list_lock());
+  if (!the_list()) {
+    auto* list = new CTovHandlerList;
+    list->AddHandler(std::make_unique<CTovHvaHandler>());
+    the_list() = list;
+  }
+  return the_list();
+}
+
+CTovHandlerList* CTovFileHandler::Handlers() { return InitHandlers(); }
+
+void CTovFileHandler::DeleteHandlers() {
+  std::lock_guard<std::mutex> g(list_lock());
+  delete the_list();
+  the_list() = nullptr;
+}
