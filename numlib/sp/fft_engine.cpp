@@ -1,0 +1,549 @@
+#include "numlib/sp/fft_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+namespace fft_engine {
+namespace {
+
+// Prime radices above this go through Bluestein's chirp-z convolution.
+constexpr int kDirectRadixLimit = 64;
+// Sub-sequence counts from which a pass runs contiguously along them.
+constexpr int kContiguousFrom = 4;
+// Plans kept per thread.
+constexpr size_t kCachedPlans = 4;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr float kSqrtHalf = 0.70710678118654752f;
+
+// e^(-2 pi i j / n) in double precision, j reduced exactly first.
+void unit_root(int64_t j, int64_t n, double* c, double* s) {
+  j %= n;
+  if (j < 0) j += n;
+  const double angle = kTwoPi * static_cast<double>(j) / static_cast<double>(n);
+  *c = std::cos(angle);
+  *s = -std::sin(angle);
+}
+
+struct Plan;
+
+// Bluestein: a DFT of prime length p as a cyclic convolution of length M.
+struct Chirp {
+  int p = 0;
+  int M = 0;
+  std::vector<float> wr, wi;  // e^(-i pi k^2 / p), k < p
+  std::vector<float> br, bi;  // DFT_M of the conjugate chirp, divided by M
+  std::shared_ptr<const Plan> inner;
+};
+
+struct Stage {
+  int p = 0;  // radix
+  int l = 0;  // length of the transforms formed before this stage
+  int m = 0;  // n / (l p): number of sub-sequences after this stage
+  std::vector<float> twr, twi;     // e^(-2 pi i r k1 / (l p)) at (r-1) l + k1
+  std::vector<double> cosp, sinp;  // general radix: cos, -sin of 2 pi t / p
+  std::unique_ptr<Chirp> chirp;    // Bluestein radix
+};
+
+struct Plan {
+  int n = 0;
+  std::vector<Stage> stages;
+};
+
+// Radices of n: odd factors, largest first, then the powers of two as 8s
+// with a 4, 4 4 or 2 to complete them.
+std::vector<int> radices(int n) {
+  std::vector<int> out;
+  int twos = 0;
+  while (n % 2 == 0) {
+    n /= 2;
+    ++twos;
+  }
+  for (int d = 3; static_cast<int64_t>(d) * d <= n; d += 2)
+    while (n % d == 0) {
+      n /= d;
+      out.push_back(d);
+    }
+  if (n > 1) out.push_back(n);
+  std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
+  int eights = twos / 3;
+  const int rest = twos % 3;
+  if (rest == 1 && eights > 0) --eights;
+  for (int i = 0; i < eights; ++i) out.push_back(8);
+  if (rest == 1) {
+    if (twos > 1) {
+      out.push_back(4);
+      out.push_back(4);
+    } else {
+      out.push_back(2);
+    }
+  } else if (rest == 2) {
+    out.push_back(4);
+  }
+  return out;
+}
+
+// ---- butterflies: in-place DFTs of P values, forward sign -----------------
+
+template <int P>
+struct Butterfly;
+
+template <>
+struct Butterfly<2> {
+  static inline void apply(float* xr, float* xi) {
+    const float r = xr[0] - xr[1], i = xi[0] - xi[1];
+    xr[0] += xr[1];
+    xi[0] += xi[1];
+    xr[1] = r;
+    xi[1] = i;
+  }
+};
+
+template <>
+struct Butterfly<3> {
+  static inline void apply(float* xr, float* xi) {
+    constexpr float kHalf = 0.5f;
+    constexpr float kSin = 0.86602540378443865f;  // sin(2 pi / 3)
+    const float tr = xr[1] + xr[2], ti = xi[1] + xi[2];
+    const float dr = xr[1] - xr[2], di = xi[1] - xi[2];
+    const float mr = xr[0] - kHalf * tr, mi = xi[0] - kHalf * ti;
+    xr[0] += tr;
+    xi[0] += ti;
+    // -i sin * d
+    xr[1] = mr + kSin * di;
+    xi[1] = mi - kSin * dr;
+    xr[2] = mr - kSin * di;
+    xi[2] = mi + kSin * dr;
+  }
+};
+
+template <>
+struct Butterfly<4> {
+  static inline void apply(float* xr, float* xi) {
+    const float t0r = xr[0] + xr[2], t0i = xi[0] + xi[2];
+    const float t1r = xr[0] - xr[2], t1i = xi[0] - xi[2];
+    const float t2r = xr[1] + xr[3], t2i = xi[1] + xi[3];
+    const float t3r = xi[1] - xi[3], t3i = xr[3] - xr[1];  // -i (x1 - x3)
+    xr[0] = t0r + t2r;
+    xi[0] = t0i + t2i;
+    xr[2] = t0r - t2r;
+    xi[2] = t0i - t2i;
+    xr[1] = t1r + t3r;
+    xi[1] = t1i + t3i;
+    xr[3] = t1r - t3r;
+    xi[3] = t1i - t3i;
+  }
+};
+
+template <>
+struct Butterfly<5> {
+  static inline void apply(float* xr, float* xi) {
+    constexpr float c1 = 0.30901699437494742f;   // cos(2 pi / 5)
+    constexpr float c2 = -0.80901699437494742f;  // cos(4 pi / 5)
+    constexpr float s1 = 0.95105651629515357f;   // sin(2 pi / 5)
+    constexpr float s2 = 0.58778525229247313f;   // sin(4 pi / 5)
+    const float ar = xr[1] + xr[4], ai = xi[1] + xi[4];
+    const float br = xr[2] + xr[3], bi = xi[2] + xi[3];
+    const float dar = xr[1] - xr[4], dai = xi[1] - xi[4];
+    const float dbr = xr[2] - xr[3], dbi = xi[2] - xi[3];
+    const float p1r = xr[0] + c1 * ar + c2 * br, p1i = xi[0] + c1 * ai + c2 * bi;
+    const float p2r = xr[0] + c2 * ar + c1 * br, p2i = xi[0] + c2 * ai + c1 * bi;
+    const float q1r = s1 * dar + s2 * dbr, q1i = s1 * dai + s2 * dbi;
+    const float q2r = s2 * dar - s1 * dbr, q2i = s2 * dai - s1 * dbi;
+    xr[0] += ar + br;
+    xi[0] += ai + bi;
+    // X1 = p1 - i q1, X4 = p1 + i q1, X2 = p2 - i q2, X3 = p2 + i q2
+    xr[1] = p1r + q1i;
+    xi[1] = p1i - q1r;
+    xr[4] = p1r - q1i;
+    xi[4] = p1i + q1r;
+    xr[2] = p2r + q2i;
+    xi[2] = p2i - q2r;
+    xr[3] = p2r - q2i;
+    xi[3] = p2i + q2r;
+  }
+};
+
+template <>
+struct Butterfly<8> {
+  static inline void apply(float* xr, float* xi) {
+    float er[4] = {xr[0], xr[2], xr[4], xr[6]}, ei[4] = {xi[0], xi[2], xi[4], xi[6]};
+    float orr[4] = {xr[1], xr[3], xr[5], xr[7]}, oi[4] = {xi[1], xi[3], xi[5], xi[7]};
+    Butterfly<4>::apply(er, ei);
+    Butterfly<4>::apply(orr, oi);
+    // o1 *= (1 - i)/sqrt2, o2 *= -i, o3 *= (-1 - i)/sqrt2
+    const float o1r = kSqrtHalf * (orr[1] + oi[1]), o1i = kSqrtHalf * (oi[1] - orr[1]);
+    const float o2r = oi[2], o2i = -orr[2];
+    const float o3r = kSqrtHalf * (oi[3] - orr[3]), o3i = -kSqrtHalf * (orr[3] + oi[3]);
+    xr[0] = er[0] + orr[0];
+    xi[0] = ei[0] + oi[0];
+    xr[4] = er[0] - orr[0];
+    xi[4] = ei[0] - oi[0];
+    xr[1] = er[1] + o1r;
+    xi[1] = ei[1] + o1i;
+    xr[5] = er[1] - o1r;
+    xi[5] = ei[1] - o1i;
+    xr[2] = er[2] + o2r;
+    xi[2] = ei[2] + o2i;
+    xr[6] = er[2] - o2r;
+    xi[6] = ei[2] - o2i;
+    xr[3] = er[3] + o3r;
+    xi[3] = ei[3] + o3i;
+    xr[7] = er[3] - o3r;
+    xi[7] = ei[3] - o3i;
+  }
+};
+
+// ---- passes: src (transforms of length l) to dst (length l p) -------------
+// src holds sub-transform r m + q, bin k1 at (k1 p + r) m + q; dst receives
+// transform q, bin k1 + l k2 at (k1 + l k2) m + q.
+
+template <int P>
+void pass_fixed(const Stage& st, const float* __restrict sr, const float* __restrict si,
+                float* __restrict dr, float* __restrict di) {
+  const int l = st.l, m = st.m;
+  const float* twr = st.twr.data();
+  const float* twi = st.twi.data();
+  const size_t lm = static_cast<size_t>(l) * m;
+  if (m >= kContiguousFrom || l == 1) {
+    for (int k1 = 0; k1 < l; ++k1) {
+      float wr[P], wi[P];
+      for (int r = 1; r < P; ++r) {
+        wr[r] = twr[(r - 1) * l + k1];
+        wi[r] = twi[(r - 1) * l + k1];
+      }
+      const float* a_r = sr + static_cast<size_t>(k1) * P * m;
+      const float* a_i = si + static_cast<size_t>(k1) * P * m;
+      float* b_r = dr + static_cast<size_t>(k1) * m;
+      float* b_i = di + static_cast<size_t>(k1) * m;
+      if (k1 == 0) {
+        for (int q = 0; q < m; ++q) {
+          float xr[P], xi[P];
+          for (int r = 0; r < P; ++r) {
+            xr[r] = a_r[r * m + q];
+            xi[r] = a_i[r * m + q];
+          }
+          Butterfly<P>::apply(xr, xi);
+          for (int k2 = 0; k2 < P; ++k2) {
+            b_r[k2 * lm + q] = xr[k2];
+            b_i[k2 * lm + q] = xi[k2];
+          }
+        }
+      } else {
+        for (int q = 0; q < m; ++q) {
+          float xr[P], xi[P];
+          xr[0] = a_r[q];
+          xi[0] = a_i[q];
+          for (int r = 1; r < P; ++r) {
+            const float vr = a_r[r * m + q], vi = a_i[r * m + q];
+            xr[r] = vr * wr[r] - vi * wi[r];
+            xi[r] = vr * wi[r] + vi * wr[r];
+          }
+          Butterfly<P>::apply(xr, xi);
+          for (int k2 = 0; k2 < P; ++k2) {
+            b_r[k2 * lm + q] = xr[k2];
+            b_i[k2 * lm + q] = xi[k2];
+          }
+        }
+      }
+    }
+    return;
+  }
+  for (int q = 0; q < m; ++q) {
+    for (int k1 = 0; k1 < l; ++k1) {
+      float xr[P], xi[P];
+      const size_t in0 = static_cast<size_t>(k1) * P * m + q;
+      xr[0] = sr[in0];
+      xi[0] = si[in0];
+      for (int r = 1; r < P; ++r) {
+        const float vr = sr[in0 + r * m], vi = si[in0 + r * m];
+        const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
+        xr[r] = vr * w_r - vi * w_i;
+        xi[r] = vr * w_i + vi * w_r;
+      }
+      Butterfly<P>::apply(xr, xi);
+      const size_t out0 = static_cast<size_t>(k1) * m + q;
+      for (int k2 = 0; k2 < P; ++k2) {
+        dr[out0 + k2 * lm] = xr[k2];
+        di[out0 + k2 * lm] = xi[k2];
+      }
+    }
+  }
+}
+
+// Gathers the P inputs of group (k1, q), twiddled, into double arrays.
+void gather(const Stage& st, const float* sr, const float* si, int k1, int q, double* xr,
+            double* xi) {
+  const int p = st.p, l = st.l, m = st.m;
+  const size_t in0 = static_cast<size_t>(k1) * p * m + q;
+  xr[0] = sr[in0];
+  xi[0] = si[in0];
+  for (int r = 1; r < p; ++r) {
+    const double vr = sr[in0 + static_cast<size_t>(r) * m], vi = si[in0 + static_cast<size_t>(r) * m];
+    const double w_r = st.twr[(r - 1) * l + k1], w_i = st.twi[(r - 1) * l + k1];
+    xr[r] = vr * w_r - vi * w_i;
+    xi[r] = vr * w_i + vi * w_r;
+  }
+}
+
+// A general odd radix p <= kDirectRadixLimit, through the symmetric and
+// antisymmetric sums of the pairs r, p - r, accumulated in double.
+void pass_general(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
+  const int p = st.p, l = st.l, m = st.m, h = (p - 1) / 2;
+  const size_t lm = static_cast<size_t>(l) * m;
+  double xr[kDirectRadixLimit], xi[kDirectRadixLimit];
+  double spr[kDirectRadixLimit], spi[kDirectRadixLimit], smr[kDirectRadixLimit], smi[kDirectRadixLimit];
+  for (int k1 = 0; k1 < l; ++k1) {
+    for (int q = 0; q < m; ++q) {
+      gather(st, sr, si, k1, q, xr, xi);
+      double sum_r = xr[0], sum_i = xi[0];
+      for (int r = 1; r <= h; ++r) {
+        spr[r] = xr[r] + xr[p - r];
+        spi[r] = xi[r] + xi[p - r];
+        smr[r] = xr[r] - xr[p - r];
+        smi[r] = xi[r] - xi[p - r];
+        sum_r += spr[r];
+        sum_i += spi[r];
+      }
+      const size_t out0 = static_cast<size_t>(k1) * m + q;
+      dr[out0] = static_cast<float>(sum_r);
+      di[out0] = static_cast<float>(sum_i);
+      for (int k2 = 1; k2 <= h; ++k2) {
+        double ar = xr[0], ai = xi[0], br = 0.0, bi = 0.0;
+        int t = 0;
+        for (int r = 1; r <= h; ++r) {
+          t += k2;
+          if (t >= p) t -= p;
+          ar += st.cosp[t] * spr[r];
+          ai += st.cosp[t] * spi[r];
+          br += st.sinp[t] * smr[r];
+          bi += st.sinp[t] * smi[r];
+        }
+        // sinp holds -sin: X_k2 = a + i b', X_(p-k2) = a - i b' with b' = -sin * sm
+        dr[out0 + k2 * lm] = static_cast<float>(ar - bi);
+        di[out0 + k2 * lm] = static_cast<float>(ai + br);
+        dr[out0 + (p - k2) * lm] = static_cast<float>(ar + bi);
+        di[out0 + (p - k2) * lm] = static_cast<float>(ai - br);
+      }
+    }
+  }
+}
+
+int run(const Plan& plan, const float* re, const float* im, float* ro, float* io, float* work);
+
+// A prime radix by Bluestein's method: each group is a cyclic convolution of
+// length M with the chirp, through the inner power-of-two plan.
+int pass_chirp(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
+  const Chirp& ch = *st.chirp;
+  const int p = ch.p, M = ch.M, l = st.l, m = st.m;
+  const size_t lm = static_cast<size_t>(l) * m;
+  std::vector<float> buf;
+  std::vector<double> xr, xi;
+  try {
+    buf.resize(6 * static_cast<size_t>(M));
+    xr.resize(p);
+    xi.resize(p);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  float* yr = buf.data();
+  float* yi = yr + M;
+  float* zr = yi + M;
+  float* zi = zr + M;
+  float* work = zi + M;
+  for (int k1 = 0; k1 < l; ++k1) {
+    for (int q = 0; q < m; ++q) {
+      gather(st, sr, si, k1, q, xr.data(), xi.data());
+      for (int k = 0; k < p; ++k) {
+        yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
+        yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
+      }
+      std::fill(yr + p, yr + M, 0.0f);
+      std::fill(yi + p, yi + M, 0.0f);
+      if (run(*ch.inner, yr, yi, zr, zi, work) != 0) return -1;
+      for (int k = 0; k < M; ++k) {
+        const float a = zr[k], b = zi[k];
+        zr[k] = a * ch.br[k] - b * ch.bi[k];
+        zi[k] = a * ch.bi[k] + b * ch.br[k];
+      }
+      // Inverse as the forward transform with real and imaginary exchanged.
+      if (run(*ch.inner, zi, zr, yi, yr, work) != 0) return -1;
+      const size_t out0 = static_cast<size_t>(k1) * m + q;
+      for (int k = 0; k < p; ++k) {
+        const double a = yr[k], b = yi[k];
+        dr[out0 + k * lm] = static_cast<float>(a * ch.wr[k] - b * ch.wi[k]);
+        di[out0 + k * lm] = static_cast<float>(a * ch.wi[k] + b * ch.wr[k]);
+      }
+    }
+  }
+  return 0;
+}
+
+int run_stage(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
+  switch (st.p) {
+    case 2: pass_fixed<2>(st, sr, si, dr, di); return 0;
+    case 3: pass_fixed<3>(st, sr, si, dr, di); return 0;
+    case 4: pass_fixed<4>(st, sr, si, dr, di); return 0;
+    case 5: pass_fixed<5>(st, sr, si, dr, di); return 0;
+    case 8: pass_fixed<8>(st, sr, si, dr, di); return 0;
+    default: break;
+  }
+  if (st.chirp) return pass_chirp(st, sr, si, dr, di);
+  pass_general(st, sr, si, dr, di);
+  return 0;
+}
+
+// Runs the stages so that the last one writes into (ro, io); work holds 2n.
+int run(const Plan& plan, const float* re, const float* im, float* ro, float* io, float* work) {
+  const int n = plan.n;
+  const size_t count = plan.stages.size();
+  if (count == 0) {
+    std::copy(re, re + n, ro);
+    std::copy(im, im + n, io);
+    return 0;
+  }
+  const float* sr = re;
+  const float* si = im;
+  for (size_t s = 0; s < count; ++s) {
+    const bool to_out = (count - 1 - s) % 2 == 0;
+    float* dr = to_out ? ro : work;
+    float* di = to_out ? io : work + n;
+    if (run_stage(plan.stages[s], sr, si, dr, di) != 0) return -1;
+    sr = dr;
+    si = di;
+  }
+  return 0;
+}
+
+std::shared_ptr<const Plan> build_plan(int n);
+
+std::unique_ptr<Chirp> build_chirp(int p) {
+  auto ch = std::make_unique<Chirp>();
+  ch->p = p;
+  int M = 1;
+  while (M < 2 * p - 1) M *= 2;
+  ch->M = M;
+  ch->wr.resize(p);
+  ch->wi.resize(p);
+  std::vector<float> br(M, 0.0f), bi(M, 0.0f);
+  const int64_t two_p = 2 * static_cast<int64_t>(p);
+  for (int k = 0; k < p; ++k) {
+    double c, s;
+    unit_root((static_cast<int64_t>(k) * k) % two_p, two_p, &c, &s);  // e^(-i pi k^2 / p)
+    ch->wr[k] = static_cast<float>(c);
+    ch->wi[k] = static_cast<float>(s);
+    br[k] = static_cast<float>(c / M);
+    bi[k] = static_cast<float>(-s / M);
+    if (k > 0) {
+      br[M - k] = br[k];
+      bi[M - k] = bi[k];
+    }
+  }
+  ch->inner = build_plan(M);
+  if (!ch->inner) return nullptr;
+  ch->br.resize(M);
+  ch->bi.resize(M);
+  std::vector<float> work(2 * static_cast<size_t>(M));
+  if (run(*ch->inner, br.data(), bi.data(), ch->br.data(), ch->bi.data(), work.data()) != 0)
+    return nullptr;
+  return ch;
+}
+
+std::shared_ptr<const Plan> build_plan_or_throw(int n) {
+  auto plan = std::make_shared<Plan>();
+  plan->n = n;
+  int l = 1;
+  for (int p : radices(n)) {
+    Stage st;
+    st.p = p;
+    st.l = l;
+    st.m = n / (l * p);
+    const int64_t L = static_cast<int64_t>(l) * p;
+    if (l > 1) {
+      st.twr.resize(static_cast<size_t>(p - 1) * l);
+      st.twi.resize(static_cast<size_t>(p - 1) * l);
+      for (int r = 1; r < p; ++r)
+        for (int k1 = 0; k1 < l; ++k1) {
+          double c, s;
+          unit_root(static_cast<int64_t>(r) * k1, L, &c, &s);
+          st.twr[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(c);
+          st.twi[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(s);
+        }
+    } else {
+      st.twr.assign(p - 1, 1.0f);
+      st.twi.assign(p - 1, 0.0f);
+    }
+    const bool fixed = p == 2 || p == 3 || p == 4 || p == 5 || p == 8;
+    if (!fixed && p > kDirectRadixLimit) {
+      st.chirp = build_chirp(p);
+      if (!st.chirp) return nullptr;
+    } else if (!fixed) {
+      st.cosp.resize(p);
+      st.sinp.resize(p);
+      for (int t = 0; t < p; ++t) unit_root(t, p, &st.cosp[t], &st.sinp[t]);
+    }
+    plan->stages.push_back(std::move(st));
+    l *= p;
+  }
+  return plan;
+}
+
+std::shared_ptr<const Plan> build_plan(int n) {
+  try {
+    return build_plan_or_throw(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The plans of the last few lengths, per thread (plans are read-only).
+std::shared_ptr<const Plan> cached_plan(int n) {
+  thread_local std::vector<std::shared_ptr<const Plan>> cache;
+  for (size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i]->n == n) {
+      std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1);
+      return cache.front();
+    }
+  }
+  auto plan = build_plan(n);
+  if (!plan) return nullptr;
+  try {
+    if (cache.size() >= kCachedPlans) cache.pop_back();
+    cache.insert(cache.begin(), plan);
+  } catch (const std::bad_alloc&) {
+  }
+  return plan;
+}
+
+int transform(const float* re, const float* im, int n, float* ro, float* io) {
+  if (n < 1) return -1;
+  const auto plan = cached_plan(n);
+  if (!plan) return -1;
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * static_cast<size_t>(n)]);
+  if (!work) return -1;
+  return run(*plan, re, im, ro, io, work.get());
+}
+
+}  // namespace
+
+int forward(const float* re, const float* im, int n, float* re_out, float* im_out) {
+  return transform(re, im, n, re_out, im_out);
+}
+
+int inverse(const float* re, const float* im, int n, float* re_out, float* im_out) {
+  // conj(F(conj x)) is F(x) with real and imaginary parts exchanged.
+  return transform(im, re, n, im_out, re_out);
+}
+
+}  // namespace fft_engine

@@ -1,0 +1,21 @@
+// The exact discrete Fourier transform behind the FFT entries of fft.h.
+//
+// A self-sorting (Stockham) mixed-radix transform over split real and
+// imaginary arrays: radix 8, 4 and 2 for the powers of two, dedicated
+// butterflies for 3 and 5, a general butterfly for other odd factors up to
+// 64 and Bluestein's chirp-z convolution for larger prime factors, so every
+// length costs O(n log n). Twiddle tables are built once per length and kept
+// in a small per-thread cache; the work arrays belong to the call.
+#pragma once
+
+namespace fft_engine {
+
+// out[k] = sum_j in[j] e^(-2 pi i j k / n), k = 0 .. n-1 (n >= 1). The output
+// arrays must not overlap the inputs. Returns 0, or -1 when memory for the
+// tables or the work arrays cannot be had (outputs then undefined).
+int forward(const float* re, const float* im, int n, float* re_out, float* im_out);
+
+// The same with e^(+2 pi i j k / n), unnormalised.
+int inverse(const float* re, const float* im, int n, float* re_out, float* im_out);
+
+}  // namespace fft_engine
