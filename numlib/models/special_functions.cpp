@@ -129,6 +129,7 @@ void incomplete_gamma_cfrac(double* q, double a, double x, double* ln_gamma_a) {
 double incomplete_gamma_p(double a, double x) {
   gamma_arguments_valid(a, x);
   if (x <= 0.0) return 0.0;
+  if (std::isinf(x)) return 1.0;
   if (x < a + 1.0) return static_cast<double>(gamma_series(a, x));
   return static_cast<double>(1.0L - gamma_cfrac(a, x));
 }
@@ -136,6 +137,7 @@ double incomplete_gamma_p(double a, double x) {
 double incomplete_gamma_q(double a, double x) {
   gamma_arguments_valid(a, x);
   if (x <= 0.0) return 1.0;
+  if (std::isinf(x)) return 0.0;
   if (x < a + 1.0) return static_cast<double>(1.0L - gamma_series(a, x));
   return static_cast<double>(gamma_cfrac(a, x));
 }
