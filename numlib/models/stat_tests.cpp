@@ -26,6 +26,17 @@ std::unique_ptr<float[]> sorted_copy(const float* x, int32_t n) {
   return c;
 }
 
+// Sorted copies of both samples; false after the memory message of the
+// two-sample tests.
+bool sorted_copies(const float* x, int32_t nx, const float* y, int32_t ny,
+                   std::unique_ptr<float[]>* sx, std::unique_ptr<float[]>* sy) {
+  *sx = sorted_copy(x, nx);
+  if (*sx) *sy = sorted_copy(y, ny);
+  if (*sx && *sy) return true;
+  msg_error("Memory allocation in kstwo() failed!\n");
+  return false;
+}
+
 // Two-sided significance of Student's t with df degrees of freedom.
 double t_significance(double t, double df) { return incomplete_beta(0.5 * df, 0.5, df / (df + t * t)); }
 
@@ -211,12 +222,8 @@ int16_t ksone(const float* x, int32_t n, double (*cdf)(double), double* d, doubl
 int16_t kstwo(const float* x, int32_t nx, const float* y, int32_t ny, double* d,
               double* significance) {
   if (nx < 1 || ny < 1) return status::kTooShort;
-  std::unique_ptr<float[]> sx = sorted_copy(x, nx);
-  std::unique_ptr<float[]> sy = sx ? sorted_copy(y, ny) : nullptr;
-  if (!sy) {
-    msg_error("Memory allocation in kstwo() failed!\n");
-    return status::kOutOfMemory;
-  }
+  std::unique_ptr<float[]> sx, sy;
+  if (!sorted_copies(x, nx, y, ny, &sx, &sy)) return status::kOutOfMemory;
   int32_t j1 = 0, j2 = 0;
   double f1 = 0.0, f2 = 0.0, dmax = 0.0;
   while (j1 < nx && j2 < ny) {
@@ -237,12 +244,8 @@ int16_t gauss_test(const float* x, int32_t n, double* d, double* significance) {
 int16_t wilcoxon(const float* x, int32_t nx, const float* y, int32_t ny, double* u,
                  double* significance) {
   if (nx < 1 || ny < 1) return status::kTooShort;
-  std::unique_ptr<float[]> sx = sorted_copy(x, nx);
-  std::unique_ptr<float[]> sy = sx ? sorted_copy(y, ny) : nullptr;
-  if (!sy) {
-    msg_error("Memory allocation in kstwo() failed!\n");
-    return status::kOutOfMemory;
-  }
+  std::unique_ptr<float[]> sx, sy;
+  if (!sorted_copies(x, nx, y, ny, &sx, &sy)) return status::kOutOfMemory;
   // Walk the two sorted samples by groups of equal values.
   long double big_u = 0.0L;
   int32_t i = 0, j = 0;
