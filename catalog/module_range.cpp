@@ -1,0 +1,40 @@
+#include "catalog/module_range.h"
+
+short CTovCModulRangeDef::Execute(long) { return kRunFailed; }
+
+RuleInputs CTovCModulRangeDef::RuleInputsOf() const {
+  RuleInputs r;
+  const CTovModInput& in = Inputs[0];
+  if (InputCount < 1 || !in.Signal) return r;
+  r.hasInput = true;
+  r.size0 = in.Size;
+  r.size1 = InputCount > 1 ? Inputs[1].Size : 0;
+  r.scale = in.Scale;
+  r.shift = in.Shift;
+  r.minY = in.MinY;
+  r.maxY = in.MaxY;
+  r.type = static_cast<uint32_t>(in.Type);
+  r.freshMinY = in.MinY;
+  r.freshMaxY = in.MaxY;
+  in.Signal->GetYRange(r.freshMinY, r.freshMaxY);
+  r.data = in.Data;
+  r.title = wxString::FromUTF8(in.Signal->Title);
+  r.unitX = wxString::FromUTF8(in.Signal->UnitX.c_str());
+  r.unitY = wxString::FromUTF8(in.Signal->UnitY.c_str());
+  r.unitZ = wxString::FromUTF8(in.Signal->UnitZ.c_str());
+  r.gridYShift = in.Signal->Grid.yshift;
+  r.gridYScale = in.Signal->Grid.yscale;
+  return r;
+}
+
+void CTovCModulRangeDef::CheckParameters(CTovFuncRecord* rec) {
+  if (rec) ClampParameterTexts(*rec, RuleInputsOf(), ParamText.data());
+}
+
+void CTovCModulRangeDef::GetRange(long rule, double* lo, double* hi) const {
+  ApplyRangeRule(rule, RuleInputsOf(), lo, hi);
+}
+
+void CTovCModulRangeDef::GetDefault(long rule, wxString* text) const {
+  ApplyDefaultRule(rule, RuleInputsOf(), text);
+}
