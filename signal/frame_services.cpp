@@ -97,8 +97,12 @@ bool CTovFrameServices::AppendToLog(const std::string& name, const std::string& 
 }
 
 int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
-  ErrorWindow((code == -1 ? std::string() : std::string("Error : ")) + text + "\n");
   CTovStoreSettings s = Settings();
+  std::string shown = (code == -1 ? std::string() : std::string("Error : ")) + text + "\n";
+  // Batch runs have no windows: errors go to the error file, or to standard
+  // error when there is none, so that none is lost.
+  if (run_mode.load() != 1) ErrorWindow(shown);
+  else if (s.error_file.empty()) std::fputs(shown.c_str(), stderr);
   if (!s.error_file.empty()) AppendToLog(s.error_file, text + "\n");
   if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1) {
     RingBell();
@@ -108,14 +112,14 @@ int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
 }
 
 int CTovFrameServices::WriteMessage(const std::string& text) {
-  MessageWindow(text);
+  if (run_mode.load() != 1) MessageWindow(text);
   CTovStoreSettings s = Settings();
   if (!s.message_file.empty()) AppendToLog(s.message_file, text);
   return 5100;
 }
 
 int CTovFrameServices::WriteReport(const std::string& text) {
-  ReportWindow(text);
+  if (run_mode.load() != 1) ReportWindow(text);
   return 5100;
 }
 

@@ -73,6 +73,8 @@ class CTovFrameServices {
   std::atomic<int16_t> batch_cursor{0};
 
   // --- the frame's output operations -----------------------------------
+  // In batch mode (run_mode 1) there are no windows: only the files receive
+  // texts, and an error without an error file goes to standard error.
   // Error window: "Error : " (unless code is -1), text, line feed; the error
   // file: text and line feed; with "Show error messages in a dialog" (mode 0,
   // no macro thread, code not -1) the bell and a pending message box. 5100.

@@ -120,11 +120,15 @@ int16_t CTovHvaHandler::Read(const char* file, CTovSignal* sig) {
   if (!file || !sig) return kHandlerCannotOpen;
   std::ifstream in(file, std::ios::binary);
   if (!in.good()) return kHandlerCannotOpen;
+  return ReadStream(in, *sig);
+}
+
+int16_t CTovHvaHandler::ReadStream(std::istream& in, CTovSignal& sig) {
   std::string first;
   if (!ReadLine(in, first)) return kHandlerNotFormat;
-  if (first.find(kTag) != std::string::npos) return ReadCurrentLayout(in, *sig);
+  if (first.find(kTag) != std::string::npos) return ReadCurrentLayout(in, sig);
   if (first.find("Halvarind") != std::string::npos || first.find("HalvArind") != std::string::npos)
-    return ReadOlderLayout(in, *sig);
+    return ReadOlderLayout(in, sig);
   return kHandlerNotFormat;
 }
 

@@ -20,6 +20,8 @@ class CTovHvaHandler : public CTovFileHandler {
   // 0, -1 cannot create, -6 write failure. The old file stays on failure.
   int16_t Write(const char* file, CTovSignal* sig) override;
 
+  // Read on an open stream: the tag line decides the layout.
+  static int16_t ReadStream(std::istream& in, CTovSignal& sig);
   static int16_t ReadCurrentLayout(std::istream& in, CTovSignal& sig);
   static int16_t ReadOlderLayout(std::istream& in, CTovSignal& sig);
   static int16_t WriteStream(std::ostream& out, const CTovSignal& sig);
