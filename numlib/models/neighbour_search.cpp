@@ -18,13 +18,16 @@ bool joint_point(int64_t t, int64_t s, int64_t vectors) {
   return t >= 0 && t < vectors && t + s >= 0 && t + s < vectors;
 }
 
-// Squared joint distance of points a and b (x-vectors at a, b; y-vectors at
-// a+s, b+s), or negative when beyond the radius.
+// Joint neighbours: the x-vectors at a and b and the y-vectors at a+s and b+s
+// are both within the radius (the product of the two neighbourhoods, so that
+// independent series share no information and a series with itself shares its
+// entropy). Returns the squared joint distance, or negative.
 double joint_within(const float* x, const float* y, int32_t a, int32_t b, int32_t m, int32_t d,
                     int32_t s, double r, double r2) {
-  const double acc = within(x, a, b, m, d, r, r2);
-  if (acc < 0.0) return acc;
-  return within(y, a + s, b + s, m, d, r, r2, acc);
+  const double dx = within(x, a, b, m, d, r, r2);
+  if (dx < 0.0) return dx;
+  const double dy = within(y, a + s, b + s, m, d, r, r2);
+  return dy < 0.0 ? dy : dx + dy;
 }
 
 // Cell coordinates of the x-vector of point q for a box query.

@@ -70,8 +70,9 @@ int32_t box_count(int32_t i, const neighbour_box* box, const int32_t* list, cons
                   float min, float max, double eps, int32_t m, int32_t d, int32_t off);
 
 // Joint neighbours of point i in the combined space of the x-vector of i and
-// the y-vector of i+s (2m coordinates, one Euclidean distance); a candidate j
-// needs both its x-vector and its y-vector at j+s. The box is filled from x.
+// the y-vector of i+s: points j whose x-vector is within the radius of the
+// x-vector of i and whose y-vector at j+s is within the radius of the y-vector
+// at i+s. A candidate needs both vectors. The box is filled from x.
 int32_t box_count_joint(int32_t i, const neighbour_box* box, const int32_t* list, const float* x,
                         const float* y, int32_t n, float min, float max, double eps, int32_t m,
                         int32_t d, int32_t s);

@@ -155,7 +155,7 @@ TEST(BoxQueries, JointCountsAndSharesMatchTheirDefinitions) {
   const double eps = 0.3, r = eps * (sx.max - sx.min);
   auto jp = [&](int t, int s) { return t >= 0 && t < vectors && t + s >= 0 && t + s < vectors; };
   auto joint = [&](int a, int b, int s) {
-    return dist2(sx.x, a, b, m, d) + dist2(sy.x, a + s, b + s, m, d) <= r * r;
+    return dist2(sx.x, a, b, m, d) <= r * r && dist2(sy.x, a + s, b + s, m, d) <= r * r;
   };
   BoxFixture b(sx, eps, d);
   for (int s : {0, 5, -7})
