@@ -1,0 +1,133 @@
+#include "numlib/sp/wavelet_boundary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "numlib/sp/dwt.h"
+#include "recording_bridge.h"
+
+namespace {
+
+std::vector<float> ramp_signal(int n) {
+  std::vector<float> x(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<float>(1 + 0.3 * i + std::sin(1.3 * i));
+  return x;
+}
+
+TEST(WaveletBoundary, ModeFiveKeepsTheModeOrStartsPeriodic) {
+  // This must run first in its program: no mode has been set yet.
+  ASSERT_EQ(get_boundary_treatment(), -1);
+  ASSERT_EQ(create_wavelet(0, 2, 0, nullptr), 1);
+  EXPECT_EQ(set_boundary_treatment(kBoundaryKeep), 1);
+  EXPECT_EQ(get_boundary_treatment(), kBoundaryPeriodic);
+  EXPECT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
+  ASSERT_EQ(create_wavelet(0, 3, 0, nullptr), 1);
+  EXPECT_EQ(set_boundary_treatment(kBoundaryKeep), 1);
+  EXPECT_EQ(get_boundary_treatment(), kBoundaryMirror);
+}
+
+TEST(WaveletBoundary, UnknownModeChangesNothing) {
+  ASSERT_EQ(create_wavelet(0, 2, 0, nullptr), 1);
+  ASSERT_EQ(set_boundary_treatment(kBoundaryZero), 1);
+  for (unsigned short mode : {0, 3, 6, 888}) {
+    RecordingBridge rec;
+    EXPECT_EQ(set_boundary_treatment(mode), 0);
+    EXPECT_EQ(rec.errors(),
+              "\nUnknown boundary treatment for wavelet transform!\nBoundary treatment was not "
+              "changed!\n");
+    EXPECT_EQ(get_boundary_treatment(), kBoundaryZero);
+  }
+}
+
+TEST(WaveletBoundary, ReflectIndex) {
+  const struct { int k, n, r; } cases[] = {{-3, 8, 3}, {9, 8, 5}, {14, 8, 0}, {5, 8, 5},
+                                           {-15, 8, 1}, {7, 8, 7}, {3, 1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(reflect_index(c.k, c.n), c.r) << c.k << " " << c.n;
+}
+
+// One analysis step and one synthesis step give back every sample, the
+// edge samples included, for short and coupled lengths as well.
+TEST(WaveletBoundary, OneStepReconstructsEveryEdgeSample) {
+  struct Case { short n; int len; };
+  for (Case c : {Case{2, 8}, Case{2, 4}, Case{4, 16}, Case{4, 10}, Case{4, 64}, Case{1, 2}}) {
+    for (unsigned short mode : {kBoundaryMirror, kBoundaryZero, kBoundaryPeriodic}) {
+      ASSERT_EQ(create_wavelet(0, c.n, 0, nullptr), 1);
+      ASSERT_EQ(set_boundary_treatment(mode), 1);
+      ASSERT_EQ(get_boundary_treatment(), mode);
+      const wavelet_record* w = get_wavelet();
+      const int n = c.len;
+      std::vector<float> x = ramp_signal(n), a(n / 2), d(n / 2), ua(n), ud(n), y(n, 0.0f);
+      ASSERT_EQ(down(x.data(), n, a.data(), d.data(), w), n);
+      upsample(ua.data(), a.data(), n / 2);
+      upsample(ud.data(), d.data(), n / 2);
+      ASSERT_EQ(up(y.data(), n, ua.data(), ud.data(), w), n);
+      for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(y[i], x[i], 2e-5) << "Daubechies " << c.n << " n " << n << " mode " << mode
+                                      << " sample " << i;
+    }
+  }
+}
+
+// The edge coefficients equal the inner formula applied to the explicitly
+// extended signal, each filter with its own offset.
+TEST(WaveletBoundary, EdgeCoefficientsFollowTheExtension) {
+  ASSERT_EQ(create_wavelet(1, 2, 2, nullptr), 1);
+  for (unsigned short mode : {kBoundaryMirror, kBoundaryZero, kBoundaryPeriodic}) {
+    ASSERT_EQ(set_boundary_treatment(mode), 1);
+    const wavelet_record* w = get_wavelet();
+    const int n = 32;
+    std::vector<float> x = ramp_signal(n), a(n / 2), d(n / 2);
+    down(x.data(), n, a.data(), d.data(), w);
+    auto ext = [&](int s) -> double {
+      if (mode == kBoundaryZero) return s < 0 || s >= n ? 0 : x[s];
+      if (mode == kBoundaryPeriodic) return x[(s + n) % n];
+      return x[s < 0 ? -s : s >= n ? 2 * n - 2 - s : s];
+    };
+    for (int k : {0, 1, n / 2 - 2, n / 2 - 1}) {
+      double lo = 0, hi = 0;
+      for (int t = 0; t < w->len_lo_ana; ++t) lo += w->lo_ana[t] * ext(2 * k + t - w->off_lo_ana);
+      for (int t = 0; t < w->len_hi_ana; ++t) hi += w->hi_ana[t] * ext(2 * k + t - w->off_hi_ana);
+      EXPECT_NEAR(a[k], lo, 1e-5) << mode << " " << k;
+      EXPECT_NEAR(d[k], hi, 1e-5) << mode << " " << k;
+    }
+  }
+}
+
+TEST(WaveletBoundary, IllConditionedSystemsFallBackToPeriodic) {
+  ASSERT_EQ(create_wavelet(0, 10, 0, nullptr), 1);
+  RecordingBridge rec;
+  EXPECT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
+  EXPECT_EQ(get_boundary_treatment(), kBoundaryPeriodic);
+  const std::string e = rec.errors();
+  EXPECT_NE(e.find("The mirror boundary system of Daubechies 10 has condition"), std::string::npos);
+  EXPECT_NE(e.find("\nCould not compute matrices for boundary treatment of wavelet transforms"
+                   "\nBoudaries will be handled by periodizing signals\n"),
+            std::string::npos);
+}
+
+TEST(WaveletBoundary, ReplacedWaveletGetsHandlersForItself) {
+  ASSERT_EQ(create_wavelet(0, 1, 0, nullptr), 1);
+  ASSERT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
+  ASSERT_EQ(create_wavelet(0, 4, 0, nullptr), 1);  // no new set-up by the caller
+  const int n = 64;
+  std::vector<float> x = ramp_signal(n), y = x;
+  dwt(y.data(), n, 2);
+  idwt(y.data(), n, 2);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], x[i], 1e-4) << i;
+  EXPECT_EQ(get_boundary_treatment(), kBoundaryMirror);
+}
+
+TEST(WaveletBoundary, HandlerNeedsAWavelet) {
+  destroy_wavelet();
+  RecordingBridge rec;
+  EXPECT_EQ(set_boundary_treatment(kBoundaryPeriodic), 0);
+  EXPECT_EQ(rec.errors(), "\nCould change boundary treatment for wavelet transform!\n");
+  float x[4] = {};
+  EXPECT_EQ(boundary_handler(kAnalysisCode, x, x, x, 4, nullptr), 0);
+  EXPECT_EQ(boundary_handler(7, x, x, x, 4, nullptr), 4);
+}
+
+}  // namespace
