@@ -10,8 +10,22 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GNUC__) && !defined(__clang__)
+// The streams of one pass never overlap; the loop pragma lets the compiler
+// vectorise along them without run-time alias checks.
+#if defined(__clang__)
+#define FFT_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
 #pragma GCC optimize("O3")
+#define FFT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
+#else
+#define FFT_INDEPENDENT_ITERATIONS
+#endif
+
+// The passes are built for AVX2 as well and picked at load time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define FFT_VECTOR_CLONES __attribute__((target_clones("arch=haswell", "default")))
+#else
+#define FFT_VECTOR_CLONES
 #endif
 
 namespace fft_engine {
@@ -19,8 +33,10 @@ namespace {
 
 // Prime radices above this go through Bluestein's chirp-z convolution.
 constexpr int kDirectRadixLimit = 64;
-// Sub-sequence counts from which a pass runs contiguously along them.
-constexpr int kContiguousFrom = 4;
+// Lengths from which the transform runs in two cache-sized phases.
+constexpr int kTwoPhaseFrom = 512;
+// Complex values of one block of columns in the two-phase transform.
+constexpr int kBlockValues = 16384;
 // Plans kept per thread.
 constexpr size_t kCachedPlans = 4;
 
@@ -47,19 +63,35 @@ struct Chirp {
   std::shared_ptr<const Plan> inner;
 };
 
+// One radix-p step that turns transforms of length l into transforms of
+// length l p.
 struct Stage {
-  int p = 0;  // radix
-  int l = 0;  // length of the transforms formed before this stage
-  int m = 0;  // n / (l p): number of sub-sequences after this stage
+  int p = 0;
+  int l = 0;
   std::vector<float> twr, twi;     // e^(-2 pi i r k1 / (l p)) at (r-1) l + k1
   std::vector<double> cosp, sinp;  // general radix: cos, -sin of 2 pi t / p
   std::unique_ptr<Chirp> chirp;    // Bluestein radix
 };
 
-struct Plan {
-  int n = 0;
+// A transform of length n as its stages.
+struct Factors {
+  int n = 1;
   std::vector<Stage> stages;
 };
+
+// Lengths below kTwoPhaseFrom (or prime) run `first` alone. Longer ones are
+// split as n = n1 n2: n2 interleaved transforms of length n1 (`first`), a
+// twiddle e^(-2 pi i j2 k1 / n) with a transpose, then n1 interleaved
+// transforms of length n2 (`second`), each phase block by block so that a
+// block stays in cache while all its stages run.
+struct Plan {
+  int n = 0;
+  Factors first, second;
+  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1
+  bool two_phase() const { return second.n > 1; }
+};
+
+int block_width(int length) { return std::clamp(kBlockValues / length, 8, 64); }
 
 // Radices of n: odd factors, largest first, then the powers of two as 8s
 // with a 4, 4 4 or 2 to complete them.
@@ -206,91 +238,82 @@ struct Butterfly<8> {
 };
 
 // ---- passes: src (transforms of length l) to dst (length l p) -------------
-// src holds sub-transform r m + q, bin k1 at (k1 p + r) m + q; dst receives
-// transform q, bin k1 + l k2 at (k1 + l k2) m + q.
+// With m = n/(l p) sub-sequences, src holds sub-transform r m + q at bin k1 at
+// (k1 p + r) m + q, and dst receives transform q, bin k1 + l k2, at
+// (k1 + l k2) m + q. Interleaved batches of transforms fold into q and m.
 
+// Straight-line loads, twiddles and stores of the P values of one butterfly,
+// so that the q loops below vectorise.
+template <size_t... R>
+inline void load(const float* __restrict a, size_t m, size_t q, float* x, std::index_sequence<R...>) {
+  ((x[R] = a[R * m + q]), ...);
+}
+template <size_t... R>
+inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std::index_sequence<R...>) {
+  ((b[R * lm + q] = x[R]), ...);
+}
 template <int P>
-void pass_fixed(const Stage& st, const float* __restrict sr, const float* __restrict si,
+FFT_VECTOR_CLONES void pass_fixed(const Stage& st, int m_, const float* __restrict sr, const float* __restrict si,
                 float* __restrict dr, float* __restrict di) {
-  const int l = st.l, m = st.m;
+  using all = std::make_index_sequence<P>;
+  const size_t l = st.l, m = m_;
   const float* twr = st.twr.data();
   const float* twi = st.twi.data();
-  const size_t lm = static_cast<size_t>(l) * m;
-  if (m >= kContiguousFrom || l == 1) {
-    for (int k1 = 0; k1 < l; ++k1) {
-      float wr[P], wi[P];
-      for (int r = 1; r < P; ++r) {
-        wr[r] = twr[(r - 1) * l + k1];
-        wi[r] = twi[(r - 1) * l + k1];
+  const size_t lm = l * m;
+  for (size_t k1 = 0; k1 < l; ++k1) {
+    const float* __restrict a_r = sr + k1 * P * m;
+    const float* __restrict a_i = si + k1 * P * m;
+    float* __restrict b_r = dr + k1 * m;
+    float* __restrict b_i = di + k1 * m;
+    if (k1 == 0) {
+      FFT_INDEPENDENT_ITERATIONS
+      for (size_t q = 0; q < m; ++q) {
+        float xr[P], xi[P];
+        load(a_r, m, q, xr, all{});
+        load(a_i, m, q, xi, all{});
+        Butterfly<P>::apply(xr, xi);
+        store(b_r, lm, q, xr, all{});
+        store(b_i, lm, q, xi, all{});
       }
-      const float* a_r = sr + static_cast<size_t>(k1) * P * m;
-      const float* a_i = si + static_cast<size_t>(k1) * P * m;
-      float* b_r = dr + static_cast<size_t>(k1) * m;
-      float* b_i = di + static_cast<size_t>(k1) * m;
-      if (k1 == 0) {
-        for (int q = 0; q < m; ++q) {
-          float xr[P], xi[P];
-          for (int r = 0; r < P; ++r) {
-            xr[r] = a_r[r * m + q];
-            xi[r] = a_i[r * m + q];
-          }
-          Butterfly<P>::apply(xr, xi);
-          for (int k2 = 0; k2 < P; ++k2) {
-            b_r[k2 * lm + q] = xr[k2];
-            b_i[k2 * lm + q] = xi[k2];
-          }
-        }
-      } else {
-        for (int q = 0; q < m; ++q) {
-          float xr[P], xi[P];
-          xr[0] = a_r[q];
-          xi[0] = a_i[q];
-          for (int r = 1; r < P; ++r) {
-            const float vr = a_r[r * m + q], vi = a_i[r * m + q];
-            xr[r] = vr * wr[r] - vi * wi[r];
-            xi[r] = vr * wi[r] + vi * wr[r];
-          }
-          Butterfly<P>::apply(xr, xi);
-          for (int k2 = 0; k2 < P; ++k2) {
-            b_r[k2 * lm + q] = xr[k2];
-            b_i[k2 * lm + q] = xi[k2];
-          }
-        }
-      }
+      continue;
     }
-    return;
-  }
-  for (int q = 0; q < m; ++q) {
-    for (int k1 = 0; k1 < l; ++k1) {
+    float wr[P], wi[P];
+    for (size_t r = 1; r < P; ++r) {
+      wr[r] = twr[(r - 1) * l + k1];
+      wi[r] = twi[(r - 1) * l + k1];
+    }
+    FFT_INDEPENDENT_ITERATIONS
+    for (size_t q = 0; q < m; ++q) {
       float xr[P], xi[P];
-      const size_t in0 = static_cast<size_t>(k1) * P * m + q;
-      xr[0] = sr[in0];
-      xi[0] = si[in0];
-      for (int r = 1; r < P; ++r) {
-        const float vr = sr[in0 + r * m], vi = si[in0 + r * m];
-        const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
-        xr[r] = vr * w_r - vi * w_i;
-        xi[r] = vr * w_i + vi * w_r;
+      load(a_r, m, q, xr, all{});
+      load(a_i, m, q, xi, all{});
+      for (size_t r = 1; r < P; ++r) {
+        const float vr = xr[r], vi = xi[r];
+        xr[r] = vr * wr[r] - vi * wi[r];
+        xi[r] = vr * wi[r] + vi * wr[r];
       }
       Butterfly<P>::apply(xr, xi);
-      const size_t out0 = static_cast<size_t>(k1) * m + q;
-      for (int k2 = 0; k2 < P; ++k2) {
-        dr[out0 + k2 * lm] = xr[k2];
-        di[out0 + k2 * lm] = xi[k2];
-      }
+      store(b_r, lm, q, xr, all{});
+      store(b_i, lm, q, xi, all{});
     }
   }
 }
 
-// Gathers the P inputs of group (k1, q), twiddled, into double arrays.
-void gather(const Stage& st, const float* sr, const float* si, int k1, int q, double* xr,
+// Gathers the p inputs of group (k1, q), twiddled, into double arrays.
+void gather(const Stage& st, int m, const float* sr, const float* si, int k1, int q, double* xr,
             double* xi) {
-  const int p = st.p, l = st.l, m = st.m;
+  const int p = st.p, l = st.l;
   const size_t in0 = static_cast<size_t>(k1) * p * m + q;
   xr[0] = sr[in0];
   xi[0] = si[in0];
   for (int r = 1; r < p; ++r) {
-    const double vr = sr[in0 + static_cast<size_t>(r) * m], vi = si[in0 + static_cast<size_t>(r) * m];
+    const size_t at = in0 + static_cast<size_t>(r) * m;
+    const double vr = sr[at], vi = si[at];
+    if (l == 1) {
+      xr[r] = vr;
+      xi[r] = vi;
+      continue;
+    }
     const double w_r = st.twr[(r - 1) * l + k1], w_i = st.twi[(r - 1) * l + k1];
     xr[r] = vr * w_r - vi * w_i;
     xi[r] = vr * w_i + vi * w_r;
@@ -299,14 +322,14 @@ void gather(const Stage& st, const float* sr, const float* si, int k1, int q, do
 
 // A general odd radix p <= kDirectRadixLimit, through the symmetric and
 // antisymmetric sums of the pairs r, p - r, accumulated in double.
-void pass_general(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
-  const int p = st.p, l = st.l, m = st.m, h = (p - 1) / 2;
+void pass_general(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+  const int p = st.p, l = st.l, h = (p - 1) / 2;
   const size_t lm = static_cast<size_t>(l) * m;
   double xr[kDirectRadixLimit], xi[kDirectRadixLimit];
   double spr[kDirectRadixLimit], spi[kDirectRadixLimit], smr[kDirectRadixLimit], smi[kDirectRadixLimit];
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, sr, si, k1, q, xr, xi);
+      gather(st, m, sr, si, k1, q, xr, xi);
       double sum_r = xr[0], sum_i = xi[0];
       for (int r = 1; r <= h; ++r) {
         spr[r] = xr[r] + xr[p - r];
@@ -330,7 +353,7 @@ void pass_general(const Stage& st, const float* sr, const float* si, float* dr, 
           br += st.sinp[t] * smr[r];
           bi += st.sinp[t] * smi[r];
         }
-        // sinp holds -sin: X_k2 = a + i b', X_(p-k2) = a - i b' with b' = -sin * sm
+        // sinp holds -sin: X_k2 = a + i b, X_(p-k2) = a - i b
         dr[out0 + k2 * lm] = static_cast<float>(ar - bi);
         di[out0 + k2 * lm] = static_cast<float>(ai + br);
         dr[out0 + (p - k2) * lm] = static_cast<float>(ar + bi);
@@ -340,18 +363,18 @@ void pass_general(const Stage& st, const float* sr, const float* si, float* dr, 
   }
 }
 
-int run(const Plan& plan, const float* re, const float* im, float* ro, float* io, float* work);
+int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io);
 
 // A prime radix by Bluestein's method: each group is a cyclic convolution of
 // length M with the chirp, through the inner power-of-two plan.
-int pass_chirp(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
+int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   const Chirp& ch = *st.chirp;
-  const int p = ch.p, M = ch.M, l = st.l, m = st.m;
+  const int p = ch.p, M = ch.M, l = st.l;
   const size_t lm = static_cast<size_t>(l) * m;
   std::vector<float> buf;
   std::vector<double> xr, xi;
   try {
-    buf.resize(6 * static_cast<size_t>(M));
+    buf.resize(4 * static_cast<size_t>(M));
     xr.resize(p);
     xi.resize(p);
   } catch (const std::bad_alloc&) {
@@ -361,24 +384,23 @@ int pass_chirp(const Stage& st, const float* sr, const float* si, float* dr, flo
   float* yi = yr + M;
   float* zr = yi + M;
   float* zi = zr + M;
-  float* work = zi + M;
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, sr, si, k1, q, xr.data(), xi.data());
+      gather(st, m, sr, si, k1, q, xr.data(), xi.data());
       for (int k = 0; k < p; ++k) {
         yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
         yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
       }
       std::fill(yr + p, yr + M, 0.0f);
       std::fill(yi + p, yi + M, 0.0f);
-      if (run(*ch.inner, yr, yi, zr, zi, work) != 0) return -1;
+      if (execute(*ch.inner, yr, yi, zr, zi) != 0) return -1;
       for (int k = 0; k < M; ++k) {
         const float a = zr[k], b = zi[k];
         zr[k] = a * ch.br[k] - b * ch.bi[k];
         zi[k] = a * ch.bi[k] + b * ch.br[k];
       }
-      // Inverse as the forward transform with real and imaginary exchanged.
-      if (run(*ch.inner, zi, zr, yi, yr, work) != 0) return -1;
+      // The inverse is the forward transform with real and imaginary exchanged.
+      if (execute(*ch.inner, zi, zr, yi, yr) != 0) return -1;
       const size_t out0 = static_cast<size_t>(k1) * m + q;
       for (int k = 0; k < p; ++k) {
         const double a = yr[k], b = yi[k];
@@ -390,41 +412,113 @@ int pass_chirp(const Stage& st, const float* sr, const float* si, float* dr, flo
   return 0;
 }
 
-int run_stage(const Stage& st, const float* sr, const float* si, float* dr, float* di) {
+int run_stage(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   switch (st.p) {
-    case 2: pass_fixed<2>(st, sr, si, dr, di); return 0;
-    case 3: pass_fixed<3>(st, sr, si, dr, di); return 0;
-    case 4: pass_fixed<4>(st, sr, si, dr, di); return 0;
-    case 5: pass_fixed<5>(st, sr, si, dr, di); return 0;
-    case 8: pass_fixed<8>(st, sr, si, dr, di); return 0;
+    case 2: pass_fixed<2>(st, m, sr, si, dr, di); return 0;
+    case 3: pass_fixed<3>(st, m, sr, si, dr, di); return 0;
+    case 4: pass_fixed<4>(st, m, sr, si, dr, di); return 0;
+    case 5: pass_fixed<5>(st, m, sr, si, dr, di); return 0;
+    case 8: pass_fixed<8>(st, m, sr, si, dr, di); return 0;
     default: break;
   }
-  if (st.chirp) return pass_chirp(st, sr, si, dr, di);
-  pass_general(st, sr, si, dr, di);
+  if (st.chirp) return pass_chirp(st, m, sr, si, dr, di);
+  pass_general(st, m, sr, si, dr, di);
   return 0;
 }
 
-// Runs the stages so that the last one writes into (ro, io); work holds 2n.
-int run(const Plan& plan, const float* re, const float* im, float* ro, float* io, float* work) {
-  const int n = plan.n;
-  const size_t count = plan.stages.size();
-  if (count == 0) {
-    std::copy(re, re + n, ro);
-    std::copy(im, im + n, io);
-    return 0;
+// `batch` interleaved transforms (element j of transform b at j batch + b)
+// from buffer a, ping-ponging with buffer b; *result is set to the one that
+// holds the outputs (bin k of transform b at k batch + b).
+struct Buffer {
+  float* re;
+  float* im;
+};
+int run_factors(const Factors& f, int batch, Buffer a, Buffer b, Buffer* result) {
+  Buffer src = a, dst = b;
+  for (const Stage& st : f.stages) {
+    const int m = f.n / (st.l * st.p) * batch;
+    if (run_stage(st, m, src.re, src.im, dst.re, dst.im) != 0) return -1;
+    std::swap(src, dst);
   }
-  const float* sr = re;
-  const float* si = im;
-  for (size_t s = 0; s < count; ++s) {
-    const bool to_out = (count - 1 - s) % 2 == 0;
-    float* dr = to_out ? ro : work;
-    float* di = to_out ? io : work + n;
-    if (run_stage(plan.stages[s], sr, si, dr, di) != 0) return -1;
-    sr = dr;
-    si = di;
+  *result = src;
+  return 0;
+}
+
+int execute_single(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const size_t n = plan.n;
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n]);
+  if (!work) return -1;
+  // Stages alternate between the outputs and the work array, starting with
+  // the input copied to whichever makes the last stage end in the outputs.
+  const bool start_in_out = plan.first.stages.size() % 2 == 0;
+  Buffer out{ro, io}, tmp{work.get(), work.get() + n};
+  Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
+  std::copy(re, re + n, a.re);
+  std::copy(im, im + n, a.im);
+  return run_factors(plan.first, 1, a, b, &result);
+}
+
+// Copies w floats (w is small: a call to memmove would cost more).
+inline void copy_short(const float* __restrict from, int w, float* __restrict to) {
+  for (int i = 0; i < w; ++i) to[i] = from[i];
+}
+
+int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const int n1 = plan.first.n, n2 = plan.second.n;
+  const int w1 = block_width(n1), w2 = block_width(n2);
+  const size_t n = plan.n;
+  const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n + 4 * block]);
+  if (!work) return -1;
+  float* tr = work.get();
+  float* ti = tr + n;
+  Buffer a{ti + n, ti + n + block}, b{ti + n + 2 * block, ti + n + 3 * block}, y{};
+  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
+  for (int c0 = 0; c0 < n2; c0 += w1) {
+    const int w = std::min(w1, n2 - c0);
+    for (int j = 0; j < n1; ++j) {
+      const size_t from = static_cast<size_t>(j) * n2 + c0;
+      copy_short(re + from, w, a.re + static_cast<size_t>(j) * w);
+      copy_short(im + from, w, a.im + static_cast<size_t>(j) * w);
+    }
+    if (run_factors(plan.first, w, a, b, &y) != 0) return -1;
+    for (int c = 0; c < w; ++c) {
+      const size_t row = static_cast<size_t>(c0 + c) * n1;
+      const float* __restrict wr = plan.twr.data() + row;
+      const float* __restrict wi = plan.twi.data() + row;
+      float* __restrict outr = tr + row;
+      float* __restrict outi = ti + row;
+      for (int k = 0; k < n1; ++k) {
+        const float vr = y.re[static_cast<size_t>(k) * w + c], vi = y.im[static_cast<size_t>(k) * w + c];
+        outr[k] = vr * wr[k] - vi * wi[k];
+        outi[k] = vr * wi[k] + vi * wr[k];
+      }
+    }
+  }
+  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2.
+  for (int c0 = 0; c0 < n1; c0 += w2) {
+    const int w = std::min(w2, n1 - c0);
+    for (int j = 0; j < n2; ++j) {
+      const size_t from = static_cast<size_t>(j) * n1 + c0;
+      copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
+      copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
+    }
+    if (run_factors(plan.second, w, a, b, &y) != 0) return -1;
+    for (int k = 0; k < n2; ++k) {
+      const size_t to = static_cast<size_t>(k) * n1 + c0;
+      copy_short(y.re + static_cast<size_t>(k) * w, w, ro + to);
+      copy_short(y.im + static_cast<size_t>(k) * w, w, io + to);
+    }
   }
   return 0;
 }
+
+int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
+                          : execute_single(plan, re, im, ro, io);
+}
+
+// ---- plans -----------------------------------------------------------------
 
 std::shared_ptr<const Plan> build_plan(int n);
 
@@ -454,23 +548,21 @@ std::unique_ptr<Chirp> build_chirp(int p) {
   if (!ch->inner) return nullptr;
   ch->br.resize(M);
   ch->bi.resize(M);
-  std::vector<float> work(2 * static_cast<size_t>(M));
-  if (run(*ch->inner, br.data(), bi.data(), ch->br.data(), ch->bi.data(), work.data()) != 0)
-    return nullptr;
+  if (execute(*ch->inner, br.data(), bi.data(), ch->br.data(), ch->bi.data()) != 0) return nullptr;
   return ch;
 }
 
-std::shared_ptr<const Plan> build_plan_or_throw(int n) {
-  auto plan = std::make_shared<Plan>();
-  plan->n = n;
+// Stages for the radices, in order; throws std::bad_alloc.
+bool build_factors(const std::vector<int>& radix, Factors* f) {
+  f->n = 1;
+  for (int p : radix) f->n *= p;
   int l = 1;
-  for (int p : radices(n)) {
+  for (int p : radix) {
     Stage st;
     st.p = p;
     st.l = l;
-    st.m = n / (l * p);
-    const int64_t L = static_cast<int64_t>(l) * p;
     if (l > 1) {
+      const int64_t L = static_cast<int64_t>(l) * p;
       st.twr.resize(static_cast<size_t>(p - 1) * l);
       st.twi.resize(static_cast<size_t>(p - 1) * l);
       for (int r = 1; r < p; ++r)
@@ -480,22 +572,66 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
           st.twr[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(c);
           st.twi[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(s);
         }
-    } else {
-      st.twr.assign(p - 1, 1.0f);
-      st.twi.assign(p - 1, 0.0f);
     }
     const bool fixed = p == 2 || p == 3 || p == 4 || p == 5 || p == 8;
     if (!fixed && p > kDirectRadixLimit) {
       st.chirp = build_chirp(p);
-      if (!st.chirp) return nullptr;
+      if (!st.chirp) return false;
     } else if (!fixed) {
       st.cosp.resize(p);
       st.sinp.resize(p);
       for (int t = 0; t < p; ++t) unit_root(t, p, &st.cosp[t], &st.sinp[t]);
     }
-    plan->stages.push_back(std::move(st));
+    f->stages.push_back(std::move(st));
     l *= p;
   }
+  return true;
+}
+
+// e^(-2 pi i j2 k1 / n) at j2 n1 + k1: a recurrence in double along k1,
+// restarted from the exact root every 32 steps.
+void build_phase_twiddles(Plan* plan) {
+  const int n1 = plan->first.n, n2 = plan->second.n;
+  plan->twr.resize(static_cast<size_t>(plan->n));
+  plan->twi.resize(static_cast<size_t>(plan->n));
+  for (int j2 = 0; j2 < n2; ++j2) {
+    double sc, ss;
+    unit_root(j2, plan->n, &sc, &ss);
+    double c = 1.0, s = 0.0;
+    for (int k1 = 0; k1 < n1; ++k1) {
+      if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
+      const size_t at = static_cast<size_t>(j2) * n1 + k1;
+      plan->twr[at] = static_cast<float>(c);
+      plan->twi[at] = static_cast<float>(s);
+      const double nc = c * sc - s * ss;
+      s = c * ss + s * sc;
+      c = nc;
+    }
+  }
+}
+
+std::shared_ptr<const Plan> build_plan_or_throw(int n) {
+  auto plan = std::make_shared<Plan>();
+  plan->n = n;
+  const std::vector<int> radix = radices(n);
+  size_t split = radix.size();
+  if (n >= kTwoPhaseFrom && radix.size() >= 2) {
+    // The prefix whose product is nearest sqrt(n).
+    double best = 1e300;
+    int64_t prod = 1;
+    for (size_t s = 1; s < radix.size(); ++s) {
+      prod *= radix[s - 1];
+      const double d = std::fabs(std::log(static_cast<double>(prod)) - 0.5 * std::log(n));
+      if (d < best) {
+        best = d;
+        split = s;
+      }
+    }
+  }
+  const std::vector<int> first(radix.begin(), radix.begin() + split);
+  const std::vector<int> second(radix.begin() + split, radix.end());
+  if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
+  if (plan->two_phase()) build_phase_twiddles(plan.get());
   return plan;
 }
 
@@ -530,9 +666,7 @@ int transform(const float* re, const float* im, int n, float* ro, float* io) {
   if (n < 1) return -1;
   const auto plan = cached_plan(n);
   if (!plan) return -1;
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * static_cast<size_t>(n)]);
-  if (!work) return -1;
-  return run(*plan, re, im, ro, io, work.get());
+  return execute(*plan, re, im, ro, io);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kMaxHalfWidth = 20;
 constexpr double kPi = 3.141592653589793;
-// Outputs from which tabulating the window per half-width pays off.
-constexpr int kTableFromOutputs = 2048;
 // Window rows per unit of fractional position in a table.
 constexpr int kTableRows = 1024;
 
@@ -49,17 +47,21 @@ class CentredWindow {
     }
     return true;
   }
-  bool tabulated() const { return !table_.empty(); }
 
-  // Window weight of tap j at the fractional position frac (0 <= frac < 1).
-  double weight(double frac, int j) const {
-    if (table_.empty()) return (*this)(frac - j);
+  // The window weights of taps -hw .. hw at the fractional position frac
+  // (0 <= frac < 1) into w[0 .. 2 hw].
+  void weights(double frac, double* w) const {
+    const int taps = 2 * hw_ + 1;
+    if (table_.empty()) {
+      for (int j = -hw_; j <= hw_; ++j) w[j + hw_] = (*this)(frac - j);
+      return;
+    }
     const double pos = frac * kTableRows;
     const int row = std::min(static_cast<int>(pos), kTableRows - 1);
     const double a = pos - row;
-    const int taps = 2 * hw_ + 1;
-    const double* r = &table_[row * taps + j + hw_];
-    return r[0] + a * (r[taps] - r[0]);
+    const double* r0 = &table_[static_cast<size_t>(row) * taps];
+    const double* r1 = r0 + taps;
+    for (int t = 0; t < taps; ++t) w[t] = r0[t] + a * (r1[t] - r0[t]);
   }
 
  private:
@@ -76,7 +78,10 @@ int sinc_resample(const float* in, int n, float* out, int m) {
   if (m <= 0 || n <= 0) return 0;
   const double ratio = static_cast<double>(n) / m;
   std::unique_ptr<CentredWindow> windows[kMaxHalfWidth + 1];
-  const bool tabulate = m >= kTableFromOutputs;
+  // A half-width below the largest occurs about 2 m/n times (at both ends),
+  // the largest for nearly all outputs; a table pays off beyond kTableRows uses.
+  const bool tabulate_ends = 2.0 * m / n > kTableRows;
+  const bool tabulate_interior = m > kTableRows;
   for (int i = 0; i < m; ++i) {
     const double t = i * ratio;
     const int k = std::min(static_cast<int>(t), n - 1);
@@ -84,20 +89,25 @@ int sinc_resample(const float* in, int n, float* out, int m) {
     const int hw = std::min({kMaxHalfWidth, k, n - 1 - k});
     if (!windows[hw]) {
       windows[hw] = std::make_unique<CentredWindow>(hw);
-      if (tabulate) windows[hw]->tabulate();  // falls back to direct weights
+      if (hw == kMaxHalfWidth ? tabulate_interior : tabulate_ends)
+        windows[hw]->tabulate();  // without a table the weights are computed directly
     }
-    const CentredWindow& w = *windows[hw];
+    const CentredWindow& window = *windows[hw];
     if (frac == 0.0) {
       out[i] = in[k];
       continue;
     }
     // sin(pi (frac - j)) = (-1)^j sin(pi frac)
     const double s = std::sin(kPi * frac) / kPi;
+    const int taps = 2 * hw + 1;
+    double w[2 * kMaxHalfWidth + 1];
+    window.weights(frac, w);
+    const float* x = in + k - hw;
     double sum = 0.0, weights = 0.0;
-    for (int j = -hw; j <= hw; ++j) {
-      const double sign = (j & 1) ? -1.0 : 1.0;
-      const double h = w.weight(frac, j) * sign * s / (frac - j);
-      sum += in[k + j] * h;
+    for (int t = 0; t < taps; ++t) {
+      const int j = t - hw;
+      const double h = w[t] * ((j & 1) ? -s : s) / (frac - j);
+      sum += x[t] * h;
       weights += h;
     }
     // Full kernels sum to one within rounding; shortened ones at the ends are
