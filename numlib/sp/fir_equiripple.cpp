@@ -58,8 +58,13 @@ struct Equiripple {
 // approximation found.
 void Equiripple::exchange() {
   const int nz = nfcns + 1, nzz = nfcns + 2;
-  double devl = -1.0, comp = 0.0, y1 = 0.0, ynz = 0.0, err, dtemp;
-  int niter = 0, nu, nut, nut1 = 0, j, l, k1, knz, klow, kup, jchnge, luck = 0;
+  double devl = -1.0, comp = 0.0, y1 = 0.0, ynz = 0.0, err = 0.0;
+  int niter = 0, nu, nut = 0, nut1 = 0, j, l, k1, knz, klow, kup, jchnge, luck = 0;
+  // The signed weighted error at grid point at (kept in err) beats comp.
+  auto larger = [&](int at) {
+    err = weighted_error(at, nz);
+    return nut * err - comp > 0.0;
+  };
   for (;;) {
     iext[nzz] = ngrid + 1;
     if (++niter > kMaxIterations) return;
@@ -100,15 +105,11 @@ void Equiripple::exchange() {
     if (j == 2) y1 = comp;
     comp = dev;
     if (l >= kup) goto L220;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L220;
+    if (!larger(l)) goto L220;
     comp = nut * err;
   L210:
     if (++l >= kup) goto L215;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L215;
+    if (!larger(l)) goto L215;
     comp = nut * err;
     goto L210;
   L215:
@@ -120,18 +121,14 @@ void Equiripple::exchange() {
     --l;
   L225:
     if (--l <= klow) goto L250;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp > 0.0) goto L230;
+    if (larger(l)) goto L230;
     if (jchnge <= 0) goto L225;
     goto L260;
   L230:
     comp = nut * err;
   L235:
     if (--l <= klow) goto L240;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L240;
+    if (!larger(l)) goto L240;
     comp = nut * err;
     goto L235;
   L240:
@@ -144,9 +141,7 @@ void Equiripple::exchange() {
     if (jchnge > 0) goto L215;
   L255:
     if (++l >= kup) goto L260;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L255;
+    if (!larger(l)) goto L255;
     comp = nut * err;
     goto L210;
   L260:
@@ -166,9 +161,7 @@ void Equiripple::exchange() {
     luck = 1;
   L310:
     if (++l >= kup) goto L315;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L310;
+    if (!larger(l)) goto L310;
     comp = nut * err;
     j = nzz;
     goto L210;
@@ -186,9 +179,7 @@ void Equiripple::exchange() {
     comp = y1 * kEndFactor;
   L330:
     if (--l <= klow) goto L340;
-    err = weighted_error(l, nz);
-    dtemp = nut * err - comp;
-    if (dtemp <= 0.0) goto L330;
+    if (!larger(l)) goto L330;
     j = nzz;
     comp = nut * err;
     luck += 10;
