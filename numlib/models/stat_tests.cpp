@@ -7,6 +7,7 @@
 
 #include "numlib/bridge.h"
 #include "numlib/models/special_functions.h"
+#include "numlib/sp/correlation.h"
 #include "numlib/status.h"
 
 namespace {
@@ -262,5 +263,27 @@ int16_t wilcoxon(const float* x, int32_t nx, const float* y, int32_t ny, double*
   *u = std::fabs(static_cast<double>(big_u) - half);
   const double sigma = std::sqrt(static_cast<double>(nx) * ny * (static_cast<double>(nx) + ny + 1.0) / 12.0);
   *significance = compl_error_function(*u / sigma / std::sqrt(2.0));
+  return 0;
+}
+
+int16_t ptstat(const float* x, int32_t n, double* q, double* significance) {
+  if (n < 2) return status::kTooShort;
+  std::unique_ptr<float[]> r(new (std::nothrow) float[static_cast<size_t>(n)]);
+  if (!r) {
+    msg_error("Memory allocation in ptstat() failed!\n");
+    return status::kOutOfMemory;
+  }
+  const int ac = autocorr(x, n, r.get());
+  if (ac != 0) {
+    msg_error("calling autocorr in ptstat() failed!\n");
+    return ac == status::kTooShort ? status::kTooShort : status::kOutOfMemory;
+  }
+  const int32_t h = n > 10 ? 10 : n - 1;
+  const double nn = n;
+  long double sum = 0.0L;
+  for (int32_t k = 1; k <= h; ++k)
+    sum += nn * (nn + 2.0) / (nn - k) * static_cast<long double>(r[k]) * r[k];
+  *q = static_cast<double>(sum);
+  *significance = incomplete_gamma_q(0.5 * h, 0.5 * *q);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Classical significance tests over float samples: Student's t tests, the F
 // test, chi-square tests, Kolmogorov-Smirnov tests (also against the
-// standard normal distribution) and the Wilcoxon rank-sum test.
+// standard normal distribution), the Wilcoxon rank-sum test and the
+// portmanteau white-noise test.
 //
 // Every test writes its statistic and its significance (a probability in
 // [0, 1]) through out-parameters and returns a status: 0, -1 when memory is
@@ -80,3 +81,11 @@ int16_t gauss_test(const float* x, int32_t n, double* d, double* significance);
 // -1 after "Memory allocation in kstwo() failed!\n"; -2 when a sample is empty.
 int16_t wilcoxon(const float* x, int32_t nx, const float* y, int32_t ny, double* u,
                  double* significance);
+
+// Portmanteau white-noise test with Ljung-Box weights over h lags of the
+// circular autocorrelation r_k (numlib/sp/correlation.h):
+// Q = sum_{k=1..h} n (n + 2) / (n - k) r_k^2, significance Q(h/2, Q/2);
+// h = 10, or n - 1 for signals of 10 samples or fewer. -1 after "Memory
+// allocation in ptstat() failed!\n" or "calling autocorr in ptstat()
+// failed!\n"; -2 for a constant signal (after the same text) or n < 2.
+int16_t ptstat(const float* x, int32_t n, double* q, double* significance);

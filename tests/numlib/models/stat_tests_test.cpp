@@ -194,3 +194,75 @@ TEST(StatTests, WilcoxonRankSum) {
   ASSERT_EQ(wilcoxon(tx2, 3, ty2, 2, &u, &p), 0);  // U = 1 + 1.5 + 1.5 = 4
   EXPECT_DOUBLE_EQ(u, 1.0);
 }
+
+namespace {
+
+// Circular autocorrelation coefficient at lag k of the mean-removed series,
+// summed directly.
+double circular_r(const std::vector<float>& x, int k) {
+  const int n = static_cast<int>(x.size());
+  double m = 0;
+  for (float v : x) m += v;
+  m /= n;
+  double num = 0, den = 0;
+  for (int j = 0; j < n; ++j) {
+    num += (x[j] - m) * (x[(j + k) % n] - m);
+    den += (x[j] - m) * (x[j] - m);
+  }
+  return num / den;
+}
+
+std::vector<float> lcg_noise(int n, uint32_t seed) {
+  std::vector<float> x(n);
+  for (float& v : x) {
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+  }
+  return x;
+}
+
+}  // namespace
+
+TEST(StatTests, PortmanteauStatisticAndSignificance) {
+  double q, p;
+  // Q from directly summed autocorrelations; with h = 10 lags the chi-square
+  // significance has the closed form exp(-Q/2) sum_{i<5} (Q/2)^i / i!.
+  std::vector<float> x = lcg_noise(64, 7);
+  ASSERT_EQ(ptstat(x.data(), 64, &q, &p), 0);
+  double want = 0;
+  for (int k = 1; k <= 10; ++k) want += 64.0 * 66.0 / (64 - k) * std::pow(circular_r(x, k), 2);
+  EXPECT_NEAR(q, want, 1e-5 * want);
+  double tail = 0, term = 1;
+  for (int i = 0; i < 5; ++i) {
+    tail += term;
+    term *= (q / 2) / (i + 1);
+  }
+  EXPECT_NEAR(p, std::exp(-q / 2) * tail, 1e-9);
+
+  // A sine of period 8 is far from white; independent noise is not rejected
+  // at any usual level for most seeds.
+  std::vector<float> s(256);
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<float>(std::sin(2 * M_PI * i / 8));
+  ASSERT_EQ(ptstat(s.data(), 256, &q, &p), 0);
+  EXPECT_LT(p, 1e-10);
+  int rejected = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    std::vector<float> w = lcg_noise(500, seed);
+    ASSERT_EQ(ptstat(w.data(), 500, &q, &p), 0);
+    rejected += p < 0.01;
+  }
+  EXPECT_LE(rejected, 2);
+
+  // Short signals use n - 1 lags.
+  const float shortx[] = {1, 3, 2, 5, 4};
+  ASSERT_EQ(ptstat(shortx, 5, &q, &p), 0);
+  std::vector<float> sv(shortx, shortx + 5);
+  double ws = 0;
+  for (int k = 1; k <= 4; ++k) ws += 5.0 * 7.0 / (5 - k) * std::pow(circular_r(sv, k), 2);
+  EXPECT_NEAR(q, ws, 1e-5 * ws);
+
+  RecordingBridge rec;
+  const float c[] = {2, 2, 2, 2};
+  EXPECT_EQ(ptstat(c, 4, &q, &p), -2);
+  EXPECT_NE(rec.errors().find("calling autocorr in ptstat() failed!\n"), std::string::npos);
+}
