@@ -5,7 +5,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libwxgtk3.2-dev liblapack-dev liblapacke-dev libblas-dev libtnt-dev libjama-dev
-  libasound2-dev xvfb xauth flex byacc
+  libasound2-dev xvfb xauth
+  libfftw3-dev flex byacc
 )
 missing=()
 for p in "${packages[@]}"; do
