@@ -147,12 +147,7 @@ void MacroParser::SyntaxError(const char* message) {
       std::fprintf(stderr, "token too large, exceeds YYLMAX\n");
   }
   std::string shown = ShownToken(text, length);
-  int n = std::snprintf(nullptr, 0, "%s: '%s' not expected in line %d", reason.c_str(), shown.c_str(),
-                        line_ + 1);
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), "%s: '%s' not expected in line %d", reason.c_str(),
-                shown.c_str(), line_ + 1);
-  out.resize(static_cast<size_t>(n));
+  std::string out = reason + ": '" + shown + "' not expected in line " + std::to_string(line_ + 1);
   ++error_count_;
   msg_error(out.c_str());
 }

@@ -1,0 +1,69 @@
+// The macro manager: one object that keeps every compiled macro program
+// (CTovMacroStore), compiles macro texts and files (CTovMacroCompiler and the
+// entry points below) and, later, runs them. Compiling runs on the main
+// thread; the parser itself is re-entrant.
+//
+// Include lines of a macro file (#include "name" at the start of a line) are
+// compiled as programs of their own, before the including file; the line is
+// then blanked (its line feed stays, so line numbers keep counting). A name
+// that is not absolute is taken relative to the directory of the including
+// file. Expansion is bounded: at most 101 include lines per text and an
+// include nesting of 100; beyond the nesting bound the include is not
+// expanded and "Include nesting too deep (<file>)!" is reported. A file that
+// includes itself, directly or through others, is not loaded again: the
+// include is skipped with "Include loop: (<file>) is already being loaded!".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "macro/macro_compiler.h"
+
+class CTovMacroManager : public CTovMacroCompiler {
+ public:
+  CTovMacroManager();
+
+  // Compiles a text without include expansion under the program name "Dummy".
+  void CompileText(const std::string& text);
+  // Compiles a text from an editor window (its includes expanded relative to
+  // fileName) under fileName, or "Text window (no file name)" for a name
+  // shorter than 3 characters.
+  void CompileEditorText(const std::string& text, const std::string& fileName);
+  // Loads and compiles a macro file (searching the include path when it does
+  // not exist under its name). A file already stored is not compiled again.
+  void LoadMacro(const std::string& fileName);
+
+  // The compile driver over the text being served: "Compiling (<name>)" in the
+  // Error window, then parse and AddProgram.
+  void CompileMacroText(const std::string& programName);
+  // The scanner's input: up to max - 1 characters of the source from the read
+  // position, carriage returns left out; the number stored, 0 at the end.
+  size_t ReadInput(char* buffer, size_t max);
+  // Declares, translates and checks the parsed functions and stores them as
+  // one program; "Compiling successful, 0 errors." on success.
+  void AddProgram(const std::vector<func_def_entry>& definitions, const std::string& name);
+
+  // The Macro menu's "Delete macros": asks the host's selection dialog which
+  // functions to delete, then deletes each with every function calling it.
+  void DeleteDialog();
+
+  // Reads a macro list file and loads each file it names; false when the file
+  // cannot be read or is no macro list.
+  bool LoadMacroList(const std::string& path);
+
+  const std::string& Source() const { return source_; }
+  int16_t IncludeDepth() const { return include_depth_; }
+
+  static constexpr int kMaxIncludeRounds = 101;
+  static constexpr int kMaxIncludeDepth = 100;
+  static constexpr size_t kMaxIncludeDirective = 200;
+
+ private:
+  std::string ExpandIncludes(std::string text, const std::string& includingFile);
+
+  std::string source_;
+  size_t read_pos_ = 0;
+  int16_t include_depth_ = 0;
+  std::vector<std::string> loading_;  // files whose includes are being expanded
+};
