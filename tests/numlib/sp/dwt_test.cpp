@@ -8,6 +8,7 @@
 
 #include "numlib/sp/wavelet_boundary.h"
 #include "recording_bridge.h"
+#include "wavelet_testing.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ std::vector<WaveletCase> every_wavelet() {
   return all;
 }
 
-void use(short type, short n, short m, unsigned short mode) {
-  ASSERT_EQ(create_wavelet(type, n, m, nullptr), 1);
-  ASSERT_EQ(set_boundary_treatment(mode), 1);
-}
-
 std::vector<float> test_signal(int n) {
   std::vector<float> x(n);
   for (int i = 0; i < n; ++i)
@@ -48,7 +44,7 @@ double max_abs_diff(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 TEST(Dwt, HaarValues) {
-  use(0, 1, 0, kBoundaryPeriodic);
+  use_wavelet(0, 1, 0, kBoundaryPeriodic);
   std::vector<float> ones{1, 1, 1, 1};
   dwt(ones.data(), 4, 1);
   const float r2 = std::sqrt(2.0f);
@@ -68,7 +64,7 @@ TEST(Dwt, InverseReconstructsEveryWaveletInEveryMode) {
   for (const WaveletCase& c : every_wavelet()) {
     for (unsigned short mode : modes) {
       RecordingBridge rec;
-      use(c.type, c.n, c.m, mode);
+      use_wavelet(c.type, c.n, c.m, mode);
       const int len_max = get_wavelet()->len_max;
       int n = 2;
       while (n < 4 * len_max) n *= 2;
@@ -97,7 +93,7 @@ TEST(Dwt, InverseReconstructsEveryWaveletInEveryMode) {
 TEST(Dwt, PeriodicCoefficientsEqualCircularFilterAndDownsample) {
   for (WaveletCase c : {WaveletCase{0, 2, 0}, WaveletCase{0, 4, 0}, WaveletCase{1, 2, 2},
                         WaveletCase{1, 3, 5}}) {
-    use(c.type, c.n, c.m, kBoundaryPeriodic);
+    use_wavelet(c.type, c.n, c.m, kBoundaryPeriodic);
     const wavelet_record& w = *get_wavelet();
     const int n = 64;
     std::vector<float> x = test_signal(n), y = x;
@@ -115,7 +111,7 @@ TEST(Dwt, PeriodicCoefficientsEqualCircularFilterAndDownsample) {
 TEST(Dwt, ApproximationPlusDetailsGiveTheSignal) {
   for (unsigned short mode : {kBoundaryMirror, kBoundaryZero, kBoundaryPeriodic})
   for (WaveletCase c : {WaveletCase{0, 2, 0}, WaveletCase{1, 2, 4}}) {
-    use(c.type, c.n, c.m, mode);
+    use_wavelet(c.type, c.n, c.m, mode);
     const int n = 256;
     const short L = 4;
     std::vector<float> x = test_signal(n), sum(n, 0.0f), part(n);
@@ -130,7 +126,7 @@ TEST(Dwt, ApproximationPlusDetailsGiveTheSignal) {
 }
 
 TEST(Dwt, DetailKeepsOnlyItsOctaveAboveShortLengths) {
-  use(0, 2, 0, kBoundaryPeriodic);
+  use_wavelet(0, 2, 0, kBoundaryPeriodic);
   const int n = 1 << 16;
   std::vector<float> x = test_signal(n), d(n);
   ASSERT_EQ(wavelet_detail(x.data(), n, 3, d.data()), n);
@@ -142,7 +138,7 @@ TEST(Dwt, DetailKeepsOnlyItsOctaveAboveShortLengths) {
 }
 
 TEST(Dwt, ZeroOctavesOrUnfitLengthsLeaveDataUnchanged) {
-  use(0, 2, 0, kBoundaryPeriodic);
+  use_wavelet(0, 2, 0, kBoundaryPeriodic);
   std::vector<float> x = test_signal(24), y = x;
   dwt(y.data(), 24, 0);
   idwt(y.data(), 24, 0);
