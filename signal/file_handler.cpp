@@ -257,30 +257,16 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
     long n = -1;
     if (std::sscanf(line.c_str(), "contour size : %ld", &n) != 1 || n < 0 || n > 32766) return kHandlerDamaged;
     if (static_cast<uint64_t>(n) > RemainingBytes(in) / 2) return kHandlerDamaged;
-    if (n == 0) {
-      rec.SetContours(nullptr, nullptr, 0);
-      return 0;
-    }
-    int32_t* starts = new (std::nothrow) int32_t[static_cast<size_t>(n) + 1];
-    uint8_t* codes = new (std::nothrow) uint8_t[static_cast<size_t>(n) + 1];
-    if (!starts || !codes) {
-      delete[] starts;
-      delete[] codes;
-      return kHandlerBadData;
-    }
-    rec.SetContours(starts, codes, static_cast<int16_t>(n));
+    if (!rec.NewContours(static_cast<int16_t>(n))) return kHandlerBadData;
     for (long i = 0; i < n; ++i) {
       // "position,code": the code is the one byte after the comma.
       int32_t pos = 0;
       if (!ReadLine(in, line, &complete) || !complete || std::sscanf(line.c_str(), "%" SCNd32, &pos) != 1)
         return kHandlerDamaged;
       size_t comma = line.find(',');
-      starts[i] = pos;
-      codes[i] = comma != std::string::npos && comma + 1 < line.size() ? static_cast<uint8_t>(line[comma + 1]) : 0;
+      rec.ContourStart[i] = pos;
+      rec.ContourCode[i] = comma != std::string::npos && comma + 1 < line.size() ? static_cast<uint8_t>(line[comma + 1]) : 0;
     }
-    // The last entry closes the list: the total number of points.
-    starts[n] = rec.Size;
-    codes[n] = 0;
   }
   return 0;
 }

@@ -110,6 +110,26 @@ class CTovFrameServices {
     (void)text;
     return -1;
   }
+  // A modal message box with an OK button: false when none can be shown.
+  // Only called on the main thread in the interactive mode.
+  virtual bool ShowMessageBox(const std::string& caption, const std::string& text) {
+    (void)caption;
+    (void)text;
+    return false;
+  }
+  // The signal selection dialog (id 231) with this title, position and size,
+  // run modally over the signal bar's candidates (CTovSignalBar::GetLineText,
+  // CTovSignalBar::SelectSignal): 5100 OK, 5101 Cancel, -1 when it cannot be
+  // shown. Only called on the main thread in the interactive mode, without
+  // the bar lock held.
+  virtual int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) {
+    (void)title;
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+    return -1;
+  }
 
   // Appends text to a log file (a name without '/' lies in the user
   // directory; created 0600 when missing). false when it cannot be written.

@@ -4,6 +4,7 @@
 
 #include "signal/file_handler.h"
 #include "signal/hva_handler.h"
+#include "signal/hvb_handler.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ CTovHandlerList* CTovFileHandler::InitHandlers() {
   if (!the_list()) {
     auto* list = new CTovHandlerList;
     list->AddHandler(std::make_unique<CTovHvaHandler>());
+    list->AddHandler(std::make_unique<CTovHvbHandler>());
     the_list() = list;
   }
   return the_list();

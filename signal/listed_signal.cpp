@@ -1,6 +1,7 @@
 #include "signal/listed_signal.h"
 
 #include <atomic>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -8,6 +9,7 @@
 #include "signal/file_handler.h"
 #include "signal/save_services.h"
 #include "signal/sig_icon.h"
+#include "signal/signal_set.h"
 
 namespace {
 
@@ -119,12 +121,27 @@ CTovFileHandler* HandlerFor(const std::string& path) {
   return h ? h : CTovFileHandler::DefaultHandler(list);
 }
 
+// A signal set named as one signal: its first record.
+int16_t ReadFirstOfSet(const std::string& path, CTovSignal& sig) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.good()) return kHandlerCannotOpen;
+  int count = read_signal_set_header(in);
+  if (count < 0) return static_cast<int16_t>(count);
+  if (count == 0) return kHandlerDamaged;
+  return static_cast<int16_t>(sig.ReadHvbStream(in));
+}
+
 }  // namespace
 
 int CTovSignal::LoadSignal(const std::string& path) {
-  CTovFileHandler* h = HandlerFor(path);
-  if (!h) return kHandlerNotFormat;
-  int status = h->Read(path.c_str(), this);
+  int status = 0;
+  if (FileTypeFromName(path) == kFileHvs) {
+    status = ReadFirstOfSet(path, *this);
+  } else {
+    CTovFileHandler* h = HandlerFor(path);
+    if (!h) return kHandlerNotFormat;
+    status = h->Read(path.c_str(), this);
+  }
   if (status == kHandlerCannotOpen) return status;
   if (!Validate()) return kHandlerDamaged;
   if (status != 0) return status;
@@ -136,11 +153,19 @@ int CTovSignal::SaveSignal(const std::string& path) {
   int16_t code = FileTypeFromName(path);
   int32_t mask = 0;  // 0: every kind passes
   if (code == kFileMw) mask = kSigSignal;
-  else if (code != kFileHva && code != kFileHvb && code != kFileHdr) mask = kSigSignal | kSigChannel | kSigComplex;
+  else if (code != kFileHva && code != kFileHvb && code != kFileHdr && code != kFileHvs) mask = kSigSignal | kSigChannel | kSigComplex;
   if (mask && !check_save_format(code, *this, mask)) return kHandlerCannotOpen;
-  CTovFileHandler* h = HandlerFor(path);
-  if (!h) return kHandlerDamaged;
-  int status = h->Write(path.c_str(), this);
+  int status = 0;
+  if (code == kFileHvs) {
+    // A set of this one signal, so that the name reads back as a set.
+    status = CTovFileHandler::WriteFileSafely(path, [this](std::ostream& out) {
+      return write_signal_set(out, {this});
+    });
+  } else {
+    CTovFileHandler* h = HandlerFor(path);
+    if (!h) return kHandlerDamaged;
+    status = h->Write(path.c_str(), this);
+  }
   if (status != 0) return status;
   SetFileName(path);
   return code;

@@ -2,6 +2,7 @@
 
 #include "numlib/bridge.h"
 #include "signal/frame_services.h"
+#include "signal/progress.h"
 
 void msg_error_direct(const std::string& text) { frame_services().WriteError(text, 0); }
 void msg_error_raw_direct(const std::string& text) { frame_services().WriteError(text, -1); }
@@ -39,5 +40,8 @@ void install_signal_bridges() {
   set_main_thread();
   BridgeSink sink = current_bridge_sink();
   sink.write = RouteText;
+  sink.gauge_begin = gauge_begin_queued;
+  sink.gauge_update = gauge_update_queued;
+  sink.gauge_end = gauge_end_queued;
   set_bridge_sink(&sink);
 }

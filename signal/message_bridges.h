@@ -1,8 +1,9 @@
-// The real sink behind the message bridges of numlib/bridge.h.
+// The real sink behind the message and progress bridges of numlib/bridge.h.
 //
 // install_signal_bridges (called by the application at start-up on the main
 // thread, and by tests) marks the calling thread as the main thread and
-// installs the sink. Each text then takes the main-thread form when the
+// installs the sink: the texts below and the progress queue of
+// signal/progress.h. Each text then takes the main-thread form when the
 // caller is the main thread and the worker-thread form from any other thread;
 // the decision is made per call from the calling thread's identity.
 //

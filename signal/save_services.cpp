@@ -2,28 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "numlib/bridge.h"
-#include "signal/frame_services.h"
 #include "signal/sig_record.h"
-
-namespace {
-
-// Asks when a question may be asked; otherwise the default (OK) holds and
-// the Error window says why nobody was asked.
-bool AskOrDefault(const std::string& caption, const std::string& text, const std::string& headless_note) {
-  if (can_ask_user()) {
-    int answer = frame_services().AskOkCancel(caption, text);
-    if (answer >= 0) return answer != 0;
-  }
-  msg_error(headless_note.c_str());
-  return true;
-}
-
-}  // namespace
+#include "signal/user_questions.h"
 
 bool check_save_format(int16_t, const CTovSigRecord& rec, int32_t mask) {
   if (rec.Type & mask) return true;
-  return AskOrDefault("Warning while saving signal",
+  return ask_ok_cancel("Warning while saving signal",
                       "If you save the signal using this extension\nyou will lose information!.",
                       "Saving a signal in a format that cannot hold its kind: information is lost.");
 }
@@ -31,7 +15,7 @@ bool check_save_format(int16_t, const CTovSigRecord& rec, int32_t mask) {
 bool confirm_overwrite(const std::string& file) {
   struct stat st;
   if (::stat(file.c_str(), &st) != 0) return true;
-  return AskOrDefault("Error", "The file " + file + " exists.\n Overwrite ?.",
+  return ask_ok_cancel("Error", "The file " + file + " exists.\n Overwrite ?.",
                       "The file " + file + " exists and is overwritten.");
 }
 

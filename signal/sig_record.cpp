@@ -108,6 +108,21 @@ void CTovSigRecord::SetContours(int32_t* starts, uint8_t* codes, int16_t count) 
   ContourCount = count < 0 ? 0 : count;
 }
 
+bool CTovSigRecord::NewContours(int16_t count) {
+  FreeContours();
+  if (count <= 0) return true;
+  int32_t* starts = new (std::nothrow) int32_t[static_cast<size_t>(count) + 1]();
+  uint8_t* codes = new (std::nothrow) uint8_t[static_cast<size_t>(count) + 1]();
+  if (!starts || !codes) {
+    delete[] starts;
+    delete[] codes;
+    return false;
+  }
+  starts[count] = Size;
+  SetContours(starts, codes, count);
+  return true;
+}
+
 void CTovSigRecord::FreeData() {
   delete[] Data;
   Data = nullptr;

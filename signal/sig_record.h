@@ -126,6 +126,10 @@ class CTovSigRecord : public CTovChannel {
   // count) and count + 1 codes, both owned from then on; null arrays with
   // count 0 clear it.
   void SetContours(int32_t* starts, uint8_t* codes, int16_t count);
+  // Replaces the contour list by count lines with zero starts and codes and
+  // the closing entry set to channel 1's Size (the total point count).
+  // false, with an empty list, when memory is short; count 0 clears it.
+  bool NewContours(int16_t count);
 
   // --- attributes -----------------------------------------------------
   // Builds the title from text and the old title: mode 0 text + old, 1 old +

@@ -9,33 +9,14 @@
 #include <vector>
 
 #include "signal/listed_signal.h"
+#include "signal_fixtures.h"
 #include "temp_dir.h"
 
 namespace {
 
+using halvarind_test::Fill;
+
 std::string Data(const char* name) { return std::string(HALVARIND_TEST_DATA) + "/" + name; }
-
-float* Samples(const std::vector<float>& v) {
-  float* a = new float[v.size() + 2]();
-  std::copy(v.begin(), v.end(), a);
-  return a;
-}
-
-// Builds a signal from per-channel samples.
-void Fill(CTovSignal& s, int32_t type, const std::vector<std::vector<float>>& channels, float scale,
-          float shift) {
-  std::vector<float*> arrays;
-  std::vector<int32_t> sizes;
-  for (const auto& c : channels) {
-    arrays.push_back(Samples(c));
-    sizes.push_back(static_cast<int32_t>(c.size()));
-  }
-  s.Type = type;
-  s.SetMultiData(arrays.data(), sizes.data(), static_cast<int16_t>(channels.size()));
-  s.Type = type;
-  s.Scale = scale;
-  s.Shift = shift;
-}
 
 // Six significant digits, the undefined marker exactly.
 void ExpectClose(float want, float got, const std::string& where) {

@@ -1,0 +1,44 @@
+// Small signals for the signal-store tests.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "signal/listed_signal.h"
+
+namespace halvarind_test {
+
+inline float* Samples(const std::vector<float>& v) {
+  float* a = new float[v.size() + 2]();
+  std::copy(v.begin(), v.end(), a);
+  return a;
+}
+
+// A signal of the given kind with one array per channel (the kind is kept
+// even when SetMultiData would change it).
+inline void Fill(CTovSignal& s, int32_t type, const std::vector<std::vector<float>>& channels, float scale = 1,
+                 float shift = 0) {
+  std::vector<float*> arrays;
+  std::vector<int32_t> sizes;
+  for (const auto& c : channels) {
+    arrays.push_back(Samples(c));
+    sizes.push_back(static_cast<int32_t>(c.size()));
+  }
+  s.Type = type;
+  s.SetMultiData(arrays.data(), sizes.data(), static_cast<int16_t>(channels.size()));
+  s.Type = type;
+  s.Scale = scale;
+  s.Shift = shift;
+}
+
+// A new valid single-channel signal titled title.
+inline CTovSignal* NewSignal(const std::string& title, std::vector<float> samples = {1, 2, 3}) {
+  CTovSignal* s = new CTovSignal;
+  Fill(*s, kSigSignal, {samples});
+  s->SetTitle(title, 0);
+  s->Validate();
+  return s;
+}
+
+}  // namespace halvarind_test
