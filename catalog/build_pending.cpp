@@ -1,0 +1,10 @@
+// Builders whose catalogue functions are not written yet: each registers
+// nothing. A builder leaves this file when its own build_<module>.cpp lands.
+#include "catalog/func_catalog.h"
+
+void CTovFuncCatalog::BuildAnalyse() {}
+void CTovFuncCatalog::BuildFourier() {}
+void CTovFuncCatalog::BuildGeneric() {}
+void CTovFuncCatalog::BuildWavelet() {}
+void CTovFuncCatalog::BuildNonLinear() {}
+void CTovFuncCatalog::BuildInpOut() {}

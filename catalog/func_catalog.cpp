@@ -1,0 +1,12 @@
+#include "catalog/func_catalog.h"
+
+CTovFuncCatalog::CTovFuncCatalog(CTovShellServices* services) : CTovFuncRunner(services) {
+  BuildAnalyse();
+  BuildArith();
+  BuildFourier();
+  BuildGeneric();
+  BuildWavelet();
+  BuildNonLinear();
+  BuildInpOut();
+  MarkRunModes();
+}
