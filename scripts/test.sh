@@ -3,6 +3,7 @@
 # a short run of every fuzz target. Exits non-zero on any failure.
 #   HALVARIND_FUZZ_SECONDS  seconds per fuzz target (default 15; 0 skips fuzzing)
 #   HALVARIND_SKIP_ASAN=1   skip the sanitizer build (local use)
+#   HALVARIND_SKIP_TSAN=1   skip the thread-sanitizer run of the threaded tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -33,6 +34,22 @@ if [ "${HALVARIND_SKIP_ASAN:-0}" != "1" ]; then
   echo "== sanitizer build"
   build build-asan -DHALVARIND_SANITIZE=ON -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-asan
+fi
+
+if [ "${HALVARIND_SKIP_TSAN:-0}" != "1" ]; then
+  echo "== thread sanitizer (threaded tests)"
+  # Test programs that run worker threads, relative to the build's tests/ folder.
+  tsan_tests=(catalog/test_catalog_func_runner_test catalog/test_catalog_func_store_test)
+  build_dir=build-tsan
+  cmake -S . -B "$build_dir" -G Ninja -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+    > "$build_dir.configure.log" 2>&1 || { cat "$build_dir.configure.log"; exit 1; }
+  targets=()
+  for t in "${tsan_tests[@]}"; do targets+=("${t##*/}"); done
+  cmake --build "$build_dir" -j "$jobs" --target "${targets[@]}"
+  for t in "${tsan_tests[@]}"; do
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$build_dir/tests/$t"
+  done
 fi
 
 if [ "$fuzz_seconds" != "0" ]; then
