@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalog/unit_texts.h"
+#include "signal/signal_bar.h"
 #include "numlib/bridge.h"
 
 namespace {
@@ -171,11 +172,7 @@ bool CTovCModul::CheckInputTypes(const CTovFuncRecord* rec) const {
     const CTovModInput& in = Inputs[static_cast<size_t>(k)];
     const uint32_t mask = rec->InKind[static_cast<size_t>(k)];
     const bool shares = (static_cast<uint32_t>(in.Type) & mask) != 0;
-    // A two-channel multi-channel signal may stand for a complex one, and a
-    // plain signal for a complex-only input.
-    const bool complexCompatible = ((mask & kSigComplex) && in.Type == kSigChannel && in.Dim == 2) ||
-                                   (mask == kSigComplex && in.Type == kSigSignal);
-    if (!shares && !complexCompatible) return false;
+    if (!shares && !CTovSignalBar::IsComplexCompatible(in.Type, in.Dim, static_cast<int32_t>(mask))) return false;
   }
   return true;
 }

@@ -1,5 +1,13 @@
 #include "catalog/module_range.h"
 
+#include "numlib/sp/wavelet_record.h"
+
+namespace {
+
+int16_t WaveletOctaves(long p) { return wavelet_octaves(static_cast<int>(p)); }
+
+}  // namespace
+
 short CTovCModulRangeDef::Execute(long) { return kRunFailed; }
 
 RuleInputs CTovCModulRangeDef::RuleInputsOf() const {
@@ -24,6 +32,7 @@ RuleInputs CTovCModulRangeDef::RuleInputsOf() const {
   r.unitZ = wxString::FromUTF8(in.Signal->UnitZ.c_str());
   r.gridYShift = in.Signal->Grid.yshift;
   r.gridYScale = in.Signal->Grid.yscale;
+  r.waveletOctaves = WaveletOctaves;
   return r;
 }
 
