@@ -20,31 +20,27 @@ int next_pivot(int lo, int hi) {
 
 // The samples of a sliding window in two heaps: `low` (a max-heap) holds the
 // smaller half and its top is the median, `high` (a min-heap) the larger half,
-// with |low| = |high| or |high| + 1. Heaps hold sample indices; `slot` maps an
-// index (modulo the window capacity) to its heap position, so any sample can
-// leave the window in O(log L).
+// with |low| = |high| or |high| + 1. Entries carry their value and sample
+// index; `slot` maps an index (modulo the window capacity) to its heap
+// position, so any sample can leave the window in O(log L).
 class RunningMedian {
  public:
   RunningMedian(const float* x, int capacity) : x_(x), cap_(capacity) {}
   ~RunningMedian() {
-    delete[] low_;
-    delete[] high_;
+    delete[] heap_[0];
+    delete[] heap_[1];
     delete[] slot_;
   }
   bool allocate() {
     const int half = cap_ / 2 + 1;
-    low_ = new (std::nothrow) int[half];
-    high_ = new (std::nothrow) int[half];
+    heap_[kLow] = new (std::nothrow) Entry[half];
+    heap_[kHigh] = new (std::nothrow) Entry[half];
     slot_ = new (std::nothrow) int[cap_];
-    return low_ && high_ && slot_;
+    return heap_[kLow] && heap_[kHigh] && slot_;
   }
 
   void insert(int id) {
-    if (nlow_ == 0 || x_[id] <= x_[low_[0]]) {
-      push(kLow, id);
-    } else {
-      push(kHigh, id);
-    }
+    push(size_[kLow] == 0 || x_[id] <= heap_[kLow][0].value ? kLow : kHigh, id);
     rebalance();
   }
   void erase(int id) {
@@ -52,76 +48,90 @@ class RunningMedian {
     remove_at(s < 0 ? kHigh : kLow, s < 0 ? -s - 1 : s);
     rebalance();
   }
-  float median() const { return x_[low_[0]]; }
+  // The window slides by one: sample in takes the place of sample out, then
+  // at most one pair of tops changes heaps.
+  void replace(int out, int in) {
+    const int s = slot_[out % cap_];
+    const Heap h = s < 0 ? kHigh : kLow;
+    const int pos = s < 0 ? -s - 1 : s;
+    place(h, pos, {x_[in], in});
+    sift_down(h, sift_up(h, pos));
+    if (size_[kHigh] > 0 && heap_[kLow][0].value > heap_[kHigh][0].value) {
+      const Entry a = heap_[kLow][0], b = heap_[kHigh][0];
+      place(kLow, 0, b);
+      place(kHigh, 0, a);
+      sift_down(kLow, 0);
+      sift_down(kHigh, 0);
+    }
+  }
+  float median() const { return heap_[kLow][0].value; }
 
  private:
-  enum Heap { kLow, kHigh };
+  enum Heap { kLow = 0, kHigh = 1 };
+  struct Entry {
+    float value;
+    int id;
+  };
 
-  // True when the sample at heap position a belongs above the one at b.
-  bool above(Heap h, int a, int b) const {
-    const int* heap = h == kLow ? low_ : high_;
-    return h == kLow ? x_[heap[a]] > x_[heap[b]] : x_[heap[a]] < x_[heap[b]];
+  // True when entry a belongs above entry b in heap h.
+  static bool above(Heap h, const Entry& a, const Entry& b) {
+    return h == kLow ? a.value > b.value : a.value < b.value;
   }
-  void place(Heap h, int pos, int id) {
-    (h == kLow ? low_ : high_)[pos] = id;
-    slot_[id % cap_] = h == kLow ? pos : -pos - 1;
-  }
-  void swap_positions(Heap h, int a, int b) {
-    int* heap = h == kLow ? low_ : high_;
-    const int ia = heap[a], ib = heap[b];
-    place(h, a, ib);
-    place(h, b, ia);
+  void place(Heap h, int pos, Entry e) {
+    heap_[h][pos] = e;
+    slot_[e.id % cap_] = h == kLow ? pos : -pos - 1;
   }
   int sift_up(Heap h, int pos) {
+    Entry* heap = heap_[h];
+    const Entry e = heap[pos];
     while (pos > 0) {
       const int parent = (pos - 1) / 2;
-      if (!above(h, pos, parent)) break;
-      swap_positions(h, pos, parent);
+      if (!above(h, e, heap[parent])) break;
+      place(h, pos, heap[parent]);
       pos = parent;
     }
+    place(h, pos, e);
     return pos;
   }
   void sift_down(Heap h, int pos) {
-    const int size = h == kLow ? nlow_ : nhigh_;
+    Entry* heap = heap_[h];
+    const int size = size_[h];
+    const Entry e = heap[pos];
     for (;;) {
-      int best = pos;
-      const int l = 2 * pos + 1, r = l + 1;
-      if (l < size && above(h, l, best)) best = l;
-      if (r < size && above(h, r, best)) best = r;
-      if (best == pos) return;
-      swap_positions(h, pos, best);
+      int best = 2 * pos + 1;
+      if (best >= size) break;
+      if (best + 1 < size && above(h, heap[best + 1], heap[best])) ++best;
+      if (!above(h, heap[best], e)) break;
+      place(h, pos, heap[best]);
       pos = best;
     }
+    place(h, pos, e);
   }
   void push(Heap h, int id) {
-    int& size = h == kLow ? nlow_ : nhigh_;
-    place(h, size, id);
-    sift_up(h, size++);
+    place(h, size_[h], {x_[id], id});
+    sift_up(h, size_[h]++);
   }
-  int pop(Heap h) {
-    const int top = (h == kLow ? low_ : high_)[0];
+  Entry pop(Heap h) {
+    const Entry top = heap_[h][0];
     remove_at(h, 0);
     return top;
   }
   void remove_at(Heap h, int pos) {
-    int& size = h == kLow ? nlow_ : nhigh_;
-    int* heap = h == kLow ? low_ : high_;
-    --size;
-    if (pos == size) return;
-    place(h, pos, heap[size]);
+    const int last = --size_[h];
+    if (pos == last) return;
+    place(h, pos, heap_[h][last]);
     sift_down(h, sift_up(h, pos));
   }
   void rebalance() {
-    while (nlow_ > nhigh_ + 1) push(kHigh, pop(kLow));
-    while (nhigh_ > nlow_) push(kLow, pop(kHigh));
+    while (size_[kLow] > size_[kHigh] + 1) push(kHigh, pop(kLow).id);
+    while (size_[kHigh] > size_[kLow]) push(kLow, pop(kHigh).id);
   }
 
   const float* x_;
   int cap_;
-  int* low_ = nullptr;
-  int* high_ = nullptr;
+  Entry* heap_[2] = {nullptr, nullptr};
   int* slot_ = nullptr;
-  int nlow_ = 0, nhigh_ = 0;
+  int size_[2] = {0, 0};
 };
 
 }  // namespace
@@ -212,6 +222,8 @@ int medianfilter(const float* x, int n, int L, float* y) {
   int first = 0, last = -1;
   for (int i = 0; i < n; ++i) {
     const int w = std::min({i, n - 1 - i, L});
+    // Sliding by one sample (the long middle part): one replacement.
+    for (; first < i - w && last < i + w; ++first) window.replace(first, ++last);
     for (; first < i - w; ++first) window.erase(first);
     while (last < i + w) window.insert(++last);
     y[i] = window.median();
