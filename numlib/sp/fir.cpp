@@ -12,7 +12,7 @@ namespace {
 
 // From this many taps of the full filter on, the FFT overlap-add is faster
 // than the direct sum.
-constexpr int kFftTaps = 65;
+constexpr int kFftTaps = 33;
 
 // The full filter of 2L-1 taps in causal order (tap(t) weighs x[i-t]).
 void full_taps(const float* h, int L, bool antisymmetric, float* taps) {
@@ -24,20 +24,38 @@ void full_taps(const float* h, int L, bool antisymmetric, float* taps) {
 }
 
 // c[i] = sum_t taps[t] x[i-t] for i = first .. last (all terms present:
-// first >= T-1, last <= n-1), summed in double in blocks so that the inner
-// loop runs over outputs.
+// first >= T-1, last <= n-1), summed in double. Eight outputs at a time keep
+// eight independent sums in registers.
 void direct_full(const float* x, const float* taps, int T, int first, int last, float* c) {
-  constexpr int kBlock = 256;
-  double acc[kBlock];
-  for (int i0 = first; i0 <= last; i0 += kBlock) {
-    const int len = std::min(kBlock, last - i0 + 1);
-    std::fill(acc, acc + len, 0.0);
+  int i = first;
+  for (; i + 7 <= last; i += 8) {
+    double a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0, a7 = 0;
     for (int t = 0; t < T; ++t) {
       const double tap = taps[t];
-      const float* src = x + i0 - t;
-      for (int b = 0; b < len; ++b) acc[b] += tap * src[b];
+      const float* p = x + i - t;
+      a0 += tap * p[0];
+      a1 += tap * p[1];
+      a2 += tap * p[2];
+      a3 += tap * p[3];
+      a4 += tap * p[4];
+      a5 += tap * p[5];
+      a6 += tap * p[6];
+      a7 += tap * p[7];
     }
-    for (int b = 0; b < len; ++b) c[i0 + b - first] = static_cast<float>(acc[b]);
+    float* out = c + (i - first);
+    out[0] = static_cast<float>(a0);
+    out[1] = static_cast<float>(a1);
+    out[2] = static_cast<float>(a2);
+    out[3] = static_cast<float>(a3);
+    out[4] = static_cast<float>(a4);
+    out[5] = static_cast<float>(a5);
+    out[6] = static_cast<float>(a6);
+    out[7] = static_cast<float>(a7);
+  }
+  for (; i <= last; ++i) {
+    double a = 0;
+    for (int t = 0; t < T; ++t) a += static_cast<double>(taps[t]) * x[i - t];
+    c[i - first] = static_cast<float>(a);
   }
 }
 

@@ -31,7 +31,7 @@ inline constexpr short kCausal = 1;   // the full filter of 2L-1 taps, delay L-1
 //   for t < L-1, h[0] at t = L-1 (symmetric only) and +-h[t-L+1] for t >= L;
 //   samples before the start count as absent and y is not shifted back by the
 //   delay.
-// Short filters are summed directly in double precision, long ones (65 taps
+// Short filters are summed directly in double precision, long ones (33 taps
 // and more) by FFT overlap-add; both agree to float rounding.
 // Any other mode writes nothing and returns 0. Returns 0; -3 when L <= 0 or
 // n < 0; -1 when the work memory of the FFT path cannot be had.

@@ -56,7 +56,8 @@ TEST(FirFilter, EqualsTheDirectSumsOnBothPaths) {
   // shorter than the filter too.
   struct Case {
     int n, L;
-  } cases[] = {{1, 1}, {7, 1}, {10, 4}, {5, 12}, {300, 32}, {300, 33}, {2000, 40}, {3000, 513}, {700, 600}};
+  } cases[] = {{1, 1},    {7, 1},     {10, 4},    {5, 12},     {300, 16},   {301, 17},
+               {300, 32}, {300, 33},  {2000, 40}, {3000, 513}, {700, 600}};
   for (const auto& c : cases) {
     const auto x = random_signal(c.n, c.n + c.L), h = random_signal(c.L, 3 * c.L);
     double scale = 0;
