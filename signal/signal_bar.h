@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ class CTovSignalBar {
   // returns 0 and leaves the file untouched. A failed save keeps the old file.
   int LoadSignalSet(const std::string& path, bool startup);
   int SaveSignalSet(const std::string& path, bool selected_only, bool startup);
+  // The records of a set at the stream's position: 1, or 0 on failure (the
+  // signals read so far stay).
+  int ReadSignalSet(std::istream& in);
 
   // --- lookups (null when nothing fits) ----------------------------------
   CTovBarEntry* GetEntry(int16_t position);

@@ -38,6 +38,10 @@ int CTovSignalBar::LoadSignalSet(const std::string& path, bool startup) {
   std::ifstream in(path, std::ios::binary);
   if (startup && !frame_services().Settings().restore_signals) return 1;
   if (!in.good()) return 0;
+  return ReadSignalSet(in);
+}
+
+int CTovSignalBar::ReadSignalSet(std::istream& in) {
   int count = read_signal_set_header(in);
   if (count < 0) return 0;
   for (int i = 0; i < count && in.good(); ++i) {
