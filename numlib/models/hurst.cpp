@@ -1,0 +1,116 @@
+#include "numlib/models/hurst.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "numlib/bridge.h"
+#include "numlib/status.h"
+
+namespace {
+using R = long double;
+}  // namespace
+
+int16_t box_cox(const float* x, int32_t n, double lambda, float* out) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (lambda != 0.0) {
+      out[i] = static_cast<float>((std::pow(static_cast<double>(x[i]), lambda) - 1.0) / lambda);
+    } else if (x[i] > 0.0f) {
+      out[i] = static_cast<float>(std::log(static_cast<double>(x[i])));
+    } else {
+      msg_error("Error by logarithm -- signal data must be > 0\n");
+      return status::kInvalid;
+    }
+  }
+  return 0;
+}
+
+int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m) {
+  const int32_t last = std::min(m, n - 2);
+  for (int32_t t = 1; t <= last; ++t) {
+    const int32_t w = t + 1;
+    R sum_rs = 0.0L;
+    int32_t counted = 0;
+    for (int32_t start = 0; start + w <= n; start += w) {
+      R mean = 0.0L;
+      for (int32_t i = start; i < start + w; ++i) mean += x[i];
+      mean /= w;
+      R z = 0.0L, lo = 0.0L, hi = 0.0L, ss = 0.0L;
+      for (int32_t i = start; i < start + w; ++i) {
+        const R dev = x[i] - mean;
+        z += dev;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+        ss += dev * dev;
+      }
+      const R s = std::sqrt(ss / w);
+      if (s == 0.0L) continue;
+      sum_rs += (hi - lo) / s;
+      ++counted;
+    }
+    const float value = counted ? static_cast<float>(sum_rs / counted) : 0.0f;
+    if (value != 0.0f && t > 1 && out[t - 2] == 0.0f)
+      msg_output("bad statistics for R/S,nearly constant or linear signal \n");
+    out[t - 1] = value;
+  }
+  return 0;
+}
+
+int16_t ltca(const float* x, int32_t n, float* out, int32_t m) {
+  for (int32_t tau = 1; tau <= m; ++tau) {
+    const int32_t pairs = n - tau;
+    if (pairs <= 0) {
+      out[tau - 1] = 0.0f;
+      continue;
+    }
+    R s1 = 0.0L, s2 = 0.0L;
+    for (int32_t k = 0; k < pairs; ++k) {
+      const R d = std::fabs(static_cast<R>(x[k + tau]) - x[k]);
+      s1 += d;
+      s2 += d * d;
+    }
+    const R mean = s1 / pairs;
+    out[tau - 1] = static_cast<float>(std::sqrt(std::max(0.0L, s2 / pairs - mean * mean)));
+  }
+  return 0;
+}
+
+int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
+  std::unique_ptr<R[]> y(new (std::nothrow) R[static_cast<size_t>(std::max(n, 1))]);
+  if (!y) {
+    msg_error("Memory allocation failed in dfa()!\n");
+    return status::kOutOfMemory;
+  }
+  R mean = 0.0L;
+  for (int32_t i = 0; i < n; ++i) mean += x[i];
+  if (n > 0) mean /= n;
+  R run = 0.0L;
+  for (int32_t i = 0; i < n; ++i) y[i] = run += x[i] - mean;
+
+  for (int32_t k = 2; k <= m + 1; ++k) {
+    const int32_t boxes = k <= n ? n / k : 0;
+    if (boxes == 0) {
+      out[k - 2] = 0.0f;
+      continue;
+    }
+    // Local abscissa u = 0..k-1: mean (k-1)/2, Suu = k (k^2 - 1) / 12.
+    const R ubar = (k - 1) / 2.0L, suu = static_cast<R>(k) * (static_cast<R>(k) * k - 1) / 12.0L;
+    R rss = 0.0L;
+    for (int32_t b = 0; b < boxes; ++b) {
+      const R* box = y.get() + static_cast<size_t>(b) * k;
+      R ybar = 0.0L;
+      for (int32_t u = 0; u < k; ++u) ybar += box[u];
+      ybar /= k;
+      R suy = 0.0L, syy = 0.0L;
+      for (int32_t u = 0; u < k; ++u) {
+        const R dy = box[u] - ybar;
+        suy += (u - ubar) * dy;
+        syy += dy * dy;
+      }
+      rss += std::max(0.0L, syy - suy * suy / suu);
+    }
+    out[k - 2] = static_cast<float>(std::sqrt(rss / (static_cast<R>(boxes) * k)));
+  }
+  return 0;
+}
