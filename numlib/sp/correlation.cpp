@@ -11,6 +11,7 @@
 #include "numlib/bridge.h"
 #include "numlib/sp/fft.h"
 #include "numlib/sp/noise.h"
+#include "numlib/sp/spectra.h"
 
 namespace {
 
@@ -234,5 +235,41 @@ int linear_convolution(const float* x, int n, const float* h, int m, float* out)
     const int64_t count = std::min<int64_t>(static_cast<int64_t>(len) + m - 1, total - start);
     for (int64_t i = 0; i < count; ++i) out[start + i] += part[i];
   }
+  return 0;
+}
+
+int hilbert(const float* x, int n, short mode, short fft_algorithm, float* out) {
+  if (n < 1 || mode < hilbert_mode::kPhase || mode > hilbert_mode::kTransform) {
+    msg_error("Invalid parameters for Hilbert transformation.\n");
+    return -3;
+  }
+  auto block = work_block(n, 3);
+  if (!block || fft_run(fft_algorithm, x, block.get(), n, block.get() + n, block.get() + 2 * n, -1) != 0) {
+    msg_error("Memory allocation for filtering failed\n");
+    return -1;
+  }
+  float* zi = block.get();  // the zero input, then the imaginary result
+  float* re = zi + n;
+  float* im = re + n;
+  // Positive frequencies doubled, negative ones removed; bin 0 and the
+  // Nyquist bin belong to both sides and stay as they are.
+  for (int k = 1; k <= (n - 1) / 2; ++k) {
+    re[k] *= 2.0f;
+    im[k] *= 2.0f;
+  }
+  for (int k = n / 2 + 1; k < n; ++k) re[k] = im[k] = 0.0f;
+  if (fft_run(fft_algorithm, re, im, n, out, zi, 1) != 0) {
+    msg_error("Memory allocation for Hilbert transformation failed\n");
+    return -1;
+  }
+  const double scale = 1.0 / n;
+  for (int i = 0; i < n; ++i) {
+    switch (mode) {
+      case hilbert_mode::kAmplitude: out[i] = static_cast<float>(std::hypot(out[i], zi[i]) * scale); break;
+      case hilbert_mode::kTransform: out[i] = static_cast<float>(zi[i] * scale); break;
+      default: out[i] = static_cast<float>(std::atan2(zi[i], out[i])); break;
+    }
+  }
+  if (mode == hilbert_mode::kPhase) unwrap_phase(out, n, -M_PI, M_PI);
   return 0;
 }

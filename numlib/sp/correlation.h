@@ -52,3 +52,21 @@ int surrogate(const float* x, int n, short method, float* out, short fft_algorit
 // values and must not overlap x or h. Returns 0; -1 when memory or a transform
 // fails (no message); -3 for n < 1 or m < 1.
 int linear_convolution(const float* x, int n, const float* h, int m, float* out);
+
+// Hilbert modes.
+namespace hilbert_mode {
+inline constexpr short kPhase = 0;      // instantaneous phase, unwrapped, radians
+inline constexpr short kAmplitude = 1;  // instantaneous amplitude
+inline constexpr short kTransform = 2;  // the Hilbert transform
+}  // namespace hilbert_mode
+
+// The analytic signal z = x + i H(x) by FFT (`fft_algorithm`): bin 0 and, for
+// even n, the Nyquist bin kept once, bins 1 .. (n-1)/2 doubled, the rest
+// zeroed, so that Re z = x. Mode 2 gives H(x) (the sine for a cosine of a
+// whole number of cycles), mode 1 |z|, mode 0 atan2(Im z, Re z) unwrapped
+// (unwrap_phase of numlib/sp/spectra.h over -pi .. pi).
+// Returns 0; -1 when memory or the forward transform fails ("Memory
+// allocation for filtering failed\n") or the inverse fails ("Memory
+// allocation for Hilbert transformation failed\n"); -3 for another mode or
+// n < 1 ("Invalid parameters for Hilbert transformation.\n").
+int hilbert(const float* x, int n, short mode, short fft_algorithm, float* out);

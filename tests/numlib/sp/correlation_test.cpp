@@ -254,4 +254,58 @@ TEST(LinearConvolution, EqualsTheDirectSum) {
   EXPECT_EQ(linear_convolution(&v, 1, &v, 0, &v), -3);
 }
 
+TEST(Hilbert, CosineGivesSineUnitAmplitudeAndALinearPhase) {
+  for (int n : {64, 90, 101}) {
+    const int f = 7;
+    std::vector<float> x(n), tr(n), amp(n), ph(n);
+    for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::cos(2 * M_PI * f * i / n));
+    for (short fft : {fft_algorithm::kMixedRadix, fft_algorithm::kCooleyTukey}) {
+      ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kTransform, fft, tr.data()), 0);
+      ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kAmplitude, fft, amp.data()), 0);
+      ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kPhase, fft, ph.data()), 0);
+      for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(tr[i], std::sin(2 * M_PI * f * i / n), 1e-5) << n << " " << i;
+        EXPECT_NEAR(amp[i], 1.0, 1e-5) << n << " " << i;
+        EXPECT_NEAR(ph[i], 2 * M_PI * f * i / n, 1e-4) << n << " " << i;
+      }
+    }
+  }
+}
+
+TEST(Hilbert, AnalyticSignalKeepsTheSignalAsItsRealPart) {
+  // x = 3 + cos: Re z = x and Im z = sin, so |z| = sqrt(10 + 6 cos).
+  const int n = 128, f = 5;
+  std::vector<float> x(n), amp(n), tr(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<float>(3 + std::cos(2 * M_PI * f * i / n));
+  ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kAmplitude, 0, amp.data()), 0);
+  ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kTransform, 0, tr.data()), 0);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(amp[i], std::sqrt(10 + 6 * std::cos(2 * M_PI * f * i / n)), 1e-5) << i;
+    EXPECT_NEAR(tr[i], std::sin(2 * M_PI * f * i / n), 1e-5) << i;
+  }
+}
+
+TEST(Hilbert, NonIntegerFrequencyAwayFromTheEnds) {
+  const int n = 1000;
+  const double f = 40.37;
+  std::vector<float> x(n), tr(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::cos(2 * M_PI * f * i / n));
+  ASSERT_EQ(hilbert(x.data(), n, hilbert_mode::kTransform, 0, tr.data()), 0);
+  for (int i = n / 4; i < 3 * n / 4; ++i) EXPECT_NEAR(tr[i], std::sin(2 * M_PI * f * i / n), 0.03) << i;
+}
+
+TEST(Hilbert, InvalidArguments) {
+  std::vector<float> x(8, 1.0f), y(8);
+  {
+    RecordingBridge bridge;
+    EXPECT_EQ(hilbert(x.data(), 8, 3, 0, y.data()), -3);
+    EXPECT_EQ(hilbert(x.data(), 0, 1, 0, y.data()), -3);
+    EXPECT_EQ(bridge.errors(), "Invalid parameters for Hilbert transformation.\n"
+                               "Invalid parameters for Hilbert transformation.\n");
+  }
+  RecordingBridge bridge;
+  EXPECT_EQ(hilbert(x.data(), 8, 1, 5, y.data()), -1);
+  EXPECT_EQ(bridge.errors(), "Memory allocation for filtering failed\n");
+}
+
 }  // namespace
