@@ -6,19 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "lcg_noise.h"
 #include "recording_bridge.h"
 
 namespace {
-
-// Uniform noise in [-0.5, 0.5) from a fixed linear congruential generator.
-std::vector<float> noise(int n, uint32_t seed) {
-  std::vector<float> x(n);
-  for (float& v : x) {
-    seed = seed * 1664525u + 1013904223u;
-    v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-  }
-  return x;
-}
 
 // Least-squares slope of log(out[i]) against log(size(i)) for sizes in [lo, hi].
 template <class Size>
@@ -89,7 +80,7 @@ TEST(RescaledRange, WhiteNoiseScalesWithHurstExponentNearOneHalf) {
   std::vector<float> out(m);
   double mean_h = 0;
   for (uint32_t seed = 1; seed <= 4; ++seed) {
-    std::vector<float> x = noise(n, seed);
+    std::vector<float> x = lcg_noise(n, seed);
     ASSERT_EQ(rs_statistics(x.data(), n, out.data(), m), 0);
     // Windows of 32 to 1024 samples; small windows are biased upward (Anis-Lloyd).
     const double h = log_slope(out, [](int i) { return i + 2; }, 32, 1024);
@@ -139,7 +130,7 @@ TEST(Dfa, WhiteNoiseAndRandomWalkExponents) {
   const int n = 8192;
   std::vector<float> out(n / 8);
   for (uint32_t seed = 1; seed <= 3; ++seed) {
-    std::vector<float> x = noise(n, seed), walk(n);
+    std::vector<float> x = lcg_noise(n, seed), walk(n);
     double s = 0;
     for (int i = 0; i < n; ++i) walk[i] = static_cast<float>(s += x[i]);
     ASSERT_EQ(dfa(x.data(), n, out.data(), n / 8), 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "lcg_noise.h"
 #include "recording_bridge.h"
 
 // Sources of the expected values: closed forms worked out by hand in each test
@@ -210,15 +211,6 @@ double circular_r(const std::vector<float>& x, int k) {
     den += (x[j] - m) * (x[j] - m);
   }
   return num / den;
-}
-
-std::vector<float> lcg_noise(int n, uint32_t seed) {
-  std::vector<float> x(n);
-  for (float& v : x) {
-    seed = seed * 1664525u + 1013904223u;
-    v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-  }
-  return x;
 }
 
 }  // namespace
