@@ -32,11 +32,13 @@ class CTovSignal : public CTovSigRecord {
   // other name), reads and validates. Returns the file type code (>= 0) on
   // success and remembers the path; -1 when the file cannot be opened; -6
   // when the record read does not validate; else the handler's negative
-  // status (-5 also when no handler can read the name).
+  // status (-5 also when no handler can read the name). A signal-set name
+  // (.hvs) gives the set's first signal.
   int LoadSignal(const std::string& path);
   // Writes the signal with the handler for the path. Formats that cannot hold
   // the kind ask check_save_format first (a refusal gives -1). Returns the
   // file type code and remembers the path, or the handler's negative status.
+  // A signal-set name (.hvs) writes a set of this one signal.
   int SaveSignal(const std::string& path);
   // One record of the own binary format at the stream's position (signal
   // sets); -6 when the binary handler is missing.
