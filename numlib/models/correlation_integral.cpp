@@ -73,6 +73,8 @@ int correlation_sums(const float* x, int32_t n, float min, float max, int32_t d,
     neighbour::visit_cells(box, list.data(), x[t], v, rmax, false, [&](int32_t j) {
       if (j <= t || j >= first_vectors) return;
       double acc = 0.0;
+      // The distance grows with the dimension, so its radius bin only moves up.
+      int32_t bin = 0;
       for (int32_t m = 1; m <= mmax; ++m) {
         if (j >= vector_count(n, m, d)) return;
         const int64_t k = static_cast<int64_t>(m - 1) * d;
@@ -80,7 +82,7 @@ int correlation_sums(const float* x, int32_t n, float min, float max, int32_t d,
         acc += diff * diff;
         if (acc > rmax2) return;
         if (m >= mmin) {
-          const auto bin = std::lower_bound(r2.begin(), r2.end(), acc) - r2.begin();
+          while (r2[bin] < acc) ++bin;
           ++hist[static_cast<size_t>(m - mmin) * (radii + 1) + bin];
         }
       }

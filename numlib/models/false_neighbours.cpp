@@ -13,8 +13,9 @@
 namespace {
 
 // Relative radii: the box cells, and the largest distance at which a nearest
-// neighbour of dimension 2 and more is looked for.
-constexpr double kCellEps = 0.07;
+// neighbour of dimension 2 and more is looked for. The search widens from one
+// cell outwards, so small cells keep the usual case cheap.
+constexpr double kCellEps = 0.01;
 constexpr double kSearchEps = 0.21;
 
 struct Nearest {
@@ -121,10 +122,12 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
         box_free(box);
         return status::kAborted;
       }
-      // Nearest within the cell radius is the nearest overall; only when there
-      // is none the wider search runs.
+      // Every point within R cell radii lies in the R rings of cells around
+      // the query, so the nearest one found within that radius is the
+      // nearest overall; without one the search widens.
       Nearest best;
-      for (double r : {cell_r, search_r}) {
+      for (double reach = cell_r;; reach = std::min(2.0 * reach, search_r)) {
+        const double r = reach;
         double bound2 = r * r;
         neighbour::visit_cells(box, list.data(), x[t], x[t + d], r, false, [&](int32_t j) {
           if (j == t || j >= vectors) return;
@@ -133,7 +136,7 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
           best = {j, dist2};
           bound2 = dist2;
         });
-        if (best.j >= 0) break;
+        if (best.j >= 0 || reach >= search_r) break;
       }
       if (best.j < 0) continue;
       ++counted;

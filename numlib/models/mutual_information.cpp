@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -41,6 +42,120 @@ struct Side {
   double r;
 };
 
+// Exact counts for scalar series (m = 1) by sorting: the neighbours of a
+// value are a run of the sorted values, found with the same difference test as
+// the box queries, and the joint neighbours are the points of a rectangle,
+// counted offline with a Fenwick tree. O(N log N) per lag.
+class ScalarCounts {
+ public:
+  bool allocate(int32_t vectors) {
+    try {
+      xv_.resize(vectors), yv_.resize(vectors), xpos_.resize(vectors),
+          ypos_.resize(vectors), by_x_.resize(vectors), by_y_.resize(vectors), keys_.resize(vectors), tree_.resize(static_cast<size_t>(vectors) + 1),
+          range_.resize(static_cast<size_t>(vectors) * 4), joint_.resize(vectors), start_.resize(static_cast<size_t>(vectors) + 2),
+          event_.resize(static_cast<size_t>(vectors) * 2);
+    } catch (const std::bad_alloc&) {
+      msg_error("Memory allocation failed.");
+      return false;
+    }
+    return true;
+  }
+
+  template <class Sink>
+  int64_t lag(const Side& x, const Side& y, int32_t lo, int32_t hi, int32_t s, Sink&& sink, Gauge* gauge,
+              double f0, double f1) {
+    const int32_t count = hi - lo;
+    sorted(x.v, lo, count, xv_, xpos_);
+    sorted(y.v, lo + s, count, yv_, ypos_);
+    for (int32_t p = 0; p < count; ++p) by_x_[xpos_[p]] = p, by_y_[ypos_[p]] = p;
+    // Runs of neighbours in both sorted orders; events for the rectangle count.
+    runs(xv_, count, x.r, 0);
+    runs(yv_, count, y.r, 2);
+    std::fill(start_.begin(), start_.begin() + count + 2, 0);
+    for (int32_t p = 0; p < count; ++p) {
+      const int32_t* r = &range_[static_cast<size_t>(p) * 4];
+      ++start_[r[0] + 1];
+      ++start_[r[1] + 1];
+    }
+    for (int32_t q = 1; q <= count + 1; ++q) start_[q] += start_[q - 1];
+    for (int32_t p = 0; p < count; ++p) {
+      const int32_t* r = &range_[static_cast<size_t>(p) * 4];
+      event_[start_[r[0]]++] = -(p + 1);
+      event_[start_[r[1]]++] = p + 1;
+    }
+    for (int32_t q = count; q > 0; --q) start_[q] = start_[q - 1];
+    start_[0] = 0;
+    tree_size_ = static_cast<size_t>(count) + 1;
+    std::fill(tree_.begin(), tree_.begin() + count + 1, 0);
+    std::fill(joint_.begin(), joint_.begin() + count, 0);
+    for (int32_t q = 0; q <= count; ++q) {
+      if (gauge && !gauge->update(f0 + (f1 - f0) * q / (count + 1.0))) return status::kAborted;
+      for (int32_t e = start_[q]; e < start_[q + 1]; ++e) {
+        const int32_t p = std::abs(event_[e]) - 1;
+        const int32_t* r = &range_[static_cast<size_t>(p) * 4];
+        const int32_t inside = prefix(r[3]) - prefix(r[2]);
+        joint_[p] += event_[e] > 0 ? inside : -inside;
+      }
+      if (q < count) add(ypos_[by_x_[q]]);
+    }
+    for (int32_t p = 0; p < count; ++p) {
+      const int32_t* r = &range_[static_cast<size_t>(p) * 4];
+      const int32_t cx = r[1] - r[0] - 1, cy = r[3] - r[2] - 1, cxy = joint_[p] - 1;
+      if (cx >= 2 && cy >= 2 && cxy >= 2) sink(lo + p, std::log(double(count) * cxy / (double(cx) * cy)));
+    }
+    return count;
+  }
+
+ private:
+  // Sorted values of v[first..first+count) and the sorted position of each
+  // (equal values in index order), sorting keys that hold value and index.
+  void sorted(const float* v, int32_t first, int32_t count, std::vector<float>& values, std::vector<int32_t>& pos) {
+    for (int32_t p = 0; p < count; ++p) {
+      uint32_t bits;
+      const float f = v[first + p] == 0.0f ? 0.0f : v[first + p];  // -0 sorts as +0
+      std::memcpy(&bits, &f, sizeof bits);
+      bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+      keys_[p] = (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(p);
+    }
+    std::sort(keys_.begin(), keys_.begin() + count);
+    for (int32_t q = 0; q < count; ++q) {
+      const auto p = static_cast<int32_t>(keys_[q] & 0xffffffffu);
+      values[q] = v[first + p];
+      pos[p] = q;
+    }
+  }
+  // For the value at every sorted position q, the sorted positions [a, b) of
+  // the values within r of it (|value - c| <= r, as the box queries test),
+  // stored at range_[4p + slot] for the point p there. Both ends move only
+  // forwards as q grows.
+  void runs(const std::vector<float>& values, int32_t count, double r, int slot) {
+    const std::vector<int32_t>& pos_to_point = slot == 0 ? by_x_ : by_y_;
+    int32_t a = 0, b = 0;
+    for (int32_t q = 0; q < count; ++q) {
+      const double c = values[q];
+      while (double(values[a]) - c < -r) ++a;
+      if (b < q) b = q;
+      while (b < count && double(values[b]) - c <= r) ++b;
+      int32_t* out = &range_[static_cast<size_t>(pos_to_point[q]) * 4 + slot];
+      out[0] = a;
+      out[1] = b;
+    }
+  }
+  void add(int32_t pos) {
+    for (size_t k = static_cast<size_t>(pos) + 1; k < tree_size_; k += k & (~k + 1)) ++tree_[k];
+  }
+  int32_t prefix(int32_t end) const {
+    int32_t sum = 0;
+    for (size_t k = static_cast<size_t>(end); k > 0; k -= k & (~k + 1)) sum += tree_[k];
+    return sum;
+  }
+
+  std::vector<float> xv_, yv_;
+  std::vector<uint64_t> keys_;
+  std::vector<int32_t> xpos_, ypos_, by_x_, by_y_, tree_, range_, joint_, start_, event_;
+  size_t tree_size_ = 0;
+};
+
 // Neighbour counts of the x-vectors, the y-vectors and the joint points of
 // two embedded series (y may be x itself) at one radius, for any lag.
 //
@@ -55,6 +170,7 @@ class LagCounter {
 
   // Allocates the work memory and counts over all vectors. 0, -1 or -10.
   int prepare(Gauge* gauge, double f0, double f1) {
+    if (m_ == 1) return scalar_.allocate(vectors_) ? 0 : status::kOutOfMemory;
     try {
       list_x_.resize(vectors_);
       list_j_.resize(vectors_);
@@ -89,6 +205,8 @@ class LagCounter {
     const int64_t lo = std::max<int64_t>(0, -int64_t{s});
     const int64_t hi = std::min<int64_t>(vectors_, int64_t{vectors_} - s);
     if (hi - lo < 1) return 0;
+    if (m_ == 1)
+      return scalar_.lag(x_, y_, static_cast<int32_t>(lo), static_cast<int32_t>(hi), s, sink, gauge, f0, f1);
     const double points = static_cast<double>(hi - lo);
     // Neighbours among the vectors without a partner at this lag.
     subtract(x_, box_x_.get(), list_x_, cut_x_, lo, hi);
@@ -161,6 +279,7 @@ class LagCounter {
   double eps_;
   int32_t vectors_;
   bool same_;
+  ScalarCounts scalar_;
   BoxPtr box_x_, box_y_, box_j_;
   std::vector<int32_t> list_x_, list_y_, list_j_, full_x_, full_y_, cut_x_, cut_y_;
 };

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "neighbour_search_series.h"
 #include "numlib/status.h"
 #include "recording_bridge.h"
 
@@ -23,51 +24,9 @@ struct Series {
   int n() const { return int(x.size()); }
 };
 
-Series henon(int n) {
-  std::vector<float> v;
-  double x = 0.1, y = 0.0;
-  for (int i = 0; i < n + 1000; ++i) {
-    const double nx = 1.0 - 1.4 * x * x + y;
-    y = 0.3 * x;
-    x = nx;
-    if (i >= 1000) v.push_back(float(x));
-  }
-  return Series(v);
-}
-
-// x coordinate of the Lorenz system (sigma 10, rho 28, beta 8/3), RK4 with
-// step 0.01, sampled every 0.1 time units after the transient.
-Series lorenz(int n) {
-  std::vector<float> v;
-  double s[3] = {1, 1, 1};
-  auto f = [](const double* a, double* o) {
-    o[0] = 10 * (a[1] - a[0]);
-    o[1] = a[0] * (28 - a[2]) - a[1];
-    o[2] = a[0] * a[1] - 8.0 / 3.0 * a[2];
-  };
-  const double dt = 0.01;
-  for (long i = 0; int(v.size()) < n; ++i) {
-    double k1[3], k2[3], k3[3], k4[3], t[3];
-    f(s, k1);
-    for (int j = 0; j < 3; ++j) t[j] = s[j] + dt / 2 * k1[j];
-    f(t, k2);
-    for (int j = 0; j < 3; ++j) t[j] = s[j] + dt / 2 * k2[j];
-    f(t, k3);
-    for (int j = 0; j < 3; ++j) t[j] = s[j] + dt * k3[j];
-    f(t, k4);
-    for (int j = 0; j < 3; ++j) s[j] += dt / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
-    if (i > 5000 && i % 10 == 0) v.push_back(float(s[0]));
-  }
-  return Series(v);
-}
-
-Series noise(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  std::vector<float> v(n);
-  for (auto& e : v) e = u(gen);
-  return Series(v);
-}
+Series henon(int n) { return Series(test_series::henon(n)); }
+Series lorenz(int n) { return Series(test_series::lorenz(n)); }
+Series noise(int n, unsigned seed) { return Series(test_series::uniform_noise(n, seed)); }
 
 // Ordered pairs of different vectors within the absolute radius r.
 double brute_pairs(const Series& s, int m, int d, double r) {

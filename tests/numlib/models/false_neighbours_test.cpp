@@ -7,22 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "neighbour_search_series.h"
 #include "numlib/status.h"
 #include "recording_bridge.h"
 
 namespace {
 
-std::vector<float> henon(int n) {
-  std::vector<float> v;
-  double x = 0.1, y = 0.0;
-  for (int i = 0; i < n + 1000; ++i) {
-    const double nx = 1.0 - 1.4 * x * x + y;
-    y = 0.3 * x;
-    x = nx;
-    if (i >= 1000) v.push_back(float(x));
-  }
-  return v;
-}
+using test_series::henon;
 
 std::vector<float> noise(int n, unsigned seed) {
   std::mt19937 gen(seed);

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Times the neighbour-search measures of bench_nonlinear and, where the TISEAN
+# programs (d2, false_nearest, mutual) are installed, the same computations
+# with them on the same data: Henon map, 20000 points for the correlation sum
+# (embedding 2..6, 30 radii) and the false nearest neighbours (dimensions
+# 1..8), 10^5 points for the mutual information (50 lags).
+# Usage: bench/nonlinear_compare.sh <build directory>
+set -eu
+build=${1:-build}
+bench="$build/bench/bench_nonlinear"
+[ -x "$bench" ] || { echo "no $bench: build with -DHALVARIND_BENCH=ON" >&2; exit 1; }
+
+echo "== Halvarind"
+"$bench" --benchmark_format=console
+
+if ! command -v d2 >/dev/null 2>&1; then
+  echo "== TISEAN: not installed (d2, false_nearest, mutual not on PATH); nothing to compare"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+henon() {
+  awk -v n="$1" 'BEGIN { x = 0.1; y = 0; for (i = 0; i < n + 1000; i++) {
+    nx = 1 - 1.4 * x * x + y; y = 0.3 * x; x = nx; if (i >= 1000) printf "%.8g\n", x } }'
+}
+henon 20000 >"$work/h20k"
+henon 100000 >"$work/h100k"
+
+seconds() {
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 || echo "  (failed: $*)"
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+echo "== TISEAN"
+echo "d2 (m 2..6, 30 radii, all pairs):   $(seconds d2 -d1 -M1,6 -t0 -#30 -N0 -o "$work/d2" "$work/h20k") s"
+echo "false_nearest (m 1..8):             $(seconds false_nearest -m1 -M1,8 -d1 -f10 -t0 -o "$work/fnn" "$work/h20k") s"
+echo "mutual (50 lags):                   $(seconds mutual -D49 -o "$work/mi" "$work/h100k") s"
