@@ -1,0 +1,178 @@
+// Complex and real cepstra, and the radix-2 helpers of the deconvolution.
+#include "numlib/sp/cepstrum.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "numlib/bridge.h"
+#include "numlib/sp/fft.h"
+#include "numlib/sp/spectra.h"
+#include "numlib/status.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::vector<float> work_block(size_t count) {
+  try {
+    return std::vector<float>(count, 0.0f);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+// Rotates c so that index 0 lands at floor(n/2); non-finite values become the
+// undefined-sample mark.
+void rotate_to_centre(const float* c, int n, float* out) {
+  const int h = n / 2;
+  for (int k = 0; k < n; ++k) {
+    const float v = c[k];
+    out[(k + h) % n] = std::isfinite(v) ? v : FLT_MAX;
+  }
+}
+
+// The index of cceps' delay estimate and the phase slope per sample of a
+// delay of d samples: pi d / nh with nh = floor((n + 1)/2).
+int half_index(int n) { return (n + 1) / 2; }
+
+}  // namespace
+
+int cceps(const float* x, int n, float* out, int* delay) {
+  if (n < 1) {
+    msg_error("Division by zero in function cceps()!\n");
+    return status::kTooShort;
+  }
+  const size_t N = n;
+  std::vector<float> w = work_block(5 * N);
+  if (w.empty()) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  float* zeros = w.data();
+  float* re = zeros + N;
+  float* im = re + N;
+  float* mag = im + N;
+  float* ph = mag + N;
+  if (fft_mixed_radix(x, zeros, n, re, im, -1) != 0) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double m = std::hypot(static_cast<double>(re[k]), static_cast<double>(im[k]));
+    if (m == 0.0) {
+      msg_error("Division by 0 in routine cceps!\n");
+      return status::kTooShort;
+    }
+    mag[k] = static_cast<float>(std::log(m));
+    ph[k] = static_cast<float>(std::atan2(im[k], re[k]));
+  }
+  unwrap_phase(ph, n, -kPi, kPi);
+  // Remove the linear phase of the whole-sample delay that the phase reaches
+  // at the middle bin.
+  int d = 0;
+  const int nh = half_index(n);
+  if (n > 1 && nh < n) {
+    d = static_cast<int>(std::lround(ph[nh] / kPi));
+    for (int k = 0; k < n; ++k) ph[k] = static_cast<float>(ph[k] - kPi * d * k / nh);
+  }
+  if (delay) *delay = d;
+  if (fft_mixed_radix(mag, ph, n, re, im, 1) != 0) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  rotate_to_centre(re, n, out);
+  return 0;
+}
+
+int icceps(const float* c, int n, int delay, float* out) {
+  if (n < 1) return status::kTooShort;
+  const size_t N = n;
+  std::vector<float> w = work_block(5 * N);
+  if (w.empty()) return status::kOutOfMemory;
+  float* zeros = w.data();
+  float* cc = zeros + N;
+  float* re = cc + N;
+  float* im = re + N;
+  float* tmp = im + N;
+  const int h = n / 2;
+  for (int k = 0; k < n; ++k) cc[k] = c[(k + h) % n] / static_cast<float>(n);
+  if (fft_mixed_radix(cc, zeros, n, re, im, -1) != 0) return status::kOutOfMemory;
+  const int nh = half_index(n);
+  for (int k = 0; k < n; ++k) {
+    const double phase = im[k] + (n > 1 ? kPi * delay * k / nh : 0.0);
+    const double m = std::exp(static_cast<double>(re[k]));
+    re[k] = static_cast<float>(m * std::cos(phase));
+    im[k] = static_cast<float>(m * std::sin(phase));
+  }
+  if (fft_mixed_radix(re, im, n, out, tmp, 1) != 0) return status::kOutOfMemory;
+  for (int k = 0; k < n; ++k) out[k] /= static_cast<float>(n);
+  return 0;
+}
+
+int rceps(const float* x, int n, float* out) {
+  if (n < 1) {
+    msg_error("Division by zero in function rceps()!\n");
+    return status::kTooShort;
+  }
+  const size_t N = n;
+  std::vector<float> w = work_block(5 * N);
+  if (w.empty()) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  float* zeros = w.data();
+  float* re = zeros + N;
+  float* im = re + N;
+  float* mag = im + N;
+  float* tmp = mag + N;
+  if (fft_mixed_radix(x, zeros, n, re, im, -1) != 0) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double m = std::hypot(static_cast<double>(re[k]), static_cast<double>(im[k]));
+    if (m == 0.0) {
+      msg_error("Zero in the spectrum ( => log of 0) in routine rceps!\n");
+      return status::kTooShort;
+    }
+    mag[k] = static_cast<float>(std::log(m));
+  }
+  if (fft_mixed_radix(mag, zeros, n, re, tmp, 1) != 0) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  rotate_to_centre(re, n, out);
+  return 0;
+}
+
+int fft(float* re, float* im, int base, int n) {
+  if (n < 1 || (n & (n - 1)) != 0) return status::kInvalid;
+  const size_t N = n;
+  std::vector<float> w = work_block(2 * N);
+  if (w.empty()) return status::kOutOfMemory;
+  if (fft_pow2(re + base, im + base, n, w.data(), w.data() + N, -1) != 0) return status::kOutOfMemory;
+  for (int k = 0; k < n; ++k) {
+    re[base + k] = w[k];
+    im[base + k] = w[N + k];
+  }
+  return 0;
+}
+
+int amplitude_phase(float* re, float* ph, int n) {
+  for (int k = 1; k <= n; ++k) ph[k] = 0.0f;
+  const int rc = fft(re, ph, 1, n);
+  if (rc != 0) return rc;
+  for (int k = 1; k <= n; ++k) {
+    const float r = re[k], i = ph[k];
+    re[k] = static_cast<float>(std::hypot(static_cast<double>(r), static_cast<double>(i)));
+    if (r != 0.0f)
+      ph[k] = static_cast<float>(std::atan2(i, r));
+    else
+      ph[k] = i == 0.0f ? 0.0f : static_cast<float>(i < 0 ? -kPi / 2 : kPi / 2);
+  }
+  return 0;
+}
