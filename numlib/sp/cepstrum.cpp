@@ -39,6 +39,42 @@ void rotate_to_centre(const float* c, int n, float* out) {
 // delay of d samples: pi d / nh with nh = floor((n + 1)/2).
 int half_index(int n) { return (n + 1) / 2; }
 
+// The work block of a cepstrum: zeros, re, im, log modulus and a fifth array
+// of n floats. Transforms x and fills the log modulus (and the phase into the
+// fifth array when `phase`); a bin of modulus 0 reports `zero_text`.
+struct Cepstrum {
+  std::vector<float> block;
+  float *zeros, *re, *im, *mag, *fifth;
+};
+
+int log_spectrum(const float* x, int n, bool phase, const char* zero_text, Cepstrum* c) {
+  const size_t N = n;
+  c->block = work_block(5 * N);
+  if (c->block.empty()) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  c->zeros = c->block.data();
+  c->re = c->zeros + N;
+  c->im = c->re + N;
+  c->mag = c->im + N;
+  c->fifth = c->mag + N;
+  if (fft_mixed_radix(x, c->zeros, n, c->re, c->im, -1) != 0) {
+    msg_error("Memory allocation for cepstrum failed!\n");
+    return status::kOutOfMemory;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double m = std::hypot(static_cast<double>(c->re[k]), static_cast<double>(c->im[k]));
+    if (m == 0.0) {
+      msg_error(zero_text);
+      return status::kTooShort;
+    }
+    c->mag[k] = static_cast<float>(std::log(m));
+    if (phase) c->fifth[k] = static_cast<float>(std::atan2(c->im[k], c->re[k]));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int cceps(const float* x, int n, float* out, int* delay) {
@@ -46,30 +82,9 @@ int cceps(const float* x, int n, float* out, int* delay) {
     msg_error("Division by zero in function cceps()!\n");
     return status::kTooShort;
   }
-  const size_t N = n;
-  std::vector<float> w = work_block(5 * N);
-  if (w.empty()) {
-    msg_error("Memory allocation for cepstrum failed!\n");
-    return status::kOutOfMemory;
-  }
-  float* zeros = w.data();
-  float* re = zeros + N;
-  float* im = re + N;
-  float* mag = im + N;
-  float* ph = mag + N;
-  if (fft_mixed_radix(x, zeros, n, re, im, -1) != 0) {
-    msg_error("Memory allocation for cepstrum failed!\n");
-    return status::kOutOfMemory;
-  }
-  for (int k = 0; k < n; ++k) {
-    const double m = std::hypot(static_cast<double>(re[k]), static_cast<double>(im[k]));
-    if (m == 0.0) {
-      msg_error("Division by 0 in routine cceps!\n");
-      return status::kTooShort;
-    }
-    mag[k] = static_cast<float>(std::log(m));
-    ph[k] = static_cast<float>(std::atan2(im[k], re[k]));
-  }
+  Cepstrum w;
+  if (const int rc = log_spectrum(x, n, true, "Division by 0 in routine cceps!\n", &w); rc != 0) return rc;
+  float* ph = w.fifth;
   unwrap_phase(ph, n, -kPi, kPi);
   // Remove the linear phase of the whole-sample delay that the phase reaches
   // at the middle bin.
@@ -80,11 +95,11 @@ int cceps(const float* x, int n, float* out, int* delay) {
     for (int k = 0; k < n; ++k) ph[k] = static_cast<float>(ph[k] - kPi * d * k / nh);
   }
   if (delay) *delay = d;
-  if (fft_mixed_radix(mag, ph, n, re, im, 1) != 0) {
+  if (fft_mixed_radix(w.mag, ph, n, w.re, w.im, 1) != 0) {
     msg_error("Memory allocation for cepstrum failed!\n");
     return status::kOutOfMemory;
   }
-  rotate_to_centre(re, n, out);
+  rotate_to_centre(w.re, n, out);
   return 0;
 }
 
@@ -118,34 +133,15 @@ int rceps(const float* x, int n, float* out) {
     msg_error("Division by zero in function rceps()!\n");
     return status::kTooShort;
   }
-  const size_t N = n;
-  std::vector<float> w = work_block(5 * N);
-  if (w.empty()) {
+  Cepstrum w;
+  if (const int rc = log_spectrum(x, n, false, "Zero in the spectrum ( => log of 0) in routine rceps!\n", &w);
+      rc != 0)
+    return rc;
+  if (fft_mixed_radix(w.mag, w.zeros, n, w.re, w.fifth, 1) != 0) {
     msg_error("Memory allocation for cepstrum failed!\n");
     return status::kOutOfMemory;
   }
-  float* zeros = w.data();
-  float* re = zeros + N;
-  float* im = re + N;
-  float* mag = im + N;
-  float* tmp = mag + N;
-  if (fft_mixed_radix(x, zeros, n, re, im, -1) != 0) {
-    msg_error("Memory allocation for cepstrum failed!\n");
-    return status::kOutOfMemory;
-  }
-  for (int k = 0; k < n; ++k) {
-    const double m = std::hypot(static_cast<double>(re[k]), static_cast<double>(im[k]));
-    if (m == 0.0) {
-      msg_error("Zero in the spectrum ( => log of 0) in routine rceps!\n");
-      return status::kTooShort;
-    }
-    mag[k] = static_cast<float>(std::log(m));
-  }
-  if (fft_mixed_radix(mag, zeros, n, re, tmp, 1) != 0) {
-    msg_error("Memory allocation for cepstrum failed!\n");
-    return status::kOutOfMemory;
-  }
-  rotate_to_centre(re, n, out);
+  rotate_to_centre(w.re, n, out);
   return 0;
 }
 
