@@ -13,8 +13,8 @@ namespace {
 
 void Discard(MessageKind, const char*) {}
 
-const CTovFuncStore& Catalog() {
-  static const CTovFuncStore* store = [] {
+CTovFuncStore& Catalog() {
+  static CTovFuncStore* store = [] {
     auto* s = new CTovFuncStore;
     FillMacroTestCatalog(s);
     return s;

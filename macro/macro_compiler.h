@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_store.h"
+#include "macro/macro_interpreter.h"
 #include "macro/parse_tree.h"
 #include "macro/program_records.h"
 
@@ -35,7 +35,7 @@ struct CTovMacroSignature {
   std::vector<Arg> Args;
 };
 
-class CTovMacroCompiler : public CTovMacroStore {
+class CTovMacroCompiler : public CTovMacroInterpreter {
  public:
   // --- the three steps ---
   void DeclareFunction(const func_def_entry& entry, CTovMacroFunction* function);

@@ -7,8 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CTovCModul;
+class CTovSignal;
 
 class CTovMacroHost {
  public:
@@ -39,6 +43,14 @@ class CTovMacroHost {
                               bool /*preselect*/, std::vector<int>* /*selected*/) {
     return false;
   }
+
+  // --- what a macro run needs ---
+
+  // The module object for a catalogue function ID; null when no module class
+  // serves it. The default asks the catalogue's module registry.
+  virtual std::unique_ptr<CTovCModul> CreateModule(long id);
+  // The listed signal of that serial number in the signal bar, or null.
+  virtual CTovSignal* FindListedSignal(long /*serial*/) { return nullptr; }
 
  private:
   int16_t run_mode_ = 0;

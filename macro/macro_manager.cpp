@@ -204,3 +204,23 @@ bool CTovMacroManager::LoadMacroList(const std::string& path) {
   }
   return true;
 }
+
+int CTovMacroManager::RunMacro(int32_t id, const std::vector<std::vector<std::string>>& arguments,
+                               const std::vector<CTovSignal*>& inputs, int16_t traceLevel, bool threadFlag) {
+  const CTovMacroFunction* found = FunctionById(id);
+  if (!found) return -2;
+  for (auto& arg : CallArguments) arg.fill("0");
+  for (size_t k = 0; k < arguments.size() && k < kMacroTableSize; ++k)
+    for (size_t j = 0; j < arguments[k].size() && j < kMacroTableSize; ++j) CallArguments[k][j] = arguments[k][j];
+  for (auto& t : ResultTexts) t = "0";
+  for (auto& s : ResultSignals) s = nullptr;
+  int status;
+  {
+    CTovMacroRun run(this);
+    run.TraceLevel = traceLevel;
+    run.ThreadFlag = threadFlag;
+    for (CTovSignal* s : inputs) run.AddSignal(s, 0);
+    status = run.RunFunction(const_cast<CTovMacroFunction*>(found));
+  }
+  return status < 0 ? -1 : 0;
+}

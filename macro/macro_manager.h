@@ -52,6 +52,14 @@ class CTovMacroManager : public CTovMacroCompiler {
   // cannot be read or is no macro list.
   bool LoadMacroList(const std::string& path);
 
+  // Runs a stored macro function in the calling thread: the parameters get
+  // the argument texts (argument k, element j), the input signals join the
+  // run's signal list. 0 on success with the result in ResultTexts and, for a
+  // signal function, ResultSignals (which then belong to the caller); -1 when
+  // the run stopped, -2 when no stored function has the ID.
+  int RunMacro(int32_t id, const std::vector<std::vector<std::string>>& arguments,
+               const std::vector<CTovSignal*>& inputs, int16_t traceLevel = 0, bool threadFlag = false);
+
   const std::string& Source() const { return source_; }
   int16_t IncludeDepth() const { return include_depth_; }
 

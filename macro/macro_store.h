@@ -36,8 +36,10 @@ class CTovMacroStore {
 
   // The catalogue whose functions macros may call (may be null) and the
   // application services (null: headless defaults).
-  void SetCatalog(const CTovFuncStore* catalog) { catalog_ = catalog; }
+  void SetCatalog(CTovFuncStore* catalog) { catalog_ = catalog; }
   const CTovFuncStore* Catalog() const { return catalog_; }
+  // The catalogue for runs, which raise and lower the run counts.
+  CTovFuncStore* MutableCatalog() const { return catalog_; }
   void SetHost(CTovMacroHost* host);
   CTovMacroHost& Host() { return *host_; }
 
@@ -106,7 +108,7 @@ class CTovMacroStore {
   void UnloadFunction(int program, int function);
   bool Calls(const std::vector<CTovMacroStatement>& items, int32_t id) const;
 
-  const CTovFuncStore* catalog_ = nullptr;
+  CTovFuncStore* catalog_ = nullptr;
   std::unique_ptr<CTovMacroHost> default_host_;
   CTovMacroHost* host_ = nullptr;
   int16_t found_program_ = 0;
