@@ -52,6 +52,9 @@ short CTovCModul::RunPerChannel(long id) {
   };
 
   for (short c = 0; c < passes; ++c) {
+    // Every pass starts from input 0's header, as the first did, so that a
+    // title or unit a method builds from the present one is built once.
+    if (c > 0 && Outputs[0] && saved[0].Signal && CurrentOutput == -1) Outputs[0].get()->CopyHeader(*saved[0].Signal);
     std::vector<std::vector<float>> zeros;
     zeros.reserve(static_cast<size_t>(InputCount));
     for (short k = 0; k < InputCount; ++k) {

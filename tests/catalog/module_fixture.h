@@ -12,7 +12,7 @@
 #include "signal/listed_signal.h"
 
 // A validated signal of one channel per sample list (more lists: multi-channel).
-inline std::unique_ptr<CTovSignal> MakeSignal(std::initializer_list<std::vector<float>> channels, float scale = 1,
+inline std::unique_ptr<CTovSignal> MakeSignal(const std::vector<std::vector<float>>& channels, float scale = 1,
                                               float shift = 0, const char* title = "t") {
   auto s = std::make_unique<CTovSignal>();
   std::vector<float*> arrays;
