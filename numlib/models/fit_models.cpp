@@ -43,9 +43,11 @@ int16_t sum_terms(float x, const float* a, float* y, float* dyda, int32_t ma) {
   return 0;
 }
 
-// One fixed set of P parameters a[1..P], whatever ma says.
+// One fixed set of P parameters a[1..P]; a larger ma is ignored, a smaller
+// one refused (the vector would not hold the set).
 template <int P, TermFn Term>
-int16_t one_set(float x, const float* a, float* y, float* dyda, int32_t) {
+int16_t one_set(float x, const float* a, float* y, float* dyda, int32_t ma) {
+  if (ma < P) return fail("Number of coefficients does not match order.", -3);
   R v = 0.0L, d[P] = {};
   if (int16_t s = Term(x, a + 1, &v, d); s != 0) return s;
   *y = static_cast<float>(v);

@@ -10,8 +10,9 @@
 // a[kP+1] .. a[kP+P], P parameters per term) and sum their values; only whole
 // terms are evaluated, and the derivatives of trailing parameters that make
 // no whole term are 0. model_expdecay, model_log and model_monomol have one
-// fixed parameter set; model_polynom, model_polynom_ratio and model_pareto run
-// over the whole vector.
+// fixed parameter set (a larger ma is ignored; a smaller one gives -3 after
+// "Number of coefficients does not match order."); model_polynom,
+// model_polynom_ratio and model_pareto run over the whole vector.
 //
 // Arithmetic is in extended precision (model_expgauss in double); results are
 // stored as floats. The models keep no state and may run in any thread.

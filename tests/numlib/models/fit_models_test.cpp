@@ -109,6 +109,9 @@ TEST(FitModels, KnownValues) {
   float y, dy[4];
   ASSERT_EQ(model_monomol(0.0f, a.data(), &y, dy, 99), 0);
   EXPECT_EQ(y, -1.0f);
+  RecordingBridge rec;
+  EXPECT_EQ(model_monomol(0.0f, a.data(), &y, dy, 2), -3);  // too short a vector for the set
+  EXPECT_EQ(rec.errors(), "Number of coefficients does not match order.");
 }
 
 TEST(FitModels, IncompleteTrailingTermsAreIgnored) {
