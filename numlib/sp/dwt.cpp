@@ -22,6 +22,21 @@ bool octaves_fit(uint32_t n, short L) {
   return n % d == 0;
 }
 
+// sum of f[i * fs] * x[i * xs] for i < count, with four partial sums so the
+// additions do not wait for each other.
+inline double dot(const double* f, int fs, const float* x, int xs, int count) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    s0 += f[i * fs] * x[i * xs];
+    s1 += f[(i + 1) * fs] * x[(i + 1) * xs];
+    s2 += f[(i + 2) * fs] * x[(i + 2) * xs];
+    s3 += f[(i + 3) * fs] * x[(i + 3) * xs];
+  }
+  for (; i < count; ++i) s0 += f[i * fs] * x[i * xs];
+  return (s0 + s1) + (s2 + s3);
+}
+
 bool allocate(std::vector<float>& v, size_t n) {
   try {
     v.assign(n, 0.0f);
@@ -54,10 +69,7 @@ int down(const float* in, int n, float* approx, float* detail, const wavelet_rec
   for (int b = 0; b < 2; ++b) {
     const double* f = filt[b];
     for (int k = A + 1; k <= half - A - 1; ++k) {
-      const float* x = in + 2 * k - off[b];
-      double s = 0;
-      for (int j = 0; j < len[b]; ++j) s += f[j] * x[j];
-      out[b][k] = static_cast<float>(s);
+      out[b][k] = static_cast<float>(dot(f, 1, in + 2 * k - off[b], 1, len[b]));
     }
   }
   boundary_handler(kAnalysisCode, const_cast<float*>(in), detail, approx, n, w);
@@ -73,13 +85,19 @@ int up(float* out, int n, const float* ua, const float* ud, const wavelet_record
   const int S = w->syn_start, E = w->syn_end;
   const double* lo = w->lo_syn.data();
   const double* hi = w->hi_syn.data();
-  for (int p = S; p <= n - E - 1; ++p) {
-    const float* a = ua + p + w->off_lo_syn;
-    const float* d = ud + p + w->off_hi_syn;
-    double s = 0;
-    for (int j = 0; j < w->len_lo_syn; ++j) s += lo[j] * a[-j];
-    for (int j = 0; j < w->len_hi_syn; ++j) s += hi[j] * d[-j];
-    out[p] = static_cast<float>(s);
+  // Odd entries of the upsampled arrays are zero: only the taps of the
+  // matching parity contribute. Outputs of one parity share their taps.
+  for (int parity = 0; parity < 2; ++parity) {
+    const int p0 = S + ((S + parity) & 1);
+    const int ja = (p0 + w->off_lo_syn) & 1, jd = (p0 + w->off_hi_syn) & 1;
+    const int na = (w->len_lo_syn - ja + 1) / 2, nd = (w->len_hi_syn - jd + 1) / 2;
+    const double* la = lo + ja;
+    const double* hd = hi + jd;
+    for (int p = p0; p <= n - E - 1; p += 2) {
+      const float* a = ua + p + w->off_lo_syn - ja;
+      const float* d = ud + p + w->off_hi_syn - jd;
+      out[p] = static_cast<float>(dot(la, 2, a, -2, na) + dot(hd, 2, d, -2, nd));
+    }
   }
   return boundary_handler(kSynthesisCode, out, const_cast<float*>(ud), const_cast<float*>(ua), n, w)
              ? n
