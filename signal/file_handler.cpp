@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "signal/listed_signal.h"
+#include "signal/number_text.h"
 #include "signal/sig_record.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovFileHandler, wxObject);
@@ -82,17 +83,7 @@ uint64_t CTovFileHandler::RemainingBytes(std::istream& in) {
 
 namespace {
 
-// Characters a number is made of: digits, signs, the decimal point, and an
-// exponent letter that another of these follows.
-bool IsNumberChar(const char* p) {
-  char c = *p;
-  if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.') return true;
-  if (c == 'e' || c == 'E') {
-    char n = p[1];
-    return std::isdigit(static_cast<unsigned char>(n)) || n == '+' || n == '-' || n == '.';
-  }
-  return false;
-}
+bool IsNumberChar(const char* p) { return is_number_start(p, '.'); }
 
 // The largest float as "%g" prints it; this and anything larger in magnitude
 // reads as the undefined marker.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "signal/ascii_handler.h"
 #include "signal/file_handler.h"
 #include "signal/hva_handler.h"
 #include "signal/hvb_handler.h"
@@ -23,6 +24,7 @@ CTovHandlerList* CTovFileHandler::InitHandlers() {
   std::lock_guard<std::mutex> g(list_lock());
   if (!the_list()) {
     auto* list = new CTovHandlerList;
+    list->AddHandler(std::make_unique<CTovAsciHandler>());
     list->AddHandler(std::make_unique<CTovHvaHandler>());
     list->AddHandler(std::make_unique<CTovHvbHandler>());
     the_list() = list;

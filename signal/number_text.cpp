@@ -1,0 +1,29 @@
+#include "signal/number_text.h"
+
+#include <cctype>
+
+#include "signal/file_handler.h"
+
+bool is_number_start(const char* p, char decimal) {
+  auto starts = [decimal](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == decimal;
+  };
+  if (starts(*p)) return true;
+  return (*p == 'e' || *p == 'E') && p[1] && starts(p[1]);
+}
+
+bool char_in_set(char c, const char* set, int n) {
+  for (int i = 0; i < n; ++i)
+    if (set[i] == c) return true;
+  return false;
+}
+
+bool parse_number_token(double* value, const char* text, int start, int end) {
+  *value = 0.0;
+  int n = end - start;
+  if (n < 1 || n > 100) return false;
+  std::string token(text + start, text + end);
+  for (char& c : token)
+    if (c == ',') c = '.';
+  return CTovFileHandler::ParseDouble(token, value);
+}

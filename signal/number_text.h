@@ -1,0 +1,15 @@
+// Number tokens of the text formats: which characters make a number, and
+// their conversion. A token is a number only when it holds a digit; a value
+// of 3.40282e+38 or more in magnitude is the undefined marker.
+#pragma once
+
+#include <string>
+
+// True where a number starts or continues: a digit, '-', '+', the decimal
+// character, or 'e'/'E' followed by one of these.
+bool is_number_start(const char* p, char decimal);
+// True when c is one of the first n characters of set.
+bool char_in_set(char c, const char* set, int n);
+// Converts text[start..end) (1 to 100 characters, ',' read as '.') into
+// *value; 0 for anything else. Returns whether a number was converted.
+bool parse_number_token(double* value, const char* text, int start, int end);
