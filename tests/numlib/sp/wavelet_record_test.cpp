@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "numlib/sp/dwt.h"
+#include "numlib/sp/wavelet_boundary.h"
 
 #include "recording_bridge.h"
 
@@ -90,6 +97,39 @@ TEST(WaveletRecord, PrintWaveletShowsTheName) {
   RecordingBridge rec;
   print_wavelet();
   EXPECT_EQ(rec.messages(), "current wavelet:\n     name: Daubechies 2");
+}
+
+// Transforms in two threads while a third keeps replacing the wavelet with
+// an equal one: every call sees a whole wavelet, so each round trip is exact.
+TEST(WaveletRecord, ReplacementDuringTransformsIsSafe) {
+  ASSERT_EQ(create_wavelet(0, 2, 0, nullptr), 1);
+  ASSERT_EQ(set_boundary_treatment(kBoundaryPeriodic), 1);
+  std::atomic<bool> stop{false};
+  std::atomic<int> bad{0};
+  auto work = [&](int seed) {
+    const int n = 512;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::sin(0.1 * i * seed));
+    for (int r = 0; r < 200; ++r) {
+      y = x;
+      dwt(y.data(), n, 3);
+      idwt(y.data(), n, 3);
+      for (int i = 0; i < n; ++i)
+        if (std::fabs(y[i] - x[i]) > 1e-4) ++bad;
+    }
+  };
+  std::thread replacer([&] {
+    while (!stop) {
+      create_wavelet(0, 2, 0, nullptr);
+      set_boundary_treatment(kBoundaryKeep);
+    }
+  });
+  std::thread a(work, 1), b(work, 2);
+  a.join();
+  b.join();
+  stop = true;
+  replacer.join();
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
