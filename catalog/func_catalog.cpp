@@ -1,5 +1,7 @@
 #include "catalog/func_catalog.h"
 
+#include "catalog/signal_store_link.h"
+
 CTovFuncCatalog::CTovFuncCatalog(CTovShellServices* services) : CTovFuncRunner(services) {
   BuildAnalyse();
   BuildArith();
@@ -9,4 +11,7 @@ CTovFuncCatalog::CTovFuncCatalog(CTovShellServices* services) : CTovFuncRunner(s
   BuildNonLinear();
   BuildInpOut();
   MarkRunModes();
+  InstallCatalogueHooks(this);
 }
+
+CTovFuncCatalog::~CTovFuncCatalog() { RemoveCatalogueHooks(this); }

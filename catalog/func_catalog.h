@@ -66,7 +66,10 @@ class CTovFuncThread {
 
 class CTovFuncCatalog : public CTovFuncRunner {
  public:
+  // Runs the builders, marks the run modes and installs the catalogue's
+  // hooks for the signal store (function names).
   explicit CTovFuncCatalog(CTovShellServices* services);
+  ~CTovFuncCatalog();
 
   // The builders, one per module class, in the order the constructor runs them.
   void BuildAnalyse();    // 3000s

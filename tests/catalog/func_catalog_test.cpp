@@ -1,5 +1,7 @@
 #include "catalog/func_catalog.h"
 
+#include "catalog/signal_store_link.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +63,21 @@ TEST(ArithmeticCatalogue, RegistersTheTwentySevenFunctions) {
   EXPECT_EQ(threshold.DefaultRule, -1);
   EXPECT_EQ(catalog.Find(2005)->DialogTitle, " Binarize");
   EXPECT_EQ(catalog.Find(2516)->Description, "Error function");
+}
+
+TEST(ArithmeticCatalogue, ServesTheSignalStoreWhileItLives) {
+  RecordingBridge bridge;
+  FakeShell shell;
+  {
+    CTovFuncCatalog catalog(&shell);
+    EXPECT_EQ(function_name(2000), "Add");
+    EXPECT_EQ(function_name(4), "");
+    const CTovFuncInputs in = FuncInputsOf(*catalog.Find(2000));
+    EXPECT_EQ(in.count, 2);
+    EXPECT_EQ(in.masks[1], 0x6000181);
+    EXPECT_EQ(in.masks[2], 1);
+  }
+  EXPECT_EQ(function_name(2000), "");
 }
 
 }  // namespace
