@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
 
@@ -114,20 +115,8 @@ int16_t CTovAsciHandler::ReadStream(std::istream& in, CTovSignal& sig, const CTo
   columns = std::clamp(columns, 1, s.signal_type == kTypeGrid ? kGridColumnLimit : kColumnLimit);
 
   const int32_t rows = static_cast<int32_t>(total);
-  std::vector<float*> arrays(static_cast<size_t>(columns), nullptr);
-  auto release = [&arrays] {
-    for (float*& a : arrays) {
-      delete[] a;
-      a = nullptr;
-    }
-  };
-  for (float*& a : arrays) {
-    a = new (std::nothrow) float[static_cast<size_t>(rows) + 2]();
-    if (!a) {
-      release();
-      return kHandlerBadData;
-    }
-  }
+  CTovChannelArrays arrays;
+  if (!arrays.Allocate(columns, rows)) return kHandlerBadData;
   int32_t row = 0;
   while (row < rows && std::getline(in, line))
     row = parse_number_line(line.c_str(), static_cast<int16_t>(columns), arrays.data(), row, rows, s);
@@ -135,22 +124,18 @@ int16_t CTovAsciHandler::ReadStream(std::istream& in, CTovSignal& sig, const CTo
 
   if (s.signal_type == kTypeGrid && columns > 1) {
     float** grid = sig.Grid.Alloc(columns, row);
-    if (!grid) {
-      release();
-      return kHandlerBadData;
-    }
+    if (!grid) return kHandlerBadData;
     for (int32_t r = 0; r < row; ++r) {
       for (int c = 0; c < columns; ++c) grid[r][c] = arrays[c][r];
       grid[r][columns] = 0.0f;
     }
-    release();
     sig.Type = kSigGrid;
     sig.Grid.yscale = 1;
     sig.Grid.yshift = 0;
     sig.Dim = 3;
     return 0;
   }
-  sig.SetMultiData(arrays.data(), row, static_cast<int16_t>(columns));
+  arrays.HandTo(sig, row);
   if (s.signal_type == kTypeIbi && columns == 1) sig.Type = kSigIbi;
   if (s.signal_type == kTypeXyz && (columns == 2 || columns == 3)) sig.Type = kSigPlot;
   return 0;
@@ -188,16 +173,9 @@ int16_t CTovAsciHandler::WriteStream(std::ostream& out, const CTovSignal& sig, c
   double lo = 0, hi = 0;
   sig.GetRange(-1, lo, hi, false);
   const bool grid = sig.Type == kSigGrid;
-  std::vector<const CTovChannel*> chans;
   int32_t lines = 0;
-  if (!grid) {
-    int16_t k = 0;
-    for (const CTovChannel* c = &sig; c && k < sig.Dim; c = c->next, ++k) {
-      if (!c->Data) break;
-      chans.push_back(c);
-      lines = std::max(lines, c->Size);
-    }
-  }
+  std::vector<const CTovChannel*> chans;
+  if (!grid) chans = sig.ChannelList(&lines);
   out << "\n"
       << "# size   : " << sig.GetSize() << "\n"
       << "# scale  : " << Number(sig.Scale, true) << "\n"

@@ -16,6 +16,7 @@
 #include <new>
 #include <ostream>
 
+#include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
 #include "signal/sig_record.h"
@@ -170,9 +171,9 @@ namespace {
 // Stores the numbers of one sample line at row. Fields are TAB-separated; an
 // empty field is a sample that its channel does not have. Returns whether
 // any channel got a value.
-bool StoreNumberLine(const std::string& line, std::vector<float*>& arrays, std::vector<int32_t>& length,
+bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, std::vector<int32_t>& length,
                      int32_t row) {
-  const int channels = static_cast<int>(arrays.size());
+  const int channels = arrays.count();
   const bool tabbed = line.find('\t') != std::string::npos;
   bool any = false;
   int ch = 0;
@@ -209,37 +210,20 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
   // than the rest of the file can hold.
   uint64_t room = RemainingBytes(in) / 2 + 1;
   int32_t capacity = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(count), room));
-  std::vector<float*> arrays(static_cast<size_t>(channels), nullptr);
-  auto release = [&arrays] {
-    for (float*& a : arrays) {
-      delete[] a;
-      a = nullptr;
-    }
-  };
-  for (float*& a : arrays) {
-    a = new (std::nothrow) float[static_cast<size_t>(capacity) + 2];
-    if (!a) {
-      release();
-      return kHandlerBadData;
-    }
-    std::fill(a, a + capacity, kUndefined);
-    a[capacity] = a[capacity + 1] = 0.0f;
-  }
+  CTovChannelArrays arrays;
+  if (!arrays.Allocate(channels, capacity, kUndefined)) return kHandlerBadData;
 
   std::vector<int32_t> length(static_cast<size_t>(channels), 0);
   std::string line;
   int32_t rows = 0;
   bool complete = true;
   while (rows < capacity && ReadLine(in, line, &complete)) {
-    if (!complete) {
-      release();
-      return kHandlerDamaged;
-    }
+    if (!complete) return kHandlerDamaged;
     if (StoreNumberLine(line, arrays, length, rows)) ++rows;
   }
   for (int c = 0; c < channels; ++c)
     if (length[c] < capacity) arrays[c][length[c]] = arrays[c][length[c] + 1] = 0.0f;
-  rec.SetMultiData(arrays.data(), length.data(), static_cast<int16_t>(channels));
+  arrays.HandTo(rec, length.data());
   rec.Scale = static_cast<float>(step);
   rec.Shift = static_cast<float>(origin);
 

@@ -200,15 +200,9 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
   if (!out.good()) return kHandlerCannotOpen;
   const bool grid = sig.Type == kSigGrid;
   // Channels in chain order; the sample lines run to the longest channel.
-  std::vector<const CTovChannel*> chans;
   int32_t lines = 0;
-  if (!grid) {
-    int16_t k = 0;
-    for (const CTovChannel* c = &sig; c && k < sig.Dim; c = c->next, ++k) {
-      chans.push_back(c);
-      lines = std::max(lines, c->Data ? c->Size : 0);
-    }
-  }
+  std::vector<const CTovChannel*> chans;
+  if (!grid) chans = sig.ChannelList(&lines);
   int32_t xsize = grid ? sig.GetSize() : std::max(lines, sig.GetSize());
 
   out << kTag << '\n'
@@ -244,11 +238,11 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
     // leaves its field empty, so the later channels keep their columns.
     size_t last = 0;
     for (size_t k = 0; k < chans.size(); ++k)
-      if (chans[k]->Data && i < chans[k]->Size) last = k + 1;
+      if (i < chans[k]->Size) last = k + 1;
     line.clear();
     for (size_t k = 0; k < last; ++k) {
       if (k) line += '\t';
-      if (chans[k]->Data && i < chans[k]->Size) line += G(chans[k]->Data[i]);
+      if (i < chans[k]->Size) line += G(chans[k]->Data[i]);
     }
     line += '\n';
     out << line;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvbHandler, CTovFileHandler);
@@ -138,23 +139,11 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
     sig.Dim = 3;
   } else if (channels > 0) {
     if (static_cast<uint64_t>(count) * static_cast<uint64_t>(channels) * 4 > room) return kHandlerDamaged;
-    std::vector<float*> arrays(static_cast<size_t>(channels), nullptr);
-    auto release = [&arrays] {
-      for (float* a : arrays) delete[] a;
-    };
-    for (float*& a : arrays) {
-      a = new (std::nothrow) float[static_cast<size_t>(count) + 2];
-      if (!a) {
-        release();
-        return kHandlerBadData;
-      }
-      a[count] = a[count + 1] = 0.0f;
-      if (!ReadFloats(in, a, static_cast<size_t>(count))) {
-        release();
-        return kHandlerDamaged;
-      }
-    }
-    sig.SetMultiData(arrays.data(), count, static_cast<int16_t>(channels));
+    CTovChannelArrays arrays;
+    if (!arrays.Allocate(channels, count)) return kHandlerBadData;
+    for (int k = 0; k < channels; ++k)
+      if (!ReadFloats(in, arrays[static_cast<size_t>(k)], static_cast<size_t>(count))) return kHandlerDamaged;
+    arrays.HandTo(sig, count);
   }
 
   if (sig.Type == kSigContour) {

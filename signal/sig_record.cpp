@@ -303,6 +303,18 @@ const CTovChannel* CTovSigRecord::GetChannel(int16_t n) const {
   return c;
 }
 
+std::vector<const CTovChannel*> CTovSigRecord::ChannelList(int32_t* longest) const {
+  std::vector<const CTovChannel*> list;
+  int32_t most = 0;
+  int16_t k = 0;
+  for (const CTovChannel* c = this; c && k < Dim && c->Data; c = c->next, ++k) {
+    list.push_back(c);
+    most = std::max(most, c->Size);
+  }
+  if (longest) *longest = most;
+  return list;
+}
+
 CTovChannel* CTovSigRecord::GetChannel(int16_t n) {
   return const_cast<CTovChannel*>(static_cast<const CTovSigRecord*>(this)->GetChannel(n));
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The kinds of signal (one value of CTovSigRecord::Type at a time; catalogue
 // masks combine them as bits).
@@ -156,6 +157,9 @@ class CTovSigRecord : public CTovChannel {
   // channel does not exist.
   float* GetData(int16_t n) const;
   const CTovChannel* GetChannel(int16_t n) const;  // n from 1, null when missing
+  // The channels with samples, in chain order (at most Dim), and the largest
+  // sample count among them in *longest.
+  std::vector<const CTovChannel*> ChannelList(int32_t* longest = nullptr) const;
   CTovChannel* GetChannel(int16_t n);
   float GetArgMaxY() const { return ArgMaxY; }
   float GetArgMinY() const { return ArgMinY; }
