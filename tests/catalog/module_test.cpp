@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "module_fixture.h"
 #include "recording_bridge.h"
 
@@ -109,6 +111,51 @@ TEST(ModuleScratch, CopiesNeverReadPastAShortChannel) {
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows[2], nullptr);
   CTovCModul::DeleteMatrix(rows, 2);
+}
+
+TEST(ModuleOutputs, GridOutputsAndInputZeroInPlace) {
+  RecordingBridge bridge;
+  auto in = MakeSignal({{1, 2, 3}}, 0.5f, 0, "old");
+  ProbeModule m;
+  m.AddInput(in.get());
+  float** rows = m.NewMatrix(2, 3);
+  for (int r = 0; r < 3; ++r) rows[r][0] = rows[r][1] = static_cast<float>(r);
+  EXPECT_EQ(m.NewGridOutput(rows, 2, 3, 1, 10, 0.5f, 2, "grid"), 0);
+  CTovSignal* g = m.GetOutput(0);
+  EXPECT_EQ(g->Type, kSigGrid);
+  EXPECT_EQ(g->Dim, 3);
+  EXPECT_EQ(g->Grid.yshift, 10);
+  EXPECT_STREQ(g->Title, "grid");
+  EXPECT_EQ(m.ValidateOutput(0), 1);
+  EXPECT_EQ(m.ResultCount, 1);
+
+  m.SetProperties("new", "ms", "mV", "z", 3, 0, -1, 0);  // scale -1: kept
+  EXPECT_STREQ(in->Title, "new");
+  EXPECT_EQ(in->UnitZ, "z");
+  EXPECT_EQ(in->Shift, 3);
+  EXPECT_EQ(in->Scale, 0.5f);
+  m.AddParam("1");
+  m.AddParam("7.5");
+  EXPECT_TRUE(m.SetValue());
+  EXPECT_EQ(in->Data[1], 7.5f);
+  m.ParamText[0] = "3";  // outside the signal
+  EXPECT_FALSE(m.SetValue());
+  EXPECT_EQ(bridge.errors(), "");
+}
+
+TEST(ModuleOutputs, SavedInputLoadsBackAsAnOutput) {
+  RecordingBridge bridge;
+  auto in = MakeSignal({{1.5f, -2, 4}}, 0.25f, 1, "saved");
+  ProbeModule m;
+  m.AddInput(in.get());
+  const wxString path = wxString::FromUTF8(::testing::TempDir().c_str()) + "module_save_test.hva";
+  ASSERT_EQ(m.SaveInput(path), 0) << bridge.errors();
+  ASSERT_EQ(m.LoadOutput(path), 1) << bridge.errors();
+  EXPECT_EQ(m.OutputCount, 1);
+  EXPECT_EQ(m.ResultCount, 1);
+  EXPECT_EQ(ChannelOf(m.GetOutput(0), 1), (std::vector<float>{1.5f, -2, 4}));
+  EXPECT_STREQ(m.GetOutput(0)->Title, "saved");
+  std::remove(path.utf8_str());
 }
 
 }  // namespace
