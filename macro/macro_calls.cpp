@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32_t kSetValueId = 120017;
+constexpr int32_t kGetSignalsId = 120007;
 
 bool IsIntegerText(const std::string& t) {
   size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
@@ -238,6 +239,18 @@ int CTovMacroRun::CallCatalogFunction(const CTovMacroCall& call) {
   if (!ok) return -1;
   int status = TakeResults(module.get(), r);
   if (status == 0 && !StoreValueOutputs(call, module.get())) status = -1;
+  if (status == 0 && call.ID == kGetSignalsId) {
+    // The signals fetched from the signal bar stay the bar's: known, not owned.
+    for (short i = 0; i < module->ResultCount && i < kMacroTableSize; ++i) {
+      CTovSignal* s = interp_->Host().FindListedSignal(MacroLong(interp_->ResultTexts[static_cast<size_t>(i)]));
+      if (!s) {
+        status = -1;
+        continue;
+      }
+      AddSignal(s, 0);
+      interp_->ResultSignals[static_cast<size_t>(i)] = s;
+    }
+  }
   if (status < 0) Fault("Call of (" + call.Name + ") failed", line);
   return status < 0 ? -1 : 0;
 }

@@ -49,8 +49,9 @@ class CTovMacroHost {
   // The module object for a catalogue function ID; null when no module class
   // serves it. The default asks the catalogue's module registry.
   virtual std::unique_ptr<CTovCModul> CreateModule(long id);
-  // The listed signal of that serial number in the signal bar, or null.
-  virtual CTovSignal* FindListedSignal(long /*serial*/) { return nullptr; }
+  // The listed signal of that serial number in the signal bar, or null. The
+  // default asks the signal bar of the macro input/output services.
+  virtual CTovSignal* FindListedSignal(long serial);
 
  private:
   int16_t run_mode_ = 0;

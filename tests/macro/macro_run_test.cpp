@@ -2,6 +2,7 @@
 // and texts, and the run errors that stop a macro.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -100,6 +101,11 @@ class MacroRun : public ::testing::Test {
     EXPECT_GE(id, 0) << program;
     return manager.RunMacro(id, args, inputs);
   }
+  // The Error-window texts written since mark.
+  std::vector<std::string> ErrorsSince(size_t mark) const {
+    std::vector<std::string> all = rec.texts(MessageKind::Error);
+    return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
+  }
   std::string Result(int e = 0) const { return manager.ResultTexts[static_cast<size_t>(e)]; }
 
   RecordingBridge rec;
@@ -163,11 +169,11 @@ TEST_F(MacroRun, RunErrorsStopWithTheirText) {
       {"int R(int n) { int r;\n r = R(n + 1); return r; }", "In line 1 : Too many active calls (more than 100) in function (R)!"},
   };
   for (const auto& c : cases) {
-    RecordingBridge local;
+    const size_t mark = rec.texts(MessageKind::Error).size();
     std::string program = c.program;
     std::string name = program.substr(4, 1);
     EXPECT_EQ(Run(program, name, {{"0"}}), -1) << program;
-    std::vector<std::string> errors = local.texts(MessageKind::Error);
+    std::vector<std::string> errors = ErrorsSince(mark);
     ASSERT_FALSE(errors.empty()) << program;
     EXPECT_EQ(errors.front(), c.error) << program;
   }
