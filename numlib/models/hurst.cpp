@@ -33,20 +33,19 @@ int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m) {
     R sum_rs = 0.0L;
     int32_t counted = 0;
     for (int32_t start = 0; start + w <= n; start += w) {
-      R mean = 0.0L;
+      double mean = 0.0;
       for (int32_t i = start; i < start + w; ++i) mean += x[i];
       mean /= w;
-      R z = 0.0L, lo = 0.0L, hi = 0.0L, ss = 0.0L;
+      double z = 0.0, lo = 0.0, hi = 0.0, ss = 0.0;
       for (int32_t i = start; i < start + w; ++i) {
-        const R dev = x[i] - mean;
+        const double dev = x[i] - mean;
         z += dev;
         lo = std::min(lo, z);
         hi = std::max(hi, z);
         ss += dev * dev;
       }
-      const R s = std::sqrt(ss / w);
-      if (s == 0.0L) continue;
-      sum_rs += (hi - lo) / s;
+      if (ss == 0.0) continue;
+      sum_rs += (hi - lo) / std::sqrt(ss / w);
       ++counted;
     }
     const float value = counted ? static_cast<float>(sum_rs / counted) : 0.0f;
@@ -77,7 +76,7 @@ int16_t ltca(const float* x, int32_t n, float* out, int32_t m) {
 }
 
 int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
-  std::unique_ptr<R[]> y(new (std::nothrow) R[static_cast<size_t>(std::max(n, 1))]);
+  std::unique_ptr<double[]> y(new (std::nothrow) double[static_cast<size_t>(std::max(n, 1))]);
   if (!y) {
     msg_error("Memory allocation failed in dfa()!\n");
     return status::kOutOfMemory;
@@ -86,7 +85,7 @@ int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
   for (int32_t i = 0; i < n; ++i) mean += x[i];
   if (n > 0) mean /= n;
   R run = 0.0L;
-  for (int32_t i = 0; i < n; ++i) y[i] = run += x[i] - mean;
+  for (int32_t i = 0; i < n; ++i) y[i] = static_cast<double>(run += x[i] - mean);
 
   for (int32_t k = 2; k <= m + 1; ++k) {
     const int32_t boxes = k <= n ? n / k : 0;
@@ -94,21 +93,22 @@ int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
       out[k - 2] = 0.0f;
       continue;
     }
-    // Local abscissa u = 0..k-1: mean (k-1)/2, Suu = k (k^2 - 1) / 12.
-    const R ubar = (k - 1) / 2.0L, suu = static_cast<R>(k) * (static_cast<R>(k) * k - 1) / 12.0L;
+    // Local abscissa u = 0..k-1: mean (k-1)/2, Suu = k (k^2 - 1) / 12. Each box
+    // is summed relative to its first value, so only local magnitudes meet.
+    const double ubar = (k - 1) / 2.0, suu = static_cast<double>(k) * (static_cast<double>(k) * k - 1) / 12.0;
     R rss = 0.0L;
     for (int32_t b = 0; b < boxes; ++b) {
-      const R* box = y.get() + static_cast<size_t>(b) * k;
-      R ybar = 0.0L;
-      for (int32_t u = 0; u < k; ++u) ybar += box[u];
-      ybar /= k;
-      R suy = 0.0L, syy = 0.0L;
+      const double* box = y.get() + static_cast<size_t>(b) * k;
+      const double base = box[0];
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0;
       for (int32_t u = 0; u < k; ++u) {
-        const R dy = box[u] - ybar;
-        suy += (u - ubar) * dy;
-        syy += dy * dy;
+        const double z = box[u] - base;
+        s0 += z;
+        s1 += u * z;
+        s2 += z * z;
       }
-      rss += std::max(0.0L, syy - suy * suy / suu);
+      const double syy = s2 - s0 * s0 / k, suy = s1 - ubar * s0;
+      rss += std::max(0.0, syy - suy * suy / suu);
     }
     out[k - 2] = static_cast<float>(std::sqrt(rss / (static_cast<R>(boxes) * k)));
   }

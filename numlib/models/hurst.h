@@ -3,8 +3,9 @@
 // correlation analysis (LTCA) and detrended fluctuation analysis (DFA).
 //
 // All take the signal itself (for instance white noise, not its running sum)
-// and write one value per window size into caller-provided arrays. Sums are
-// in extended precision; no state is kept between calls.
+// and write one value per window size into caller-provided arrays. Sums run
+// in double over one window or box at a time (boxes relative to their first
+// value), curve totals in extended precision; no state is kept between calls.
 //
 // Cost: each curve value visits the whole signal, so a curve of m values
 // costs O(n m) (the callers ask for m of the order of n).

@@ -120,6 +120,16 @@ TEST(Dfa, LinearTrendHasTheClosedFormOfAQuadraticProfile) {
     const double want = 0.5 * std::sqrt((k * k - 1.0) * (k * k - 4.0) / 180.0);
     EXPECT_NEAR(out[k - 2], want, 1e-5 * (1 + want)) << k;
   }
+  // The same far along a long ramp, where the profile reaches 10^9: boxes are
+  // summed relative to their start, so small boxes keep their accuracy.
+  const int big = 100000;
+  std::vector<float> ramp(big), few(9);
+  for (int i = 0; i < big; ++i) ramp[i] = static_cast<float>(i);
+  ASSERT_EQ(dfa(ramp.data(), big, few.data(), 9), 0);
+  for (int k = 3; k <= 10; ++k) {
+    const double want = 0.5 * std::sqrt((k * k - 1.0) * (k * k - 4.0) / 180.0);
+    EXPECT_NEAR(few[k - 2], want, 1e-4 * want) << k;
+  }
   std::vector<float> tail(5);
   const float shortx[] = {1, 2, 3};
   ASSERT_EQ(dfa(shortx, 3, tail.data(), 5), 0);
