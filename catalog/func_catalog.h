@@ -23,6 +23,11 @@ class CTovFuncRunner : public CTovFuncStore {
 
   CTovFuncRecord* FindRecord(int32_t id) const { return Find(id); }
 
+  // 5101 for an unregistered ID, 5100 at once for a function without
+  // parameters, else the answer of the shell's parameter input, which fills
+  // ParamTexts (main thread).
+  int ShowDialog(int32_t id);
+
   // Starts the function on the selected signals with the first ParamCount
   // texts of ParamTexts (main thread). Functions of run mode 2 run at once in
   // the calling thread; all others in a new function thread, with their

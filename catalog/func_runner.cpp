@@ -17,6 +17,13 @@ bool Succeeded(short result, const CTovCModul& m) { return result == m.ResultCou
 
 }  // namespace
 
+int CTovFuncRunner::ShowDialog(int32_t id) {
+  const CTovFuncRecord* rec = Find(id);
+  if (!rec) return 5101;
+  if (rec->ParamCount == 0) return 5100;
+  return Owner->EditParameters(*rec, &ParamTexts);
+}
+
 void CTovFuncRunner::StartFunction(int32_t id) {
   CTovFuncRecord* rec = Find(id);
   if (!rec) return;

@@ -6,11 +6,13 @@
 // too and must be thread-safe; the others are called on the main thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "catalog/window_requests.h"
 
 class CTovSignal;
+struct CTovFuncRecord;
 
 class CTovShellServices {
  public:
@@ -44,4 +46,16 @@ class CTovShellServices {
   // calls in the message window" (any thread).
   virtual bool OpenResultWindow() const = 0;
   virtual bool ShowFunctionCalls() const = 0;
+
+  // --- parameter input (main thread) ---
+  // Asks for the parameters of a function with parameters: a file selector
+  // when the first parameter is a file name (type 5 opening, 6 saving), else
+  // the parameter dialog built from the record and the selected signals. On
+  // OK it writes the texts and answers 5100; else 5101. Without a dialog
+  // (batch and hidden modes, tests) the answer is 5101.
+  virtual int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) {
+    (void)rec;
+    (void)texts;
+    return 5101;
+  }
 };

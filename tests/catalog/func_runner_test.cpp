@@ -219,6 +219,12 @@ TEST_F(Runner, ConcurrentRunsOnSharedInputs) {
   EXPECT_EQ(shell.requests.TakeAll().size(), 16u);
 }
 
+TEST_F(Runner, DialogAnswersWithoutAParameterInput) {
+  EXPECT_EQ(catalog.ShowDialog(7777), 5101);
+  EXPECT_EQ(catalog.ShowDialog(9002), 5100);  // no parameters
+  EXPECT_EQ(catalog.ShowDialog(9001), 5101);  // no dialog in this shell
+}
+
 TEST(WindowRequests, TheRefreshIsNeverDropped) {
   CTovWindowRequestQueue q;
   for (int i = 0; i < 50; ++i) EXPECT_TRUE(q.Push(CTovWindowRequest::OpenSignal(i + 1)));
