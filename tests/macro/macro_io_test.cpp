@@ -16,6 +16,7 @@
 #include "macro/macro_manager.h"
 #include "modules/macro_io_module.h"
 #include "modules/macro_io_services.h"
+#include "macro_test_signal.h"
 #include "recording_bridge.h"
 #include "signal/frame_services.h"
 #include "signal/listed_signal.h"
@@ -38,17 +39,6 @@ class IoServices : public CTovMacroIoServices {
   CTovSignalBar bar;
   std::vector<CTovWindowRequest> requests;
 };
-
-CTovSignal* NewSignal(const std::vector<float>& samples, float scale = 1, const char* title = "s") {
-  auto* s = new CTovSignal;
-  float* d = new float[samples.size()];
-  std::copy(samples.begin(), samples.end(), d);
-  s->SetData(d, static_cast<int32_t>(samples.size()));
-  s->Scale = scale;
-  s->SetTitle(title, 0);
-  s->Validate();
-  return s;
-}
 
 class MacroIo : public ::testing::Test {
  protected:
@@ -111,9 +101,9 @@ TEST_F(MacroIo, CatalogueEntries) {
 }
 
 TEST_F(MacroIo, SingleValues) {
-  std::unique_ptr<CTovSignal> s(NewSignal({1, 2, 3}, 0.5f));
-  std::unique_ptr<CTovSignal> one(NewSignal({4}));
-  std::unique_ptr<CTovSignal> pm(NewSignal({-1, 1}));
+  std::unique_ptr<CTovSignal> s(NewTestSignal({1, 2, 3}, 0.5f));
+  std::unique_ptr<CTovSignal> one(NewTestSignal({4}));
+  std::unique_ptr<CTovSignal> pm(NewTestSignal({-1, 1}));
   const struct {
     const char* call;
     CTovSignal* input;
@@ -157,7 +147,7 @@ TEST_F(MacroIo, ChannelValuesAndTheirErrors) {
 }
 
 TEST_F(MacroIo, ChangedCopiesAndChangesInPlace) {
-  std::unique_ptr<CTovSignal> s(NewSignal({1, 2, 3, 4}));
+  std::unique_ptr<CTovSignal> s(NewTestSignal({1, 2, 3, 4}));
   ASSERT_EQ(Run("signal F(signal s) { signal r; r = SetValue(s, 1, 7.5); r = SetShift(r, 2.5); return r; }", "F",
                 {s.get()}),
             0)
@@ -200,7 +190,7 @@ TEST_F(MacroIo, ChangedCopiesAndChangesInPlace) {
 }
 
 TEST_F(MacroIo, TextsAndFiles) {
-  std::unique_ptr<CTovSignal> s(NewSignal({1, 2, 3}, 0.25f));
+  std::unique_ptr<CTovSignal> s(NewTestSignal({1, 2, 3}, 0.25f));
   char dir[] = "/tmp/macro_io_test_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string file = std::string(dir) + "/out.hva";
@@ -226,7 +216,7 @@ TEST_F(MacroIo, TextsAndFiles) {
 
 TEST_F(MacroIo, SignalBarExchange) {
   // A signal made by the macro and shown by Grapher joins the signal bar.
-  std::unique_ptr<CTovSignal> s(NewSignal({1, 2, 3}));
+  std::unique_ptr<CTovSignal> s(NewTestSignal({1, 2, 3}));
   services.bar.AddSignal(s.get(), true);
   CTovSignal* listed = s.release();
   ASSERT_EQ(Run("void F(signal s) { signal r; r = SetShift(s, 1.0); Grapher(r, \"opts\"); }", "F", {listed}), 0)

@@ -13,6 +13,7 @@
 #include "macro/macro_host.h"
 #include "macro/macro_manager.h"
 #include "macro/macro_tokens.h"
+#include "macro_test_signal.h"
 #include "recording_bridge.h"
 #include "signal/listed_signal.h"
 
@@ -75,14 +76,9 @@ class TestHost : public CTovMacroHost {
 };
 
 std::unique_ptr<CTovSignal> Ramp(int n, float step = 1) {
-  auto s = std::make_unique<CTovSignal>();
-  float* d = new float[static_cast<size_t>(n)];
-  for (int i = 0; i < n; ++i) d[i] = static_cast<float>(i);
-  s->SetData(d, n);
-  s->Scale = step;
-  s->SetTitle("ramp", 0);
-  s->Validate();
-  return s;
+  std::vector<float> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(i);
+  return std::unique_ptr<CTovSignal>(NewTestSignal(v, step, "ramp"));
 }
 
 class MacroRun : public ::testing::Test {
