@@ -38,18 +38,30 @@ std::vector<double> refined_times(const float* x, int n, const int* peaks, int c
   return t;
 }
 
+// Trigger peaks by detect_peaks; more than `at_most` are needed, else
+// `too_few` is reported. Returns the count or -1.
+int trigger_peaks(const float* trigger, int nt, int mindist, short direction, short separation,
+                  double threshold, int at_most, const char* too_few, peak_list* peaks) {
+  int* raw = nullptr;
+  const int count = detect_peaks(trigger, nt, mindist, direction, separation, threshold, &raw);
+  peaks->reset(raw);
+  if (count < 0) return -1;
+  if (count <= at_most) {
+    msg_error(too_few);
+    return -1;
+  }
+  return count;
+}
+
 }  // namespace
 
 int peth(const float* trigger, int nt, float dt_t, const float* y, int ny, float dt_y, int mindist,
          short direction, short separation, double threshold, double offset, float* out) {
-  int* raw = nullptr;
-  const int count = detect_peaks(trigger, nt, mindist, direction, separation, threshold, &raw);
-  peak_list peaks(raw);
+  peak_list peaks;
+  const int count = trigger_peaks(trigger, nt, mindist, direction, separation, threshold, 2,
+                                  "Triggering failed (too few trigger points).\n", &peaks);
   if (count < 0) return -1;
-  if (count <= 2) {
-    msg_error("Triggering failed (too few trigger points).\n");
-    return -1;
-  }
+  const int* raw = peaks.get();
   std::fill(out, out + ny, 0.0f);
   int longest = 0, used = 0;
   for (int i = 0; i + 1 < count; ++i) {
@@ -72,14 +84,11 @@ int post_event_scan(const float* trigger, int nt, float dt_t, const float* y, in
     msg_error("Post Event Scan needs at least one row and one column.\n");
     return -1;
   }
-  int* raw = nullptr;
-  const int count = detect_peaks(trigger, nt, mindist, direction, separation, threshold, &raw);
-  peak_list peaks(raw);
+  peak_list peaks;
+  const int count = trigger_peaks(trigger, nt, mindist, direction, separation, threshold, 4,
+                                  "Post Event Scan failed (too few trigger points).\n", &peaks);
   if (count < 0) return -1;
-  if (count <= 4) {
-    msg_error("Post Event Scan failed (too few trigger points).\n");
-    return -1;
-  }
+  const int* raw = peaks.get();
   for (int r = 0; r < nrows; ++r) std::fill(rows[r], rows[r] + ncols, 0.0f);
   const int g = count / ncols + 1;
   int columns = 0, total = 0;
