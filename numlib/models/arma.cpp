@@ -152,6 +152,15 @@ int16_t model_residues(const float* x, int n, const double* a, int p, const doub
   return 0;
 }
 
+double lag_polynomial_power(const double* c, int count, double sign, double w) {
+  double re = 1, im = 0;
+  for (int j = 1; j <= count; ++j) {
+    re += sign * c[j - 1] * std::cos(j * w);
+    im += sign * c[j - 1] * std::sin(j * w);
+  }
+  return re * re + im * im;
+}
+
 float arma_spectral_density(const double* a, int p, const double* beta, int q, double var,
                             float* spec, int M, double f0, double f1) {
   if (M < 2) M = std::min(512, 512 * p / 30);
@@ -163,21 +172,12 @@ float arma_spectral_density(const double* a, int p, const double* beta, int q, d
   double sum = 0;
   for (int k = 0; k < M; ++k) {
     const double w = 6.2831853071795862 * (f0 + k * step);
-    double br = 1, bi = 0, ar = 1, ai = 0;
-    for (int l = 1; l <= q; ++l) {
-      br -= beta[l - 1] * std::cos(l * w);
-      bi -= beta[l - 1] * std::sin(l * w);
-    }
-    for (int j = 1; j <= p; ++j) {
-      ar -= a[j - 1] * std::cos(j * w);
-      ai -= a[j - 1] * std::sin(j * w);
-    }
-    const double A2 = ar * ar + ai * ai;
+    const double A2 = lag_polynomial_power(a, p, -1, w);
     if (A2 == 0) {
       msg_error("Division by zero in arma_spectral_density()!");
       return -2.0f;
     }
-    spec[k] = static_cast<float>(var * (br * br + bi * bi) / A2);
+    spec[k] = static_cast<float>(var * lag_polynomial_power(beta, q, -1, w) / A2);
     sum += spec[k];
   }
   if (sum == 0) sum = 1;

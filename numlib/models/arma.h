@@ -44,6 +44,10 @@ int durbin(const float* x, int n, double* a, int p, double* beta, int q);
 int16_t model_residues(const float* x, int n, const double* a, int p, const double* beta, int q,
                        double* var, float* res);
 
+// |1 + sign * sum_{j=1..count} c[j-1] e^{i j w}|^2: the squared magnitude of a
+// lag polynomial on the unit circle (c may be null when count is 0).
+double lag_polynomial_power(const double* c, int count, double sign, double w);
+
 // Subtracts the mean of x[start .. start+n-1] and returns it; -2.0 after
 // "Division by zero in meancorrect()!" when n = 0.
 double meancorrect(float* x, int n, int start);

@@ -102,21 +102,13 @@ float spectral_density(const double* a, const double* b, int p, int q, double f0
   float sum = 0;
   for (int k = 0; k < M; ++k) {
     const double w = 6.2831853071795862 * (f0 + k * step);
-    double ar = 1, ai = 0, br = 1, bi = 0;
-    for (int j = 1; j <= p; ++j) {
-      ar += a[j - 1] * std::cos(j * w);
-      ai += a[j - 1] * std::sin(j * w);
-    }
-    for (int l = 1; l <= q && b; ++l) {
-      br -= b[l - 1] * std::cos(l * w);
-      bi -= b[l - 1] * std::sin(l * w);
-    }
-    const double A2 = ar * ar + ai * ai;
+    const double A2 = lag_polynomial_power(a, p, +1, w);
     if (A2 == 0) {
       msg_error("Warning: division(s) by zero in routine spectral_density()!");
       return -2.0f;
     }
-    S[k] = static_cast<float>((br * br + bi * bi) / (6.2831853071795862 * A2));
+    const double B2 = b ? lag_polynomial_power(b, q, -1, w) : 1.0;
+    S[k] = static_cast<float>(B2 / (6.2831853071795862 * A2));
     sum += S[k];
   }
   if (sum == 0) sum = 1;
