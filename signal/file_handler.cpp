@@ -71,6 +71,11 @@ bool CTovFileHandler::ReadLine(std::istream& in, std::string& line, bool* comple
   return true;
 }
 
+bool CTovFileHandler::ReadExact(std::istream& in, void* buf, size_t n) {
+  in.read(static_cast<char*>(buf), static_cast<std::streamsize>(n));
+  return static_cast<size_t>(in.gcount()) == n;
+}
+
 uint64_t CTovFileHandler::RemainingBytes(std::istream& in) {
   if (!in.good()) return 0;
   std::streampos here = in.tellg();

@@ -108,6 +108,8 @@ class CTovFileHandler : public wxObject {
   // false at end of file with nothing read; *complete tells whether the line
   // ended with a line feed.
   static bool ReadLine(std::istream& in, std::string& line, bool* complete = nullptr);
+  // Reads exactly n bytes; false when the stream ends first.
+  static bool ReadExact(std::istream& in, void* buf, size_t n);
   // Bytes from the stream's position to its end (0 when it cannot tell).
   static uint64_t RemainingBytes(std::istream& in);
 
@@ -121,6 +123,11 @@ class CTovFileHandler : public wxObject {
   static void PutBELong(int32_t v, uint8_t* b) { ToBE(static_cast<uint32_t>(v), b); }
   static void PutBEFloat(float v, uint8_t* b) { ToBE(std::bit_cast<uint32_t>(v), b); }
   static void PutBEDouble(double v, uint8_t* b) { ToBE(std::bit_cast<uint64_t>(v), b); }
+  static uint16_t GetLE16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
+  static uint32_t GetLE32(const uint8_t* b) {
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
+  }
   static void PutLE32(uint32_t v, uint8_t* b) {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
   }

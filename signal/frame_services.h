@@ -55,6 +55,8 @@ struct CTovStoreSettings {
                                   // of inputs incorrect, 2 If number of required inputs > 1
   bool restore_signals = true;    // "Signals " of "Restore all loaded :"
   int32_t frame_x = 0, frame_y = 0;  // the frame's screen position
+  std::string sound_file;         // sound output into this file instead of the
+                                  // sound device (else $HALVARIND_SOUND_FILE)
   CTovAsciiImport ascii_import;
   CTovAsciiExport ascii_export;
 };
@@ -116,6 +118,16 @@ class CTovFrameServices {
     (void)caption;
     (void)text;
     return false;
+  }
+  // The "WAV - format" dialog: shows the title and the frequency and offers
+  // 11025, 22050 and 44100, preset to nearest. The chosen rate, or -1 when
+  // no dialog can be shown. Only called on the main thread in the
+  // interactive mode.
+  virtual int32_t AskWavFormat(double frequency, int32_t nearest, const std::string& title) {
+    (void)frequency;
+    (void)nearest;
+    (void)title;
+    return -1;
   }
   // The signal selection dialog (id 231) with this title, position and size,
   // run modally over the signal bar's candidates (CTovSignalBar::GetLineText,

@@ -6,6 +6,7 @@
 #include "signal/file_handler.h"
 #include "signal/hva_handler.h"
 #include "signal/hvb_handler.h"
+#include "signal/wav_handler.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ CTovHandlerList* CTovFileHandler::InitHandlers() {
   if (!the_list()) {
     auto* list = new CTovHandlerList;
     list->AddHandler(std::make_unique<CTovAsciHandler>());
+    list->AddHandler(std::make_unique<CTovWavHandler>());
     list->AddHandler(std::make_unique<CTovHvaHandler>());
     list->AddHandler(std::make_unique<CTovHvbHandler>());
     the_list() = list;

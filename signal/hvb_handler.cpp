@@ -19,12 +19,6 @@ constexpr int kTitleField = 200;  // bytes the title may take, NUL included
 constexpr int kUnitField = 80;    // bytes a unit may take, NUL included
 constexpr int kMaxChannels = 128;
 
-// Reads exactly n bytes; false when the stream ends first.
-bool ReadExact(std::istream& in, void* buf, size_t n) {
-  in.read(static_cast<char*>(buf), static_cast<std::streamsize>(n));
-  return static_cast<size_t>(in.gcount()) == n;
-}
-
 // A NUL-terminated text of at most limit bytes (NUL included) is kept; the
 // rest of a longer one is skipped up to its NUL. A carriage return before the
 // NUL is dropped when cr_rule is set. False when the stream ends first.
@@ -57,7 +51,7 @@ bool ReadFloats(std::istream& in, float* dst, size_t n) {
   std::vector<uint8_t> buf(std::min<size_t>(n, 65536) * 4);
   while (n > 0) {
     size_t k = std::min<size_t>(n, buf.size() / 4);
-    if (!ReadExact(in, buf.data(), k * 4)) return false;
+    if (!CTovFileHandler::ReadExact(in, buf.data(), k * 4)) return false;
     for (size_t i = 0; i < k; ++i) dst[i] = CTovFileHandler::GetBEFloat(&buf[4 * i]);
     dst += k;
     n -= k;

@@ -142,7 +142,9 @@ int CTovSignal::LoadSignal(const std::string& path) {
     if (!h) return kHandlerNotFormat;
     status = h->Read(path.c_str(), this);
   }
-  if (status == kHandlerCannotOpen) return status;
+  // A handler's failure is reported as it is; -6 is for a record that was
+  // read (completely, or partly with -4) but does not validate.
+  if (status < 0 && status != kHandlerShort) return status;
   if (!Validate()) return kHandlerDamaged;
   if (status != 0) return status;
   SetFileName(path);

@@ -30,9 +30,10 @@ class CTovSignal : public CTovSigRecord {
 
   // Picks the handler by the path's extension (the ASCII handler for any
   // other name), reads and validates. Returns the file type code (>= 0) on
-  // success and remembers the path; -1 when the file cannot be opened; -6
-  // when the record read does not validate; else the handler's negative
-  // status (-5 also when no handler can read the name). A signal-set name
+  // success and remembers the path; the handler's negative status when it
+  // failed (-1 cannot open, -7 a WAV format that is refused, ...; -5 also
+  // when no handler can read the name); -6 when the record read does not
+  // validate; -4 for a partial file whose samples validate. A signal-set name
   // (.hvs) gives the set's first signal.
   int LoadSignal(const std::string& path);
   // Writes the signal with the handler for the path. Formats that cannot hold
@@ -44,6 +45,11 @@ class CTovSignal : public CTovSigRecord {
   // sets); -6 when the binary handler is missing.
   int ReadHvbStream(std::istream& in);
   int WriteHvbStream(std::ostream& out);
+
+  // A complete WAV file image of the signal (as CTovWavHandler writes it),
+  // released by the caller with delete[]; *length gets its size. Null
+  // without samples or memory.
+  uint8_t* MakeWaveImage(int32_t* length) const;
 
   // Type from the text's kind words, each later match winning: "CWT" 2,
   // "WPD" 4, "DWT" 8, "EMAP" 16, "CONTOUR" 32, "GRID3D" 1024. No match keeps Type.
