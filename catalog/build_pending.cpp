@@ -7,4 +7,3 @@ void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildWavelet() {}
 void CTovFuncCatalog::BuildNonLinear() {}
-void CTovFuncCatalog::BuildInpOut() {}

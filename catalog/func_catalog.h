@@ -29,7 +29,8 @@ class CTovFuncRunner : public CTovFuncStore {
   int ShowDialog(int32_t id);
 
   // Starts the function on the selected signals with the first ParamCount
-  // texts of ParamTexts (main thread). Functions of run mode 2 run at once in
+  // texts of ParamTexts (main thread); IDs outside 1000..6999 (the macro
+  // input/output functions) start nothing. Functions of run mode 2 run at once in
   // the calling thread; all others in a new function thread, with their
   // RunCount and the use counts of their inputs raised until the thread ends.
   // Refusals are reported; nothing is returned.

@@ -26,7 +26,9 @@ int CTovFuncRunner::ShowDialog(int32_t id) {
 
 void CTovFuncRunner::StartFunction(int32_t id) {
   CTovFuncRecord* rec = Find(id);
-  if (!rec) return;
+  // Only the analysis modules (IDs 1000 to 6999) run from the menus; the
+  // input/output functions run inside macros only.
+  if (!rec || id < 1000 || id >= 7000) return;
   const bool gui = rec->RunMode == kRunModeGuiThread;
   // A thread run checks its exclusion and raises its RunCount in one step.
   if (gui ? !CheckThreadStart(id) : !BeginRun(id, rec->RunMode == kRunModeExclusive)) return;
