@@ -71,6 +71,32 @@ bool CTovFileHandler::ReadLine(std::istream& in, std::string& line, bool* comple
   return true;
 }
 
+bool CTovFileHandler::ReadCString(std::istream& in, size_t limit, bool cr_rule, std::string& out) {
+  out.clear();
+  size_t read = 0;
+  for (;;) {
+    int c = in.get();
+    if (c == std::char_traits<char>::eof()) return false;
+    ++read;
+    if (c == 0) break;
+    if (read < limit) out.push_back(static_cast<char>(c));
+  }
+  if (cr_rule && read >= 3 && !out.empty() && out.back() == '\r') out.pop_back();
+  return true;
+}
+
+bool CTovFileHandler::ReadBEFloats(std::istream& in, float* dst, size_t n) {
+  std::vector<uint8_t> buf(std::min<size_t>(n, 65536) * 4);
+  while (n > 0) {
+    size_t k = std::min<size_t>(n, buf.size() / 4);
+    if (!ReadExact(in, buf.data(), k * 4)) return false;
+    for (size_t i = 0; i < k; ++i) dst[i] = GetBEFloat(&buf[4 * i]);
+    dst += k;
+    n -= k;
+  }
+  return true;
+}
+
 bool CTovFileHandler::ReadExact(std::istream& in, void* buf, size_t n) {
   in.read(static_cast<char*>(buf), static_cast<std::streamsize>(n));
   return static_cast<size_t>(in.gcount()) == n;

@@ -73,8 +73,8 @@ class CTovFileHandler : public wxObject {
 
   // --- the handler list --------------------------------------------------
   // Builds the process-wide list once (ASCII, WAV, .tov, .tbf, .hva, .hvb,
-  // TAFF, as far as they exist) and returns it; later calls return the same
-  // list. Thread-safe.
+  // TAFF, MegaWave2) and returns it; later calls return the same list.
+  // Thread-safe.
   static CTovHandlerList* InitHandlers();
   // The process-wide list, built on first use.
   static CTovHandlerList* Handlers();
@@ -108,6 +108,12 @@ class CTovFileHandler : public wxObject {
   // false at end of file with nothing read; *complete tells whether the line
   // ended with a line feed.
   static bool ReadLine(std::istream& in, std::string& line, bool* complete = nullptr);
+  // A NUL-terminated text of at most limit bytes (NUL included) is kept; the
+  // rest of a longer one is skipped up to its NUL. With cr_rule a carriage
+  // return before the NUL is dropped. false when the stream ends first.
+  static bool ReadCString(std::istream& in, size_t limit, bool cr_rule, std::string& out);
+  // n big-endian floats into dst, in blocks; false when the stream ends first.
+  static bool ReadBEFloats(std::istream& in, float* dst, size_t n);
   // Reads exactly n bytes; false when the stream ends first.
   static bool ReadExact(std::istream& in, void* buf, size_t n);
   // Bytes from the stream's position to its end (0 when it cannot tell).

@@ -6,6 +6,9 @@
 #include "signal/file_handler.h"
 #include "signal/hva_handler.h"
 #include "signal/hvb_handler.h"
+#include "signal/mw_handler.h"
+#include "signal/older_handlers.h"
+#include "signal/taff_handler.h"
 #include "signal/wav_handler.h"
 
 namespace {
@@ -27,8 +30,13 @@ CTovHandlerList* CTovFileHandler::InitHandlers() {
     auto* list = new CTovHandlerList;
     list->AddHandler(std::make_unique<CTovAsciHandler>());
     list->AddHandler(std::make_unique<CTovWavHandler>());
+    list->AddHandler(std::make_unique<CTovTovHandler>());
+    list->AddHandler(std::make_unique<CTovTbfHandler>());
     list->AddHandler(std::make_unique<CTovHvaHandler>());
     list->AddHandler(std::make_unique<CTovHvbHandler>());
+    list->AddHandler(std::make_unique<CTovTaffHandler>());
+    // MegaWave2 names are read as that format, not as ASCII columns.
+    list->AddHandler(std::make_unique<CTovMwHandler>());
     the_list() = list;
   }
   return the_list();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/listed_signal.h"
+#include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvaHandler, CTovFileHandler);
 
@@ -27,42 +28,6 @@ struct Header {
   double yorigin = 0.0;  // grid y origin
 };
 
-bool ParseInt(const std::string& v, long lo, long hi, long* out) {
-  long n = 0;
-  if (std::sscanf(v.c_str(), "%ld", &n) != 1) return false;
-  *out = std::clamp(n, lo, hi);
-  return true;
-}
-
-int32_t ToInt32(const std::string& v) {
-  long n = 0;
-  return ParseInt(v, INT32_MIN, INT32_MAX, &n) ? static_cast<int32_t>(n) : 0;
-}
-
-int16_t ToInt16(const std::string& v) {
-  long n = 0;
-  return ParseInt(v, INT16_MIN, INT16_MAX, &n) ? static_cast<int16_t>(n) : 0;
-}
-
-double ToDouble(const std::string& v) {
-  double d = 0.0;
-  return CTovFileHandler::ParseDouble(v, &d) ? d : 0.0;
-}
-
-// Reads n header lines: the text after the first ':', less one blank.
-int16_t ReadHeaderValues(std::istream& in, int n, std::vector<std::string>& values) {
-  std::string line;
-  for (int i = 0; i < n; ++i) {
-    if (!CTovFileHandler::ReadLine(in, line)) return kHandlerNotFormat;
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) return kHandlerNotFormat;
-    size_t start = colon + 1;
-    if (start < line.size() && line[start] == ' ') ++start;
-    values.push_back(line.substr(start));
-  }
-  return 0;
-}
-
 void SetKindFromName(CTovSignal& sig, const std::string& value, bool with_grid) {
   static const struct {
     const char* name;
@@ -76,12 +41,6 @@ void SetKindFromName(CTovSignal& sig, const std::string& value, bool with_grid) 
       return;
     }
   }
-}
-
-int16_t SetTitleFromValue(CTovSignal& sig, const std::string& value) {
-  if (value.size() > static_cast<size_t>(CTovSigRecord::kMaxTitle)) return kHandlerBadData;
-  sig.SetTitle(value.c_str(), 0);
-  return 0;
 }
 
 int16_t ReadGridBody(std::istream& in, CTovSignal& sig, const Header& h) {

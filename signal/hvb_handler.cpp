@@ -19,23 +19,6 @@ constexpr int kTitleField = 200;  // bytes the title may take, NUL included
 constexpr int kUnitField = 80;    // bytes a unit may take, NUL included
 constexpr int kMaxChannels = 128;
 
-// A NUL-terminated text of at most limit bytes (NUL included) is kept; the
-// rest of a longer one is skipped up to its NUL. A carriage return before the
-// NUL is dropped when cr_rule is set. False when the stream ends first.
-bool ReadText(std::istream& in, size_t limit, bool cr_rule, std::string& out) {
-  out.clear();
-  size_t read = 0;
-  for (;;) {
-    int c = in.get();
-    if (c == std::char_traits<char>::eof()) return false;
-    ++read;
-    if (c == 0) break;
-    if (read < limit) out.push_back(static_cast<char>(c));
-  }
-  if (cr_rule && read >= 3 && !out.empty() && out.back() == '\r') out.pop_back();
-  return true;
-}
-
 bool ReadComment(std::istream& in, std::string& out) {
   out.clear();
   for (;;) {
@@ -44,19 +27,6 @@ bool ReadComment(std::istream& in, std::string& out) {
     if (c == 0) return true;
     out.push_back(static_cast<char>(c));
   }
-}
-
-// n big-endian floats into dst.
-bool ReadFloats(std::istream& in, float* dst, size_t n) {
-  std::vector<uint8_t> buf(std::min<size_t>(n, 65536) * 4);
-  while (n > 0) {
-    size_t k = std::min<size_t>(n, buf.size() / 4);
-    if (!CTovFileHandler::ReadExact(in, buf.data(), k * 4)) return false;
-    for (size_t i = 0; i < k; ++i) dst[i] = CTovFileHandler::GetBEFloat(&buf[4 * i]);
-    dst += k;
-    n -= k;
-  }
-  return true;
 }
 
 }  // namespace
@@ -80,7 +50,7 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
   sig.Clear();
 
   std::string text;
-  if (!ReadText(in, kTitleField, true, text)) return kHandlerDamaged;
+  if (!ReadCString(in, kTitleField, true, text)) return kHandlerDamaged;
   if (text.size() > static_cast<size_t>(CTovSigRecord::kMaxTitle)) return kHandlerBadData;
   sig.SetTitle(text.c_str(), 0);
   if (!ReadComment(in, text)) return kHandlerDamaged;
@@ -106,9 +76,9 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
     step = GetBEFloat(b + 4);
     origin = GetBEFloat(b + 8);
   }
-  if (!ReadText(in, kUnitField, true, sig.UnitX) || !ReadText(in, kUnitField, true, sig.UnitY))
+  if (!ReadCString(in, kUnitField, true, sig.UnitX) || !ReadCString(in, kUnitField, true, sig.UnitY))
     return kHandlerDamaged;
-  if (version == 21 && !ReadText(in, kUnitField, false, sig.UnitZ)) return kHandlerDamaged;
+  if (version == 21 && !ReadCString(in, kUnitField, false, sig.UnitZ)) return kHandlerDamaged;
 
   uint8_t k[8];
   if (!ReadExact(in, k, sizeof k)) return kHandlerDamaged;
@@ -127,7 +97,7 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
     sig.Grid.yscale = yscale;
     sig.Grid.yshift = yshift;
     for (int32_t r = 0; r < grid_rows; ++r) {
-      if (!ReadFloats(in, sig.Grid.rows[r], static_cast<size_t>(count))) return kHandlerDamaged;
+      if (!ReadBEFloats(in, sig.Grid.rows[r], static_cast<size_t>(count))) return kHandlerDamaged;
       sig.Grid.rows[r][count] = 0.0f;
     }
     sig.Dim = 3;
@@ -136,7 +106,7 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
     CTovChannelArrays arrays;
     if (!arrays.Allocate(channels, count)) return kHandlerBadData;
     for (int k = 0; k < channels; ++k)
-      if (!ReadFloats(in, arrays[static_cast<size_t>(k)], static_cast<size_t>(count))) return kHandlerDamaged;
+      if (!ReadBEFloats(in, arrays[static_cast<size_t>(k)], static_cast<size_t>(count))) return kHandlerDamaged;
     arrays.HandTo(sig, count);
   }
 

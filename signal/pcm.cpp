@@ -47,7 +47,7 @@ bool make_pcm(const CTovSigRecord& rec, CTovPcm& pcm) {
   const CTovChannel* c2 = !xy && rec.Dim > 1 ? rec.GetChannel(2) : nullptr;
   const float* second = c2 ? c2->Data : nullptr;
   const int32_t n2 = second ? c2->Size : 0;
-  const CTovChannel* y = rec.GetChannel(xy ? 2 : 1);
+  const CTovChannel* y = rec.YChannel();
   const int32_t n1 = y ? std::min(n, y->Size) : 0;
   pcm.channels = second ? 2 : 1;
   pcm.rate = choose_wav_rate(rec.Scale > 0 ? 1.0 / rec.Scale : INFINITY, rec.GetTitle());

@@ -157,6 +157,8 @@ class CTovSigRecord : public CTovChannel {
   // channel does not exist.
   float* GetData(int16_t n) const;
   const CTovChannel* GetChannel(int16_t n) const;  // n from 1, null when missing
+  // The channel of the y values: channel 2 of plots and contours, else 1.
+  const CTovChannel* YChannel() const { return GetChannel(Type == kSigPlot || Type == kSigContour ? 2 : 1); }
   // The channels with samples, in chain order (at most Dim), and the largest
   // sample count among them in *longest.
   std::vector<const CTovChannel*> ChannelList(int32_t* longest = nullptr) const;
