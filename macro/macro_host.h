@@ -6,6 +6,7 @@
 // dialog: a question that would need one is answered with Cancel).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 
 class CTovCModul;
 class CTovSignal;
+struct CTovMacroFunction;
+struct CTovPictureSpec;
 
 class CTovMacroHost {
  public:
@@ -23,10 +26,13 @@ class CTovMacroHost {
   virtual int16_t RunMode() const { return run_mode_; }
   void SetRunMode(int16_t mode) { run_mode_ = mode; }
 
-  // True while a macro thread or a batch macro run is active; the frame shows
-  // its own message ("A macro thread is running.\nCan't execute this
-  // function.") when it answers true.
-  virtual bool IsMacroRunning() { return false; }
+  // True while a macro thread or a batch macro run is active; then the
+  // frame shows "A macro thread is running.\nCan't execute this function."
+  // (the default writes it to the Error window).
+  virtual bool IsMacroRunning();
+  // The frame's macro-running flag (any thread).
+  virtual void SetMacroRunning(bool on) { macro_running_.store(on); }
+  bool MacroRunningFlag() const { return macro_running_.load(); }
 
   // The macro preference "Macro compilation warnings on".
   virtual bool CompileWarningsOn() const { return compile_warnings_; }
@@ -53,7 +59,36 @@ class CTovMacroHost {
   // default asks the signal bar of the macro input/output services.
   virtual CTovSignal* FindListedSignal(long serial);
 
+  // --- starting a macro ---
+
+  // The macro preferences "Debug :" (0..3) and "Show function calls in the message window".
+  virtual int16_t MacroTraceLevel() const { return 0; }
+  virtual bool ShowMacroCalls() const { return false; }
+  // "Error.\nThe macro (<name>) is not loaded.\n<file>", "Load the macro ?":
+  // true for OK. Headless: false.
+  virtual bool AskLoadMacro(const std::string& /*name*/, const std::string& /*file*/) { return false; }
+  // Every function-menu item carrying oldId gets newId.
+  virtual void ReplaceMenuItemId(int32_t /*oldId*/, int32_t /*newId*/) {}
+  // The parameter dialog of a macro function for its parameters from first
+  // on, opened with texts (one per parameter); true on OK with the entered
+  // texts in texts. Headless: false (Cancel).
+  virtual bool AskMacroParameters(const CTovMacroFunction& /*function*/, int /*first*/,
+                                  std::vector<std::string>* /*texts*/) {
+    return false;
+  }
+  // Enables or disables the menu item "Stop running macro" (any thread; the
+  // GUI queues it for the main thread).
+  virtual void EnableStopItem(bool /*enable*/) {}
+  // The frame's running-thread list (any thread): a thread to add or remove;
+  // Unregister with null lowers the count.
+  virtual void RegisterThread(const void* /*thread*/) {}
+  virtual void UnregisterThread(const void* /*thread*/) {}
+  // Draws a result signal of a batch run into a picture file; false when it
+  // could not. The default has no drawing and says so in the Error window.
+  virtual bool SavePicture(CTovSignal* signal, const CTovPictureSpec& spec);
+
  private:
+  std::atomic<bool> macro_running_{false};
   int16_t run_mode_ = 0;
   bool compile_warnings_ = false;
   std::vector<std::string> include_path_;

@@ -7,6 +7,7 @@
 
 #include "macro/macro_host.h"
 #include "macro/macro_parser.h"
+#include "macro/macro_tokens.h"
 #include "numlib/bridge.h"
 
 namespace {
@@ -222,5 +223,9 @@ int CTovMacroManager::RunMacro(int32_t id, const std::vector<std::vector<std::st
     for (CTovSignal* s : inputs) run.AddSignal(s, 0);
     status = run.RunFunction(const_cast<CTovMacroFunction*>(found));
   }
+  // Result signals belong to the caller only after a signal function's
+  // return; any other entry may name a signal its activation deleted.
+  if (status < 0 || found->Head.Result.Type != LY_SIGNAL)
+    for (auto& s : ResultSignals) s = nullptr;
   return status < 0 ? -1 : 0;
 }

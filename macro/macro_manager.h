@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_batch.h"
 #include "macro/macro_compiler.h"
 
 class CTovMacroManager : public CTovMacroCompiler {
@@ -59,6 +60,28 @@ class CTovMacroManager : public CTovMacroCompiler {
   // the run stopped, -2 when no stored function has the ID.
   int RunMacro(int32_t id, const std::vector<std::vector<std::string>>& arguments,
                const std::vector<CTovSignal*>& inputs, int16_t traceLevel = 0, bool threadFlag = false);
+
+  // Starts a macro function from the menus or the start dialog: loads a
+  // deleted one again when the host's question says so, takes the leading
+  // signal parameters from the signal bar's selection and the others from
+  // the host's parameter dialog, and runs it in the macro thread. Refused
+  // while a macro runs. True when the thread started.
+  bool StartMacro(int32_t id);
+  // Fills the arguments and inputs of a start (0 on Cancel or a wrong selection).
+  int StartWithArguments(CTovMacroFunction* function, std::vector<std::vector<std::string>>* arguments,
+                         std::vector<CTovSignal*>* inputs);
+  // The body of the macro thread: runs the function, hands its result
+  // signals to the signal bar, then releases the busy marks and the
+  // macro-running state. Public so that a caller may run it in place.
+  void RunInMacroThread(int32_t id, std::vector<std::vector<std::string>> arguments,
+                        std::vector<CTovSignal*> inputs, int16_t traceLevel);
+
+  // The batch run of an exported function: 0 on success; -1 no exported
+  // function of that name ("Can't start the macro, can't find ID."), -2 its
+  // ID is not stored, -3 a parameter count that differs ("Number of
+  // parameters incorrect for this function"), -4 a signal file that cannot
+  // be loaded ("Can't load signal file"), -5 the run failed.
+  int RunBatch(const std::string& name, const CTovMacroBatchCall& call);
 
   const std::string& Source() const { return source_; }
   int16_t IncludeDepth() const { return include_depth_; }

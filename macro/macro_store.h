@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,7 +115,8 @@ class CTovMacroStore {
   int16_t found_program_ = 0;
   int16_t found_function_ = 0;
   int16_t error_count_ = 0;
-  int16_t program_count_ = 0;
+  // Read by the macro thread while the main thread may store a new program.
+  std::atomic<int16_t> program_count_{0};
   std::array<std::unique_ptr<CTovMacroProgram>, kCapacity> programs_;
   int32_t next_macro_id_ = kFirstMacroId;
   std::vector<std::string> unloaded_;

@@ -16,6 +16,7 @@
 #include "macro/macro_manager.h"
 #include "modules/macro_io_module.h"
 #include "modules/macro_io_services.h"
+#include "macro_io_fixture.h"
 #include "macro_test_signal.h"
 #include "recording_bridge.h"
 #include "signal/frame_services.h"
@@ -24,36 +25,9 @@
 
 namespace {
 
-class IoHost : public CTovMacroHost {
- public:
-  std::unique_ptr<CTovCModul> CreateModule(long id) override {
-    if (id / 1000 == 120) return std::make_unique<CTovCModulInpOut>();
-    return nullptr;
-  }
-};
-
-class IoServices : public CTovMacroIoServices {
- public:
-  CTovSignalBar* SignalBar() override { return &bar; }
-  void QueueWindowRequest(const CTovWindowRequest& r) override { requests.push_back(r); }
-  CTovSignalBar bar;
-  std::vector<CTovWindowRequest> requests;
-};
-
-class MacroIo : public ::testing::Test {
+class MacroIo : public MacroIoFixture<IoModuleHost> {
  protected:
-  void SetUp() override {
-    BuildMacroInpOut(&catalog);
-    manager.SetCatalog(&catalog);
-    manager.SetHost(&host);
-    SetMacroIoServices(&services);
-    saved_mode = run_mode.load();
-    run_mode = 0;
-  }
-  void TearDown() override {
-    SetMacroIoServices(nullptr);
-    run_mode = saved_mode;
-  }
+  MacroIo() : MacroIoFixture(0) {}
   int Run(const std::string& program, const std::string& name, const std::vector<CTovSignal*>& inputs = {},
           std::vector<std::vector<std::string>> args = {}) {
     manager.Clear();
@@ -70,13 +44,6 @@ class MacroIo : public ::testing::Test {
     return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
   }
   std::string Result() const { return manager.ResultTexts[0]; }
-
-  RecordingBridge rec;
-  CTovFuncStore catalog;
-  IoHost host;
-  IoServices services;
-  CTovMacroManager manager;
-  int saved_mode = 0;
 };
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The batch macro run: a command-line macro call runs in the calling thread
+// without any dialog or window, its signal parameters loaded from files, its
+// result signals saved to files and drawn into pictures, its value results
+// written to the Message window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line gives for one macro call.
+struct CTovMacroBatchCall {
+  // One entry per parameter: the signal files of a signal parameter (as many
+  // as its dimension), or the value text of any other parameter.
+  std::vector<std::vector<std::string>> Arguments;
+  std::vector<std::string> OutputFiles;  // one per result signal; 3 characters or fewer: none
+  std::vector<std::string> Pictures;     // picture specifications, likewise
+};
+
+// A picture specification: "file[:width;height[;lineType[;lineWidth[;colour]]]]".
+struct CTovPictureSpec {
+  std::string File;
+  int Width = 300;     // 100..1600, else 300
+  int Height = 200;    // 100..1600, else 200
+  int LineType = 0;
+  int LineWidth = 1;   // 1..9, else 1
+  int Colour = 0;
+  int BitmapType = 1;  // 1 BMP, 9 XPM, 15 PNG, 17 JPEG (by the file's name part)
+};
+
+CTovPictureSpec ParsePictureSpec(const std::string& text);

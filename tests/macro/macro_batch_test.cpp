@@ -1,0 +1,120 @@
+// The batch macro run: signal parameters from files, result files, value
+// results in the Message window, the failure codes and the picture specification.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "catalog/catalog_macro_io.h"
+#include "catalog/func_store.h"
+#include "macro/macro_host.h"
+#include "macro/macro_manager.h"
+#include "macro_io_fixture.h"
+#include "macro_test_signal.h"
+#include "modules/macro_io_module.h"
+#include "modules/macro_io_services.h"
+#include "recording_bridge.h"
+#include "signal/frame_services.h"
+#include "signal/signal_bar.h"
+
+namespace {
+
+class MacroBatch : public MacroIoFixture<IoModuleHost> {
+ protected:
+  MacroBatch() : MacroIoFixture(1) {}
+  void SetUp() override {
+    MacroIoFixture::SetUp();
+    char pattern[] = "/tmp/macro_batch_test_XXXXXX";
+    dir = mkdtemp(pattern);
+    std::unique_ptr<CTovSignal> s(NewTestSignal({1, 2, 3}, 0.5f));
+    input = dir + "/in.hva";
+    ASSERT_GE(s->SaveSignal(input), 0);
+    manager.CompileText(
+        "export signal Shifted(signal s, float d) { signal r; r = SetShift(s, d); return r; }\n"
+        "export float[2] Stats(signal s) { float v[2]; v[0] = Mean(s); v[1] = Integral(s); return v; }\n"
+        "export void Fails(signal s) { float v; v = GetValue(s, 0); v = 1 / 0; }");
+  }
+  void TearDown() override {
+    MacroIoFixture::TearDown();
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string dir, input;
+};
+
+}  // namespace
+
+TEST_F(MacroBatch, LoadsRunsAndSavesTheResult) {
+  CTovMacroBatchCall call;
+  call.Arguments = {{input}, {"1.5"}};
+  call.OutputFiles = {dir + "/out.hva"};
+  call.Pictures = {"-"};
+  ASSERT_EQ(manager.RunBatch("Shifted", call), 0) << rec.errors();
+  CTovSignal out;
+  ASSERT_GE(out.LoadSignal(dir + "/out.hva"), 0);
+  EXPECT_FLOAT_EQ(out.Shift, 1.5f);
+  EXPECT_FLOAT_EQ(out.GetData(1)[2], 3.0f);
+  EXPECT_EQ(services.bar.GetCount(), 2);  // the loaded input and the result
+
+  call.Arguments = {{input}};
+  call.OutputFiles.clear();
+  ASSERT_EQ(manager.RunBatch("Stats", call), 0) << rec.errors();
+  EXPECT_EQ(rec.messages(), "2\n3\n");
+}
+
+TEST_F(MacroBatch, FailuresGiveTheirCodeAndText) {
+  CTovMacroBatchCall call;
+  call.Arguments = {{input}, {"1"}};
+  EXPECT_EQ(manager.RunBatch("Nope", call), -1);
+  EXPECT_EQ(manager.RunBatch("Stats", call), -3);
+  call.Arguments = {{dir + "/missing.hva"}, {"1"}};
+  EXPECT_EQ(manager.RunBatch("Shifted", call), -4);
+  call.Arguments = {{input}};
+  EXPECT_EQ(manager.RunBatch("Fails", call), -5);
+  std::vector<std::string> errors = rec.texts(MessageKind::Error);
+  // The signal bar names the file it could not load before the batch run's own text.
+  EXPECT_EQ(errors, (std::vector<std::string>{"Can't start the macro, can't find ID.",
+                                              "Number of parameters incorrect for this function",
+                                              "Can't load this file :" + dir + "/missing.hva",
+                                              "Can't load signal file", "In line 3 : Division by zero!",
+                                              "The macro (Fails) failed."}));
+}
+
+TEST_F(MacroBatch, PicturesAreReportedNotSkipped) {
+  CTovMacroBatchCall call;
+  call.Arguments = {{input}, {"1"}};
+  call.Pictures = {dir + "/p.png:800;600"};
+  ASSERT_EQ(manager.RunBatch("Shifted", call), 0);
+  EXPECT_EQ(rec.texts(MessageKind::Error),
+            std::vector<std::string>{"Pictures are not available in this program: " + dir + "/p.png not saved."});
+}
+
+TEST(PictureSpec, SizesLinesAndTypes) {
+  const struct {
+    const char* text;
+    const char* file;
+    int width, height, lineType, lineWidth, colour, type;
+  } cases[] = {
+      {"out.png:800;600", "out.png", 800, 600, 0, 1, 0, 15},
+      {"out.png:50;50", "out.png", 300, 200, 0, 1, 0, 15},
+      {"out.png", "out.png", 300, 200, 0, 1, 0, 15},
+      {"out.png:800", "out.png", 300, 200, 0, 1, 0, 15},
+      {"out.png:800;600;2;12;3", "out.png", 800, 600, 2, 1, 3, 15},
+      {"out.png:800;600;2;4;3;9", "out.png", 300, 200, 0, 1, 0, 15},
+      {"\"a.png.jpg\":200;300", "a.png.jpg", 200, 300, 0, 1, 0, 17},
+      {"a.jpg.png", "a.jpg.png", 300, 200, 0, 1, 0, 17},
+      {"a.xpm.png", "a.xpm.png", 300, 200, 0, 1, 0, 15},
+      {"dir.png/picture", "dir.png/picture", 300, 200, 0, 1, 0, 1},
+  };
+  for (const auto& c : cases) {
+    CTovPictureSpec s = ParsePictureSpec(c.text);
+    EXPECT_EQ(s.File, c.file) << c.text;
+    EXPECT_EQ(s.Width, c.width) << c.text;
+    EXPECT_EQ(s.Height, c.height) << c.text;
+    EXPECT_EQ(s.LineType, c.lineType) << c.text;
+    EXPECT_EQ(s.LineWidth, c.lineWidth) << c.text;
+    EXPECT_EQ(s.Colour, c.colour) << c.text;
+    EXPECT_EQ(s.BitmapType, c.type) << c.text;
+  }
+}
