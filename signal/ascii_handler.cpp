@@ -71,7 +71,7 @@ int16_t split_number_line(const char* line, int16_t* count, double* values) {
 
 int32_t parse_number_line(const char* line, int16_t columns, float** arrays, int32_t row, int32_t row_limit,
                           const CTovAsciiImport& s) {
-  std::vector<double> values(kMaxLineValues);
+  thread_local std::vector<double> values(kMaxLineValues);  // one buffer per thread, not per line
   int16_t count = 0;
   int16_t rows = split_number_line(line, &count, values.data(), s);
   if (rows == 0) return row;
