@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -268,6 +269,29 @@ TEST(Wav, PlayingThroughTheFileSinkSendsExactlyTheDataChunk) {
   EXPECT_TRUE(player.Play());
   set_frame_services(old);
   EXPECT_EQ(Slurp(dir.file("default.raw")), image.substr(44));
+}
+
+TEST(Wav, PlayingASignalSendsItsPcmSamples) {
+  halvarind_test::TempDir dir;
+  CTovSignal s;
+  Fill(s, kSigComplex, {{0.5f, -1, 0.25f}, {1, 0, -0.5f}}, 1.0f / 44100);
+  ASSERT_TRUE(s.Validate());
+  int32_t length = 0;
+  uint8_t* image = s.MakeWaveImage(&length);
+  ASSERT_NE(image, nullptr);
+  CTovWavePlayer player(length, image);
+  delete[] image;
+  CTovFileSound sink(dir.file("out.raw"));
+  ASSERT_TRUE(player.Play(&sink));
+  // 16-bit stereo, scaled by channel 1's range: 0.5 -> 32766, -1 -> -32767.
+  const int expected[] = {32766, 32766 * 2, -32767, 0, 16383, -16383};  // channel 2 clamped
+  std::string want;
+  for (int v : expected) {
+    int clamped = std::clamp<int>(v, -32768, 32767);
+    want += static_cast<char>(clamped & 0xFF);
+    want += static_cast<char>((clamped >> 8) & 0xFF);
+  }
+  EXPECT_EQ(Slurp(dir.file("out.raw")), want);
 }
 
 }  // namespace
