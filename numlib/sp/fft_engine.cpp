@@ -21,12 +21,6 @@
 #define FFT_INDEPENDENT_ITERATIONS
 #endif
 
-// The passes are built for AVX2 as well and picked at load time.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define FFT_VECTOR_CLONES __attribute__((target_clones("arch=haswell", "default")))
-#else
-#define FFT_VECTOR_CLONES
-#endif
 
 namespace fft_engine {
 namespace {
@@ -253,7 +247,7 @@ inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std:
   ((b[R * lm + q] = x[R]), ...);
 }
 template <int P>
-FFT_VECTOR_CLONES void pass_fixed(const Stage& st, int m_, const float* __restrict sr, const float* __restrict si,
+void pass_fixed(const Stage& st, int m_, const float* __restrict sr, const float* __restrict si,
                 float* __restrict dr, float* __restrict di) {
   using all = std::make_index_sequence<P>;
   const size_t l = st.l, m = m_;
@@ -427,20 +421,25 @@ int run_stage(const Stage& st, int m, const float* sr, const float* si, float* d
 }
 
 // `batch` interleaved transforms (element j of transform b at j batch + b)
-// from buffer a, ping-ponging with buffer b; *result is set to the one that
+// of src, through the scratch buffers s1 and s2 (s1 distinct from src); the
+// last stage writes into dst when one is given. *result is the buffer that
 // holds the outputs (bin k of transform b at k batch + b).
 struct Buffer {
   float* re;
   float* im;
 };
-int run_factors(const Factors& f, int batch, Buffer a, Buffer b, Buffer* result) {
-  Buffer src = a, dst = b;
-  for (const Stage& st : f.stages) {
+int run_factors(const Factors& f, int batch, Buffer src, Buffer s1, Buffer s2, const Buffer* dst,
+                Buffer* result) {
+  Buffer in = src, next = s1;
+  for (size_t s = 0; s < f.stages.size(); ++s) {
+    const Stage& st = f.stages[s];
     const int m = f.n / (st.l * st.p) * batch;
-    if (run_stage(st, m, src.re, src.im, dst.re, dst.im) != 0) return -1;
-    std::swap(src, dst);
+    const Buffer out = (dst && s + 1 == f.stages.size()) ? *dst : next;
+    if (run_stage(st, m, in.re, in.im, out.re, out.im) != 0) return -1;
+    next = out.re == s1.re ? s2 : s1;
+    in = out;
   }
-  *result = src;
+  *result = in;
   return 0;
 }
 
@@ -455,7 +454,7 @@ int execute_single(const Plan& plan, const float* re, const float* im, float* ro
   Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
   std::copy(re, re + n, a.re);
   std::copy(im, im + n, a.im);
-  return run_factors(plan.first, 1, a, b, &result);
+  return run_factors(plan.first, 1, a, b, a, nullptr, &result);
 }
 
 // Copies w floats (w is small: a call to memmove would cost more).
@@ -473,15 +472,21 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
   float* tr = work.get();
   float* ti = tr + n;
   Buffer a{ti + n, ti + n + block}, b{ti + n + 2 * block, ti + n + 3 * block}, y{};
-  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
+  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time;
+  // when one block holds them all, the stages read the input directly.
   for (int c0 = 0; c0 < n2; c0 += w1) {
     const int w = std::min(w1, n2 - c0);
-    for (int j = 0; j < n1; ++j) {
-      const size_t from = static_cast<size_t>(j) * n2 + c0;
-      copy_short(re + from, w, a.re + static_cast<size_t>(j) * w);
-      copy_short(im + from, w, a.im + static_cast<size_t>(j) * w);
+    if (w == n2) {
+      const Buffer input{const_cast<float*>(re), const_cast<float*>(im)};  // only read
+      if (run_factors(plan.first, w, input, a, b, nullptr, &y) != 0) return -1;
+    } else {
+      for (int j = 0; j < n1; ++j) {
+        const size_t from = static_cast<size_t>(j) * n2 + c0;
+        copy_short(re + from, w, a.re + static_cast<size_t>(j) * w);
+        copy_short(im + from, w, a.im + static_cast<size_t>(j) * w);
+      }
+      if (run_factors(plan.first, w, a, b, a, nullptr, &y) != 0) return -1;
     }
-    if (run_factors(plan.first, w, a, b, &y) != 0) return -1;
     for (int c = 0; c < w; ++c) {
       const size_t row = static_cast<size_t>(c0 + c) * n1;
       const float* __restrict wr = plan.twr.data() + row;
@@ -495,15 +500,22 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
       }
     }
   }
-  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2.
+  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2. When
+  // one block holds all columns, t is the block and the last stage writes
+  // the outputs directly.
+  const Buffer out{ro, io};
   for (int c0 = 0; c0 < n1; c0 += w2) {
     const int w = std::min(w2, n1 - c0);
+    if (w == n1) {
+      if (run_factors(plan.second, w, Buffer{tr, ti}, a, b, &out, &y) != 0) return -1;
+      continue;
+    }
     for (int j = 0; j < n2; ++j) {
       const size_t from = static_cast<size_t>(j) * n1 + c0;
       copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
       copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
     }
-    if (run_factors(plan.second, w, a, b, &y) != 0) return -1;
+    if (run_factors(plan.second, w, a, b, a, nullptr, &y) != 0) return -1;
     for (int k = 0; k < n2; ++k) {
       const size_t to = static_cast<size_t>(k) * n1 + c0;
       copy_short(y.re + static_cast<size_t>(k) * w, w, ro + to);
