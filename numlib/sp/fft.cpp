@@ -31,6 +31,7 @@ int fft_recursive(const float* re, const float* im, int n, float* re_out, float*
 int fft_pow2(const float* re, const float* im, int n, float* re_out, float* im_out, int dir) {
   if (n < 1) return status::kInvalid;
   if (power_of_two(n)) return exact_dft(re, im, n, re_out, im_out, dir);
+  if (n > (1 << 30)) return status::kOutOfMemory;  // the next power of two does not fit an int
   int n2 = 4;
   while (n2 < n) n2 *= 2;
   const size_t N2 = static_cast<size_t>(n2);

@@ -535,6 +535,7 @@ int execute(const Plan& plan, const float* re, const float* im, float* ro, float
 std::shared_ptr<const Plan> build_plan(int n);
 
 std::unique_ptr<Chirp> build_chirp(int p) {
+  if (p > (1 << 29)) return nullptr;  // the convolution length would not fit an int
   auto ch = std::make_unique<Chirp>();
   ch->p = p;
   int M = 1;
