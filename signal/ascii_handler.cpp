@@ -144,9 +144,7 @@ int16_t CTovAsciHandler::ReadStream(std::istream& in, CTovSignal& sig, const CTo
 namespace {
 
 std::string Number(double v, bool decimal_point) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  std::string s = buf;
+  std::string s = format_g(v);
   if (!decimal_point) std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
@@ -194,13 +192,19 @@ int16_t CTovAsciHandler::WriteStream(std::ostream& out, const CTovSignal& sig, c
     // Every line holds every channel, so that the columns stay in step: a
     // channel without sample i writes the undefined marker there.
     for (int32_t i = 0; i < lines && out.good(); ++i) {
-      line.clear();
       for (size_t k = 0; k < chans.size(); ++k) {
         if (k) line += sep;
-        line += Number(i < chans[k]->Size ? chans[k]->Data[i] : kUndefined, e.decimal_point);
+        size_t at = line.size();
+        append_g(line, i < chans[k]->Size ? chans[k]->Data[i] : kUndefined);
+        if (!e.decimal_point) std::replace(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), '.', ',');
       }
-      out << line << "\n";
+      line += '\n';
+      if (line.size() > (1 << 16)) {
+        out << line;
+        line.clear();
+      }
     }
+    out << line;
   }
   out << "\n";
   return out.good() ? 0 : kHandlerDamaged;

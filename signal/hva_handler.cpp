@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/listed_signal.h"
+#include "signal/number_text.h"
 #include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvaHandler, CTovFileHandler);
@@ -140,11 +141,7 @@ int16_t CTovHvaHandler::ReadOlderLayout(std::istream& in, CTovSignal& sig) {
 
 namespace {
 
-std::string G(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string G(double v) { return format_g(v); }
 
 // Header values are single lines: line breaks inside them become blanks.
 std::string OneLine(std::string s) {
@@ -192,20 +189,24 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
   }
 
   std::string line;
+  line.reserve(1 << 16);
   for (int32_t i = 0; i < lines && out.good(); ++i) {
     // Fields up to the last channel that has sample i; a channel without it
     // leaves its field empty, so the later channels keep their columns.
     size_t last = 0;
     for (size_t k = 0; k < chans.size(); ++k)
       if (i < chans[k]->Size) last = k + 1;
-    line.clear();
     for (size_t k = 0; k < last; ++k) {
       if (k) line += '\t';
-      if (i < chans[k]->Size) line += G(chans[k]->Data[i]);
+      if (i < chans[k]->Size) append_g(line, chans[k]->Data[i]);
     }
     line += '\n';
-    out << line;
+    if (line.size() > (1 << 16) - 4096) {
+      out << line;
+      line.clear();
+    }
   }
+  out << line;
 
   if (sig.Type == kSigContour) {
     int16_t n = sig.ContourStart ? sig.ContourCount : 0;

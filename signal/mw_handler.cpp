@@ -8,6 +8,7 @@
 
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
+#include "signal/number_text.h"
 #include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovMwHandler, CTovFileHandler);
@@ -26,11 +27,7 @@ bool Value(const std::string& line, std::string& value) {
   return true;
 }
 
-std::string G(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string G(double v) { return format_g(v); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "signal/number_text.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdio>
 
 #include "signal/file_handler.h"
 
@@ -26,4 +28,17 @@ bool parse_number_token(double* value, const char* text, int start, int end) {
   for (char& c : token)
     if (c == ',') c = '.';
   return CTovFileHandler::ParseDouble(token, value);
+}
+
+void append_g(std::string& out, double value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+  if (r.ec == std::errc()) out.append(buf, r.ptr);
+  else out += std::to_string(value);
+}
+
+std::string format_g(double value) {
+  std::string s;
+  append_g(s, value);
+  return s;
 }

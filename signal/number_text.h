@@ -13,3 +13,8 @@ bool char_in_set(char c, const char* set, int n);
 // Converts text[start..end) (1 to 100 characters, ',' read as '.') into
 // *value; 0 for anything else. Returns whether a number was converted.
 bool parse_number_token(double* value, const char* text, int start, int end);
+
+// The "%g" form of a value (6 significant digits), as the text writers write
+// numbers; appended to out.
+void append_g(std::string& out, double value);
+std::string format_g(double value);
