@@ -9,6 +9,10 @@
 #include "numlib/sp/data_window.h"
 #include "numlib/sp/resample.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace {
 
 constexpr int kMaxHalfWidth = 20;
@@ -103,13 +107,26 @@ int sinc_resample(const float* in, int n, float* out, int m) {
     double w[2 * kMaxHalfWidth + 1];
     window.weights(frac, w);
     const float* x = in + k - hw;
-    double sum = 0.0, weights = 0.0;
+    // The kernel first (a loop without dependences), then the sums.
+    double h[2 * kMaxHalfWidth + 1];
     for (int t = 0; t < taps; ++t) {
       const int j = t - hw;
-      const double h = w[t] * ((j & 1) ? -s : s) / (frac - j);
-      sum += x[t] * h;
-      weights += h;
+      h[t] = w[t] * ((j & 1) ? -s : s) / (frac - j);
     }
+    // Four partial sums in double keep the additions independent.
+    double part[4] = {0, 0, 0, 0}, wpart[4] = {0, 0, 0, 0};
+    int q = 0;
+    for (; q + 4 <= taps; q += 4)
+      for (int u = 0; u < 4; ++u) {
+        part[u] += x[q + u] * h[q + u];
+        wpart[u] += h[q + u];
+      }
+    for (; q < taps; ++q) {
+      part[0] += x[q] * h[q];
+      wpart[0] += h[q];
+    }
+    const double sum = (part[0] + part[1]) + (part[2] + part[3]);
+    const double weights = (wpart[0] + wpart[1]) + (wpart[2] + wpart[3]);
     // Full kernels sum to one within rounding; shortened ones at the ends are
     // normalised so that the ends do not droop.
     const bool shortened = hw < kMaxHalfWidth && weights != 0.0;
