@@ -139,6 +139,11 @@ struct BoundaryState {
   uint64_t serial = 0;
   std::vector<EdgeSystem*> cache;  // factored systems by length (mirror and zero modes)
 
+  BoundaryState() = default;
+  BoundaryState(const BoundaryState&) = delete;
+  BoundaryState& operator=(const BoundaryState&) = delete;
+  ~BoundaryState() { clear_cache(); }
+
   void clear_cache() {
     for (EdgeSystem* s : cache) delete s;
     cache.clear();
