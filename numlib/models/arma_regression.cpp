@@ -1,0 +1,32 @@
+#include "numlib/models/arma_regression.h"
+
+#include <cmath>
+
+#include "numlib/models/matrix_layer.h"
+
+NormalEquations solve_normal_equations(const std::vector<long double>& G,
+                                       const std::vector<long double>& h, int K,
+                                       std::vector<double>& coef) {
+  for (long double v : G)
+    if (!std::isfinite(static_cast<double>(v))) return NormalEquations::kNotFinite;
+  for (long double v : h)
+    if (!std::isfinite(static_cast<double>(v))) return NormalEquations::kNotFinite;
+  matrix_layer::Fortran_matrix<double> A(K, K);
+  matrix_layer::Vector<double> b(K);
+  matrix_layer::Vector<int> index;
+  if (!A.ok() || !b.ok()) return NormalEquations::kOutOfMemory;
+  for (int i = 1; i <= K; ++i) {
+    for (int j = 1; j <= K; ++j) A(i, j) = static_cast<double>(G[static_cast<std::size_t>(i - 1) * K + j - 1]);
+    b(i) = static_cast<double>(h[i - 1]);
+  }
+  const int f = matrix_layer::LU_factor(A, index);
+  if (f == -1) return NormalEquations::kOutOfMemory;
+  if (f != 0) return NormalEquations::kSingular;
+  if (matrix_layer::LU_solve(A, index, b) != 0) return NormalEquations::kSingular;
+  coef.assign(K, 0.0);
+  for (int i = 1; i <= K; ++i) {
+    if (!std::isfinite(b(i))) return NormalEquations::kNotFinite;
+    coef[i - 1] = b(i);
+  }
+  return NormalEquations::kOk;
+}
