@@ -67,6 +67,9 @@ class CTovMacroHost {
   // "Error.\nThe macro (<name>) is not loaded.\n<file>", "Load the macro ?":
   // true for OK. Headless: false.
   virtual bool AskLoadMacro(const std::string& /*name*/, const std::string& /*file*/) { return false; }
+  // The single-choice dialog "Start a macro" / "Select a macro" over the
+  // names: true with the chosen name. Headless: false.
+  virtual bool ChooseMacro(const std::vector<std::string>& /*names*/, std::string* /*chosen*/) { return false; }
   // Every function-menu item carrying oldId gets newId.
   virtual void ReplaceMenuItemId(int32_t /*oldId*/, int32_t /*newId*/) {}
   // The parameter dialog of a macro function for its parameters from first

@@ -67,6 +67,10 @@ class CTovMacroManager : public CTovMacroCompiler {
   // the host's parameter dialog, and runs it in the macro thread. Refused
   // while a macro runs. True when the thread started.
   bool StartMacro(int32_t id);
+  // The Macro menu's "Start": offers the exported functions, sorted by name,
+  // in the host's choice dialog and starts the chosen one. Refused while a
+  // macro runs; nothing when no function is exported.
+  bool StartDialog();
   // Fills the arguments and inputs of a start (0 on Cancel or a wrong selection).
   int StartWithArguments(CTovMacroFunction* function, std::vector<std::vector<std::string>>* arguments,
                          std::vector<CTovSignal*>* inputs);

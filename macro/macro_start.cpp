@@ -1,5 +1,6 @@
 // Starting a macro function from the menus or the start dialog, and the
 // macro thread that runs it.
+#include <algorithm>
 #include <thread>
 
 #include "macro/macro_host.h"
@@ -84,6 +85,20 @@ int CTovMacroManager::StartWithArguments(CTovMacroFunction* function, std::vecto
     }
   }
   return 1;
+}
+
+bool CTovMacroManager::StartDialog() {
+  if (Host().IsMacroRunning()) return false;
+  std::vector<std::string> names;
+  for (int p = 0; p < ProgramCount(); ++p)
+    for (const auto& f : Program(p)->Functions)
+      if (f.Export == 1) names.push_back(f.Head.Name);
+  if (names.empty()) return false;
+  std::sort(names.begin(), names.end());
+  std::string chosen;
+  if (!Host().ChooseMacro(names, &chosen)) return false;
+  const int32_t id = FindExportFunction(chosen);
+  return id >= 0 && StartMacro(id);
 }
 
 bool CTovMacroManager::StartMacro(int32_t id) {

@@ -39,6 +39,12 @@ class StartHost : public IoModuleHost {
   }
   void ReplaceMenuItemId(int32_t oldId, int32_t newId) override { replaced = {oldId, newId}; }
   void EnableStopItem(bool on) override { stopItem = on; }
+  bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override {
+    offered = names;
+    *chosen = names.back();
+    return true;
+  }
+  std::vector<std::string> offered;
   std::vector<std::string> shown;
   int askedFrom = -1;
   std::string answer = "2.5";
@@ -124,4 +130,13 @@ TEST_F(MacroThread, UnknownAndDeletedFunctions) {
   EXPECT_EQ(rec.messages(), "ran");
   std::remove(file.c_str());
   std::remove(dir.c_str());
+}
+
+TEST_F(MacroThread, StartDialogOffersTheExportedFunctions) {
+  manager.CompileText("export void Zed() { OutString(\"z\"); }\nvoid Hidden() { return; }\n"
+                      "export void Alpha() { OutString(\"a\"); }");
+  ASSERT_TRUE(manager.StartDialog());
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(host.offered, (std::vector<std::string>{"Alpha", "Zed"}));
+  EXPECT_EQ(rec.messages(), "z");
 }
