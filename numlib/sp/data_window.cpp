@@ -70,8 +70,11 @@ void apply_window(float* x, int n, short type, double beta, unsigned short norma
   } else {
     for (int i = 0; i < n; ++i) x[i] = static_cast<float>(x[i] * window_value(n, type, beta, i));
   }
-  if (normalise) {
-    const double scale = 1.0 / std::sqrt(window_energy(n, type, beta));
+  // A window that is zero everywhere (two-point triangles, Hanning, Welch)
+  // leaves zeros; there is nothing to normalise.
+  const double energy = normalise ? window_energy(n, type, beta) : 0.0;
+  if (energy > 0.0) {
+    const double scale = 1.0 / std::sqrt(energy);
     for (int i = 0; i < n; ++i) x[i] = static_cast<float>(x[i] * scale);
   }
 }

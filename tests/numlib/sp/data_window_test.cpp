@@ -71,6 +71,10 @@ TEST(DataWindow, NormalisedWindowHasUnitMeanSquare) {
   apply_window(y.data(), 1, window_type::kWelch, 0, 1);
   EXPECT_EQ(y[0], 3.0f);
   EXPECT_EQ(window_energy(10, window_type::kBoxcar, 0), 1.0);
+  // Two-point Hanning is zero everywhere: normalising leaves zeros, not NaN.
+  std::vector<float> z = {1, 1};
+  apply_window(z.data(), 2, window_type::kHanning, 0, 1);
+  EXPECT_EQ(z, (std::vector<float>{0, 0}));
 }
 
 TEST(DataWindow, KaiserWindowAndBeta) {
