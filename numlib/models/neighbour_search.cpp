@@ -1,6 +1,8 @@
 #include "numlib/models/neighbour_search.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -66,6 +68,58 @@ long double share(const neighbour_box* box, const int32_t* list, const float* x,
 }  // namespace
 
 namespace neighbour {
+
+bool Grid100::reserve(int32_t n) {
+  try {
+    list_.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    msg_error("Memory allocation failed.");
+    return false;
+  }
+  return true;
+}
+
+int32_t Grid100::coordinate(double v) const {
+  return static_cast<int32_t>(cell_number(v, origin_, scale_) % kSide);
+}
+
+int32_t Grid100::cell_of(const float* x, int32_t t) const {
+  return kSide * coordinate(x[t]) + coordinate(x[t - lag_]);
+}
+
+void Grid100::fill(const float* x, int32_t n, int32_t lag, int32_t start, double eps) {
+  lag_ = std::max(lag, 0);
+  start = std::max(start, lag_);
+  eps_ = eps;
+  origin_ = n > 0 ? *std::min_element(x, x + n) : 0.0;
+  scale_ = 1.0 / cell_width(eps > 0.0 ? eps : 1.0);
+  std::fill(counter_.begin(), counter_.end(), 0);
+  for (int32_t t = start; t < n; ++t) ++counter_[cell_of(x, t)];
+  for (int32_t k = 1; k <= kSide * kSide; ++k) counter_[k] += counter_[k - 1];
+  // Positions start at 1; within a cell the earliest point takes the highest.
+  for (int32_t t = start; t < n; ++t) list_[counter_[cell_of(x, t)]--] = t;
+}
+
+int32_t Grid100::find(const float* x, int32_t i, int32_t limit, int32_t d, int32_t m, int32_t* out) const {
+  const int64_t a = cell_number(x[i], origin_, scale_);
+  const int64_t b = cell_number(x[i - lag_], origin_, scale_);
+  const int64_t span = static_cast<int64_t>(m - 1) * d;
+  int32_t found = 0;
+  for (int64_t p = a - 1; p <= a + 1; ++p)
+    for (int64_t q = b - 1; q <= b + 1; ++q) {
+      const int64_t c = kSide * ((p + kSide) % kSide) + (q + kSide) % kSide;
+      for (int32_t pos = counter_[c + 1]; pos > counter_[c]; --pos) {
+        const int32_t j = list_[pos];
+        if (j >= limit) break;
+        if (j < span) continue;
+        bool near = true;
+        for (int32_t k = 0; k < m && near; ++k)
+          near = std::fabs(double(x[i - k * d]) - double(x[j - k * d])) < eps_;
+        if (near) out[found++] = j;
+      }
+    }
+  return found;
+}
 
 double absolute_radius(double eps, double min, double max) {
   const double r = eps * (max - min);

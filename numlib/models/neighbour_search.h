@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "numlib/bridge.h"
 
@@ -216,6 +217,37 @@ class Gauge {
   double last_ = 0.0;
   bool aborted_ = false;
   bool open_ = true;
+};
+
+// The fixed 100 x 100 grid of the noise reductions, as an object per call.
+// Points t >= start are sorted into cells by (x[t], x[t-lag]) with cells of
+// width eps counted from the smallest sample, taken modulo 100; a query visits
+// the 3 x 3 cells around its own and accepts the points j < limit whose
+// backward vectors (x[j], x[j-d], ..., x[j-(m-1)d]) differ from the query's
+// by less than eps in every coordinate (maximum norm, boundary excluded). The
+// query point itself is among its neighbours. The same cell arithmetic serves
+// filling and searching.
+class Grid100 {
+ public:
+  static constexpr int32_t kSide = 100;
+
+  // Sizes the point list; false when memory is short.
+  bool reserve(int32_t n);
+  // Sorts points start..n-1 (start >= lag) for neighbourhoods of size eps.
+  // `lag` is the delay d, or 0 for vectors of one coordinate.
+  void fill(const float* x, int32_t n, int32_t lag, int32_t start, double eps);
+  // Appends the neighbours of point i (in cell order, increasing time within
+  // a cell) to out and returns their number; out needs room for limit entries.
+  int32_t find(const float* x, int32_t i, int32_t limit, int32_t d, int32_t m, int32_t* out) const;
+
+ private:
+  int32_t cell_of(const float* x, int32_t t) const;
+  int32_t coordinate(double v) const;
+
+  std::vector<int32_t> counter_ = std::vector<int32_t>(kSide * kSide + 1);
+  std::vector<int32_t> list_;
+  int32_t lag_ = 0;
+  double origin_ = 0.0, scale_ = 1.0, eps_ = 0.0;
 };
 
 }  // namespace neighbour

@@ -198,4 +198,32 @@ TEST(BoxQueries, ShareWithoutPresentNeighbourIsZero) {
             0.0L);
 }
 
+// The fixed grid: backward vectors, maximum norm with the boundary excluded,
+// the query point included, candidates from `start` and below `limit`.
+TEST(Grid100, ExactlyTheBackwardNeighbours) {
+  for (const Series& s : {random_series(900, 12), random_series(900, 13, -5.0e7f, 10.0f)}) {
+    const int n = 900;
+    for (int m : {1, 2, 4})
+      for (int d : {1, 3}) {
+        const double eps = 0.05 * (s.max - s.min);
+        const int start = m * d, limit = 700;
+        neighbour::Grid100 grid;
+        ASSERT_TRUE(grid.reserve(n));
+        grid.fill(s.x.data(), n, m >= 2 ? d : 0, start, eps);
+        std::vector<int32_t> out(n);
+        for (int i : {start, 400, n - 1}) {
+          const int c = grid.find(s.x.data(), i, limit, d, m, out.data());
+          std::set<int> got(out.begin(), out.begin() + c), want;
+          for (int j = start; j < limit; ++j) {
+            bool near = true;
+            for (int k = 0; k < m; ++k) near = near && std::fabs(double(s.x[i - k * d]) - s.x[j - k * d]) < eps;
+            if (near) want.insert(j);
+          }
+          EXPECT_EQ(got, want) << m << " " << d << " " << i;
+          EXPECT_EQ(size_t(c), got.size());
+        }
+      }
+  }
+}
+
 }  // namespace
