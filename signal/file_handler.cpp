@@ -280,13 +280,13 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
 // ---------------------------------------------------------------- safe writing
 
 int16_t CTovFileHandler::WriteFileSafely(const std::string& path,
-                                         const std::function<int16_t(std::ostream&)>& body) {
+                                         const std::function<int16_t(std::ostream&)>& body, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0 && errno != EEXIST) return kHandlerCannotOpen;
   }
   if (fd < 0) return kHandlerCannotOpen;

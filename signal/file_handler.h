@@ -142,8 +142,10 @@ class CTovFileHandler : public wxObject {
   // Runs body on a temporary file beside path and renames it over path when
   // body returned 0 and the stream is good; otherwise removes the temporary
   // file, leaves path untouched and returns body's status (-6 for a stream
-  // failure, -1 when the temporary file cannot be created).
-  static int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(std::ostream&)>& body);
+  // failure, -1 when the temporary file cannot be created). A new file gets
+  // mode (less the umask); a replaced one keeps its mode.
+  static int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(std::ostream&)>& body,
+                                 unsigned mode = 0666);
 
   std::string name;  // extension served, without the dot ("*" for ASCII)
   int16_t type = -1;

@@ -70,8 +70,10 @@ int CTovSignalBar::SaveSignalSet(const std::string& path, bool selected_only, bo
   }
   std::string name = path;
   replace_extension(name, ".hvs");
+  // The set saved at exit lies in the user directory: the user's only.
+  const unsigned mode = startup ? 0600 : 0666;
   if (startup && !frame_services().Settings().restore_signals)
-    return CTovFileHandler::WriteFileSafely(name, [](std::ostream&) { return int16_t{0}; }) == 0 ? 1 : 0;
+    return CTovFileHandler::WriteFileSafely(name, [](std::ostream&) { return int16_t{0}; }, mode) == 0 ? 1 : 0;
 
   std::vector<const CTovSignal*> chosen;
   for (CTovBarEntry* e = first_; e; e = e->next)
@@ -80,8 +82,7 @@ int CTovSignalBar::SaveSignalSet(const std::string& path, bool selected_only, bo
   if (chosen.size() > static_cast<size_t>(kMaxSetSignals))
     msg_errorf("Signal set %s: %zu signals were not saved (a set holds at most %d).", name.c_str(),
                chosen.size() - kMaxSetSignals, kMaxSetSignals);
-  int16_t status = CTovFileHandler::WriteFileSafely(name, [&chosen](std::ostream& out) {
-    return write_signal_set(out, chosen);
-  });
+  int16_t status = CTovFileHandler::WriteFileSafely(
+      name, [&chosen](std::ostream& out) { return write_signal_set(out, chosen); }, mode);
   return status == 0 ? 1 : 0;
 }

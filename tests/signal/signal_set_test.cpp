@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +118,11 @@ TEST_F(SignalSet, SelectedOnlyEmptyBarAndStartupFlag) {
   EXPECT_EQ(bar.SaveSignalSet(dir_.file("keep.hvs"), false, true), 1);
   EXPECT_EQ(Slurp(dir_.file("keep.hvs")), "");
   SetRestore(true);
+
+  ASSERT_EQ(bar.SaveSignalSet(dir_.file("exit.hvs"), false, true), 1);  // the exit save
+  struct stat st;
+  ASSERT_EQ(::stat(dir_.file("exit.hvs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
 
   CTovSignalBar empty;
   EXPECT_EQ(empty.SaveSignalSet(dir_.file("one.hvs"), false, false), 1);
