@@ -94,7 +94,7 @@ int16_t CTovTaffHandler::ReadHeader(std::istream& in, CTovSigRecord& rec, CTovTa
   std::streampos after_type = in.tellg();
   if (FindKey(in, line, "X_OFFSET") > 0) {
     double x = 0;
-    if (std::sscanf(line.c_str() + line.find("X_OFFSET"), "X_OFFSET %lf", &x) == 1 && std::isfinite(x))
+    if (ParseDouble(line.substr(line.find("X_OFFSET") + std::strlen("X_OFFSET")), &x) && std::isfinite(x))
       rec.Shift = static_cast<float>(x);
     after_type = in.tellg();
   } else {
