@@ -134,7 +134,7 @@ int time_deconvolution(const float* a, int n, const float* b, int nb, int L, flo
   //   G(j, k) = sum_{t=0}^{n-1-j} a[t] a[t + j - k]   (j >= k),
   // the correlation of a at lag j - k cut at the end, and
   //   c(j) = sum_{i=j}^{n-1} b[i] a[i - j].
-  const int nyb = std::min(n, nb);
+  const int nyb = std::clamp(nb, 0, n);
   for (size_t d = 0; d < m && d < static_cast<size_t>(n); ++d) {
     double s = 0.0, sc = 0.0;
     for (size_t t = 0; t + d < static_cast<size_t>(n); ++t) s += static_cast<double>(a[t]) * a[t + d];

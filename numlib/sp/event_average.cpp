@@ -57,6 +57,10 @@ int trigger_peaks(const float* trigger, int nt, int mindist, short direction, sh
 
 int peth(const float* trigger, int nt, float dt_t, const float* y, int ny, float dt_y, int mindist,
          short direction, short separation, double threshold, double offset, float* out) {
+  if (ny < 1) {
+    msg_error("PETH: the analysed signal is empty.\n");
+    return -1;
+  }
   peak_list peaks;
   const int count = trigger_peaks(trigger, nt, mindist, direction, separation, threshold, 2,
                                   "Triggering failed (too few trigger points).\n", &peaks);

@@ -10,8 +10,8 @@
 // Sum of y over every used interval, aligned at its start, into out (ny
 // values), each of the first L positions divided by the number of used
 // intervals (L = the longest used interval). Writes "PETH: %d intervals
-// averaged.\n". Returns L, or -1 (detection failed, or at most 2 trigger
-// peaks: "Triggering failed (too few trigger points).\n").
+// averaged.\n". Returns L, or -1 (detection failed, at most 2 trigger
+// peaks: "Triggering failed (too few trigger points).\n", or ny < 1).
 int peth(const float* trigger, int nt, float dt_t, const float* y, int ny, float dt_y, int mindist,
          short direction, short separation, double threshold, double offset, float* out);
 

@@ -56,6 +56,10 @@ int spline_coefficients(const double* x, const float* y, int n, float slope_star
 
 int spline_value(const double* x, const float* y, const float* y2, int n, double position,
                  float* value) {
+  if (n < 2) {
+    msg_error("Bad input to spline routine.");
+    return status::kInvalid;
+  }
   int lo = 0, hi = n - 1;
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
