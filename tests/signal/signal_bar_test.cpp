@@ -354,6 +354,11 @@ TEST_F(SignalBar, LoadsByExtensionAndFromLists) {
   EXPECT_EQ(bar_.GetLoadedPosition(), 1);
   EXPECT_EQ(bar_.GetSignal(-1)->GetFileName(), "b.hvb");
   EXPECT_EQ(bar_.LoadFile(dir.file("missing.hvf")), -1);
+  ASSERT_EQ(a.SaveSignal(dir.file("run1.txt")), kFileAscii);
+  EXPECT_EQ(bar_.LoadFile(dir.file("run1.txt")), kFileAscii);
+  EXPECT_EQ(bar_.GetCount(), 3);
+  EXPECT_EQ(bar_.GetLoadedPosition(), 2);
+  bar_.DeleteSignal(2);
   {
     RecordingBridge rec;
     EXPECT_EQ(bar_.LoadFile(dir.file("none.hva")), -1);
