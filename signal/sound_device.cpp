@@ -46,8 +46,14 @@ CTovAlsaSound::~CTovAlsaSound() { Close(); }
 
 #ifdef HALVARIND_HAVE_ALSA
 
+namespace {
+// ALSA's own messages would go to standard error; the reason is in error().
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
 bool CTovAlsaSound::Open(CTovSampleFormat format, int channels, int rate) {
   Close();
+  snd_lib_error_set_handler(QuietAlsa);
   snd_pcm_t* pcm = nullptr;
   int rc = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
   if (rc < 0) {

@@ -271,6 +271,17 @@ TEST(Wav, PlayingThroughTheFileSinkSendsExactlyTheDataChunk) {
   EXPECT_EQ(Slurp(dir.file("default.raw")), image.substr(44));
 }
 
+TEST(Wav, AMissingSoundDeviceIsAClearError) {
+  CTovAlsaSound device;
+  if (device.Open(CTovSampleFormat::kS16LE, 2, 44100)) {
+    device.Close();  // a machine with sound: nothing to check
+    GTEST_SKIP() << "a sound device is present";
+  }
+  EXPECT_FALSE(device.error().empty());
+  EXPECT_TRUE(device.error().rfind("no sound device", 0) == 0 || device.error().rfind("the sound device", 0) == 0)
+      << device.error();
+}
+
 TEST(Wav, PlayingASignalSendsItsPcmSamples) {
   halvarind_test::TempDir dir;
   CTovSignal s;
