@@ -24,6 +24,22 @@ std::vector<T> zeroed(size_t count) {
   }
 }
 
+// sum a[i] b[i] over len terms in double, four partial sums so that the
+// additions do not wait on each other.
+template <class T>
+double dot(const T* a, const T* b, size_t len) {
+  double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+  size_t i = 0;
+  for (; i + 4 <= len; i += 4) {
+    p0 += static_cast<double>(a[i]) * b[i];
+    p1 += static_cast<double>(a[i + 1]) * b[i + 1];
+    p2 += static_cast<double>(a[i + 2]) * b[i + 2];
+    p3 += static_cast<double>(a[i + 3]) * b[i + 3];
+  }
+  for (; i < len; ++i) p0 += static_cast<double>(a[i]) * b[i];
+  return (p0 + p1) + (p2 + p3);
+}
+
 // Progress of one deconvolution; aborts close the bar.
 class Progress {
  public:
@@ -135,12 +151,10 @@ int time_deconvolution(const float* a, int n, const float* b, int nb, int L, flo
   // the correlation of a at lag j - k cut at the end, and
   //   c(j) = sum_{i=j}^{n-1} b[i] a[i - j].
   const int nyb = std::clamp(nb, 0, n);
-  for (size_t d = 0; d < m && d < static_cast<size_t>(n); ++d) {
-    double s = 0.0, sc = 0.0;
-    for (size_t t = 0; t + d < static_cast<size_t>(n); ++t) s += static_cast<double>(a[t]) * a[t + d];
-    for (size_t i = d; i < static_cast<size_t>(nyb); ++i) sc += static_cast<double>(b[i]) * a[i - d];
-    r[d] = s;
-    c[d] = sc;
+  const size_t ns = n, nbs = nyb;
+  for (size_t d = 0; d < m && d < ns; ++d) {
+    r[d] = dot(a, a + d, ns - d);
+    c[d] = d < nbs ? dot(b + d, a, nbs - d) : 0.0;
   }
   for (size_t d = 0; d < m; ++d) {
     double g = r[d];
@@ -156,8 +170,8 @@ int time_deconvolution(const float* a, int n, const float* b, int nb, int L, flo
   }
   // Cholesky factorisation G = C C^T in place (lower triangle).
   for (size_t j = 0; j < m; ++j) {
-    double diag = G[j * m + j];
-    for (size_t k = 0; k < j; ++k) diag -= G[j * m + k] * G[j * m + k];
+    const double* row_j = &G[j * m];
+    const double diag = G[j * m + j] - dot(row_j, row_j, j);
     if (!(diag > 0.0)) {
       msg_error("Division by zero in routine invertMatrix()!");
       msg_error("Matrix inversion was not succesful in routine deconvolution()!");
@@ -165,11 +179,7 @@ int time_deconvolution(const float* a, int n, const float* b, int nb, int L, flo
     }
     const double cjj = std::sqrt(diag);
     G[j * m + j] = cjj;
-    for (size_t i = j + 1; i < m; ++i) {
-      double s = G[i * m + j];
-      for (size_t k = 0; k < j; ++k) s -= G[i * m + k] * G[j * m + k];
-      G[i * m + j] = s / cjj;
-    }
+    for (size_t i = j + 1; i < m; ++i) G[i * m + j] = (G[i * m + j] - dot(&G[i * m], row_j, j)) / cjj;
   }
   // Solve C z = c, then C^T k = z.
   for (size_t i = 0; i < m; ++i) {
