@@ -44,6 +44,18 @@ TEST(NoiseReduction, SimpleMethodBringsTheHenonMapCloser) {
   EXPECT_NE(rec.reports().find("finished simple noise reduction successfully!"), std::string::npos);
 }
 
+// With delay 2 the vectors are (x[p], x[p-2], x[p-4]); the sample replaced
+// must be their middle coordinate x[p-2]. x[p-1] is no coordinate: the
+// Henon map fixes only its square, so its neighbourhood mean would mix both
+// signs and make the signal worse.
+TEST(NoiseReduction, SimpleMethodReplacesTheMiddleCoordinateForLargerDelays) {
+  RecordingBridge rec;
+  Noisy h = henon_with_noise(5000);
+  std::vector<float> x = h.noisy;
+  ASSERT_EQ(lazy(x.data(), 5000, 3, 2, 0.05f), 5000);
+  EXPECT_LT(rms_distance(x, h.clean), 0.75 * rms_distance(h.noisy, h.clean)) << rms_distance(x, h.clean);
+}
+
 TEST(NoiseReduction, LocalProjectiveMethodBringsTheHenonMapCloser) {
   for (int variant : {0, 1}) {
     RecordingBridge rec;
