@@ -2,7 +2,21 @@
 
 #include <cmath>
 
+#include "numlib/bridge.h"
 #include "numlib/models/matrix_layer.h"
+
+int report_normal_equations(NormalEquations s, const char* memory_message) {
+  switch (s) {
+    case NormalEquations::kOk: return 0;
+    case NormalEquations::kOutOfMemory: msg_error(memory_message); return -1;
+    case NormalEquations::kSingular:
+      msg_error("Division by zero while inverting matrix!");
+      msg_error("Could not invert matrix!");
+      return -3;
+    case NormalEquations::kNotFinite: msg_error("Sum is infinite or not-a-number!"); return -3;
+  }
+  return -3;
+}
 
 NormalEquations solve_normal_equations(const std::vector<long double>& G,
                                        const std::vector<long double>& h, int K,

@@ -10,6 +10,12 @@
 // Status of solve_normal_equations.
 enum class NormalEquations { kOk, kOutOfMemory, kSingular, kNotFinite };
 
+// Writes the message of a failed solve and gives its status: 0 for kOk;
+// -1 after memory_message; -3 after "Division by zero while inverting
+// matrix!" and "Could not invert matrix!" (singular) or "Sum is infinite or
+// not-a-number!".
+int report_normal_equations(NormalEquations s, const char* memory_message);
+
 // fill(row, r, y) writes the K regressors of row `row` (0-based) into r and
 // its response into y. On kOk, coef holds the K coefficients.
 template <class Fill>

@@ -10,23 +10,6 @@
 #include "numlib/models/arma_regression.h"
 #include "numlib/models/momentary.h"
 
-namespace {
-
-bool report_failure(NormalEquations s) {
-  switch (s) {
-    case NormalEquations::kOk: return false;
-    case NormalEquations::kOutOfMemory: msg_error("Memory allocation failed in routine armax()!"); break;
-    case NormalEquations::kSingular:
-      msg_error("Division by zero while inverting matrix!");
-      msg_error("Could not invert matrix!");
-      break;
-    case NormalEquations::kNotFinite: msg_error("Sum is infinite or not-a-number!"); break;
-  }
-  return true;
-}
-
-}  // namespace
-
 int armax(const float* x, int nx, const float* u, int nu, const float* w, int nw, int p, int q,
           int r, int d, float* res) {
   const int n = std::min({nx, nu, nw});
@@ -85,7 +68,9 @@ int armax(const float* x, int nx, const float* u, int nu, const float* w, int nw
     reg[col] = 1;
     y = x1[t];
   };
-  if (report_failure(least_squares_rows(N, K, fill, c))) return -3;
+  const int solved = report_normal_equations(least_squares_rows(N, K, fill, c),
+                                             "Memory allocation failed in routine armax()!");
+  if (solved) return solved;
   const double* a = c.data();
   const double* b = a + p;
   const double* cc = b + r + 1;

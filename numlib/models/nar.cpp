@@ -58,15 +58,8 @@ int narma(const float* x, int n, const float* u, int nu, int16_t mode, int p, in
         y = x1[row + 1];
       },
       c);
-  switch (status) {
-    case NormalEquations::kOk: break;
-    case NormalEquations::kOutOfMemory: msg_error("Memory allocation failed in routine narma()!"); return -1;
-    case NormalEquations::kSingular:
-      msg_error("Division by zero while inverting matrix!");
-      msg_error("Could not invert matrix!");
-      return -3;
-    case NormalEquations::kNotFinite: msg_error("Sum is infinite or not-a-number!"); return -3;
-  }
+  const int solved = report_normal_equations(status, "Memory allocation failed in routine narma()!");
+  if (solved) return solved;
   msg_output(mode == 1 ? "\nNAR model coefficients:\n" : "\nNARMA model coefficients:\n");
   msg_output("Linear coefficients:\n");
   for (int i = 1; i <= p; ++i) msg_outputf("a_%ld = %g\n", static_cast<long>(i), c[i - 1]);
