@@ -464,7 +464,7 @@ inline void copy_short(const float* __restrict from, int w, float* __restrict to
 
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const int n1 = plan.first.n, n2 = plan.second.n;
-  const int w1 = block_width(n1), w2 = block_width(n2);
+  const int w1 = std::min(block_width(n1), n2), w2 = std::min(block_width(n2), n1);
   const size_t n = plan.n;
   const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
   std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n + 4 * block]);
