@@ -3,7 +3,8 @@
 // the FFT type of the function options (`fft_algorithm`, default 0):
 //   0 `fft_mixed_radix` "Mixed Radix"   exact DFT, any n >= 1
 //   1 `fft_recursive`   "Cooley-Tukey"  exact DFT, any n >= 1
-//   2 `fft_pow2`        "Radix 2"       exact DFT when n is a power of two;
+//   2 `fft_pow2`        "Radix 2"       exact DFT when n is a power of two
+//       (1 included);
 //       other lengths are first resampled onto the next power of two N2 by
 //       sinc_resample, and the n bins nearest frequency 0 of the N2-point
 //       transform are returned (divided by N2/n in the forward direction), so
