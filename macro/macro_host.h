@@ -50,6 +50,10 @@ class CTovMacroHost {
     return false;
   }
 
+  // The active child window when it is a text window: its text and file
+  // name. Headless: false.
+  virtual bool ActiveEditorText(std::string* /*text*/, std::string* /*fileName*/) { return false; }
+
   // --- what a macro run needs ---
 
   // The module object for a catalogue function ID; null when no module class

@@ -60,6 +60,11 @@ void CTovMacroManager::CompileEditorText(const std::string& text, const std::str
   CompileMacroText(fileName);
 }
 
+void CTovMacroManager::CompileEditText() {
+  std::string text, fileName;
+  if (Host().ActiveEditorText(&text, &fileName)) CompileEditorText(text, fileName);
+}
+
 void CTovMacroManager::LoadMacro(const std::string& fileName) {
   std::string path = fileName;
   if (!FileExists(path)) {

@@ -31,6 +31,8 @@ class CTovMacroManager : public CTovMacroCompiler {
   // fileName) under fileName, or "Text window (no file name)" for a name
   // shorter than 3 characters.
   void CompileEditorText(const std::string& text, const std::string& fileName);
+  // Compiles the text of the active text window (nothing when there is none).
+  void CompileEditText();
   // Loads and compiles a macro file (searching the include path when it does
   // not exist under its name). A file already stored is not compiled again.
   void LoadMacro(const std::string& fileName);

@@ -292,3 +292,34 @@ void CTovMacroStore::CommitCompiling(const std::string& name) {
 void CTovMacroStore::DiscardCompiling() {
   if (program_count_ < kCapacity) programs_[static_cast<size_t>(program_count_)].reset();
 }
+
+namespace {
+
+CTovMacroTreeItem FunctionItem(const CTovMacroFunction& f) {
+  return {f.Head.Name, std::to_string(static_cast<long>(f.ID)), 1, 1, {}};
+}
+
+CTovMacroTreeItem RootItem() { return {"Macro export function", "Menu", 0, 0, {}}; }
+
+}  // namespace
+
+std::vector<CTovMacroTreeItem> CTovMacroStore::MenuTreeItems() const {
+  CTovMacroTreeItem root = RootItem();
+  for (int p = 0; p < program_count_; ++p)
+    for (const auto& f : programs_[static_cast<size_t>(p)]->Functions)
+      if (f.Export == 1) root.Children.push_back(FunctionItem(f));
+  if (root.Children.empty()) return {};
+  return {root};
+}
+
+std::vector<CTovMacroTreeItem> CTovMacroStore::ProgramTreeItems() const {
+  CTovMacroTreeItem root = RootItem();
+  for (int p = 0; p < program_count_; ++p) {
+    const CTovMacroProgram& program = *programs_[static_cast<size_t>(p)];
+    CTovMacroTreeItem item{program.FileName.empty() ? "Macro nr. " + std::to_string(p) : program.FileName,
+                           "SubMenu", 0, 0, {}};
+    for (const auto& f : program.Functions) item.Children.push_back(FunctionItem(f));
+    root.Children.push_back(std::move(item));
+  }
+  return {root};
+}

@@ -26,6 +26,16 @@ extern const std::array<CTovMacroAttribute, kMacroAttributeCount> kMacroAttribut
 
 inline constexpr int32_t kFirstMacroId = 0x40001;
 
+// One item of the menu editor's or the program view's tree, as the GUI adds
+// it to its tree control: label, item data text, image and selected image.
+struct CTovMacroTreeItem {
+  std::string Label;
+  std::string Data;
+  int Image = 0;
+  int SelectedImage = 0;
+  std::vector<CTovMacroTreeItem> Children;
+};
+
 class CTovMacroStore {
  public:
   static constexpr int16_t kCapacity = 500;
@@ -87,6 +97,15 @@ class CTovMacroStore {
   void ListMacros(std::string* text) const;
   // The declaration line of one macro function as ListMacros writes it (no line feed).
   static std::string MacroDeclaration(const CTovMacroFunction& function);
+
+  // The items the menu editor's tree gets: "Macro export function" (data
+  // "Menu") with one item per exported function (data its ID); none when no
+  // function is exported.
+  std::vector<CTovMacroTreeItem> MenuTreeItems() const;
+  // The items of the program view's tree: the same root with one item per
+  // program (its file name, or "Macro nr. %d"; data "SubMenu") holding one
+  // item per function.
+  std::vector<CTovMacroTreeItem> ProgramTreeItems() const;
 
   // Writes directory + "/macro.hvl" (temporary file, then rename); true on success.
   bool SaveMacroList(const std::string& directory) const;

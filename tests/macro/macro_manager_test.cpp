@@ -202,3 +202,35 @@ TEST(MacroManager, ProgramLimitAndListing) {
   EXPECT_EQ(m.FindExportFunction("V"), -1);
   EXPECT_EQ(m.FindFunction("V"), 0x40001);
 }
+
+TEST(MacroManager, TreeItemsAndEditorText) {
+  struct Editor : CTovMacroHost {
+    bool ActiveEditorText(std::string* text, std::string* name) override {
+      *text = "export void E() { return; }\nvoid F() { return; }";
+      *name = "";
+      return true;
+    }
+  } editor;
+  RecordingBridge rec;
+  CTovMacroManager m;
+  EXPECT_TRUE(m.MenuTreeItems().empty());
+  m.CompileEditText();  // the headless host has no text window
+  EXPECT_EQ(m.ProgramCount(), 0);
+  m.SetHost(&editor);
+  m.CompileEditText();
+  ASSERT_EQ(m.ProgramCount(), 1);
+  EXPECT_EQ(rec.texts(MessageKind::ErrorRaw).front(), "Compiling (Text window (no file name))");
+  std::vector<CTovMacroTreeItem> menu = m.MenuTreeItems();
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_EQ(menu[0].Label, "Macro export function");
+  EXPECT_EQ(menu[0].Data, "Menu");
+  ASSERT_EQ(menu[0].Children.size(), 1u);
+  EXPECT_EQ(menu[0].Children[0].Label, "E");
+  EXPECT_EQ(menu[0].Children[0].Data, std::to_string(0x40001));
+  EXPECT_EQ(menu[0].Children[0].Image, 1);
+  std::vector<CTovMacroTreeItem> programs = m.ProgramTreeItems();
+  ASSERT_EQ(programs[0].Children.size(), 1u);
+  EXPECT_EQ(programs[0].Children[0].Label, "Macro nr. 0");
+  EXPECT_EQ(programs[0].Children[0].Data, "SubMenu");
+  EXPECT_EQ(programs[0].Children[0].Children.size(), 2u);
+}
