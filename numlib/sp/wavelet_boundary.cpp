@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -137,15 +138,9 @@ struct BoundaryState {
   short mode = -1;
   bool installed = false;
   uint64_t serial = 0;
-  std::vector<EdgeSystem*> cache;  // factored systems by length (mirror and zero modes)
-
-  BoundaryState() = default;
-  BoundaryState(const BoundaryState&) = delete;
-  BoundaryState& operator=(const BoundaryState&) = delete;
-  ~BoundaryState() { clear_cache(); }
+  std::vector<std::unique_ptr<EdgeSystem>> cache;  // factored systems by length (mirror and zero modes)
 
   void clear_cache() {
-    for (EdgeSystem* s : cache) delete s;
     cache.clear();
   }
 };
@@ -163,23 +158,21 @@ int reference_length(const wavelet_record& w) {
 // The factored edge system for length n (cached); null after a message.
 const EdgeSystem* edge_system(const wavelet_record& w, short mode, int n) {
   BoundaryState& st = state();
-  for (const EdgeSystem* s : st.cache)
-    if (s->n == n) return s;
-  auto* sys = new (std::nothrow) EdgeSystem;
+  for (const auto& s : st.cache)
+    if (s->n == n) return s.get();
+  std::unique_ptr<EdgeSystem> sys(new (std::nothrow) EdgeSystem);
   if (!sys || !build_edge_system(w, mode, n, *sys)) {
-    delete sys;
     std::fputs("\nCould allocate memory for auxiliar pointers\n", stdout);
     return nullptr;
   }
   const int m = static_cast<int>(sys->unknowns.size());
   if (m > 0 && !lu_factor_copy(sys->a0, m, &sys->lu, &sys->index)) {
-    delete sys;
     msg_error("\nThe boundary system of the wavelet synthesis is singular!\n");
     return nullptr;
   }
   if (st.cache.size() >= 48) st.clear_cache();
-  st.cache.push_back(sys);
-  return sys;
+  st.cache.push_back(std::move(sys));
+  return st.cache.back().get();
 }
 
 void analysis_edges(const float* x, float* detail, float* approx, int n, const wavelet_record& w,
