@@ -111,12 +111,11 @@ TEST(FftExact, EveryLengthUpTo256MatchesTheDirectDft) {
   }
 }
 
-// The benchmark lengths and lengths that reach every kind of stage (large
-// prime factors after other factors, two Bluestein stages). The error is the
-// RMS over a random sample of bins, each summed directly.
-TEST(FftExact, LongAndPrimeLengthsMatchTheDirectDft) {
-  const int lengths[] = {1 << 10, 1 << 16, 1 << 20, 59049, 1000000, 1000003,
-                         67 * 71, 2 * 4099, 3 * 61 * 8, 7 * 11 * 13 * 5};
+// Lengths that reach every kind of stage (large prime factors after other
+// factors, two Bluestein stages, general odd radices). The error is the RMS
+// over a random sample of bins, each summed directly.
+TEST(FftExact, MixedLengthsWithLargePrimeFactorsMatchTheDirectDft) {
+  const int lengths[] = {67 * 71, 2 * 4099, 3 * 61 * 8, 7 * 11 * 13 * 5, 1009 * 1024};
   std::mt19937 gen(7);
   for (int n : lengths) {
     const Signal x = random_signal(n, n);
@@ -126,6 +125,68 @@ TEST(FftExact, LongAndPrimeLengthsMatchTheDirectDft) {
     for (int i = 0; i < samples; ++i) bins.push_back(pick(gen));
     const Reference ref = reference(x, bins, -1);
     for (fft_function f : kExact) EXPECT_LT(relative_rms(transform(f, x, -1), ref), 1e-5) << "n=" << n;
+  }
+}
+
+// A double-precision reference transform written independently of the
+// library: an iterative radix-2 FFT for powers of two and Bluestein's
+// convolution through it for every other length.
+void reference_pow2(std::vector<cd>& a, int dir) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    std::vector<cd> w(len / 2);
+    for (size_t k = 0; k < len / 2; ++k) w[k] = std::polar(1.0, dir * 2 * kPi * static_cast<double>(k) / len);
+    for (size_t i = 0; i < n; i += len)
+      for (size_t k = 0; k < len / 2; ++k) {
+        const cd u = a[i + k], v = a[i + k + len / 2] * w[k];
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+  }
+}
+
+std::vector<cd> reference_dft(const Signal& x, int dir) {
+  const int64_t n = x.n();
+  std::vector<cd> a(n);
+  for (int64_t j = 0; j < n; ++j) a[j] = cd(x.re[j], x.im[j]);
+  if ((n & (n - 1)) == 0) {
+    reference_pow2(a, dir);
+    return a;
+  }
+  size_t M = 1;
+  while (M < static_cast<size_t>(2 * n - 1)) M <<= 1;
+  std::vector<cd> chirp(n), y(M), b(M);
+  for (int64_t k = 0; k < n; ++k)
+    chirp[k] = std::polar(1.0, dir * kPi * static_cast<double>((k * k) % (2 * n)) / static_cast<double>(n));
+  for (int64_t k = 0; k < n; ++k) y[k] = a[k] * chirp[k];
+  for (int64_t k = 0; k < n; ++k) b[k] = b[(M - k) % M] = std::conj(chirp[k]);
+  reference_pow2(y, -1);
+  reference_pow2(b, -1);
+  for (size_t k = 0; k < M; ++k) y[k] *= b[k];
+  reference_pow2(y, 1);
+  for (int64_t k = 0; k < n; ++k) a[k] = y[k] * chirp[k] / static_cast<double>(M);
+  return a;
+}
+
+TEST(FftExact, BenchmarkLengthsMatchADoublePrecisionTransformOverAllBins) {
+  for (int n : {1 << 10, 1 << 16, 1 << 20, 59049, 1000000, 1000003}) {
+    const Signal x = random_signal(n, n + 7);
+    const std::vector<cd> want = reference_dft(x, -1);
+    for (fft_function f : kExact) {
+      const Signal y = transform(f, x, -1);
+      double err = 0, norm = 0;
+      for (int k = 0; k < n; ++k) {
+        err += std::norm(cd(y.re[k], y.im[k]) - want[k]);
+        norm += std::norm(want[k]);
+      }
+      EXPECT_LT(std::sqrt(err / norm), 1e-5) << "n=" << n;
+    }
   }
 }
 
