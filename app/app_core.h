@@ -1,0 +1,209 @@
+// CTovAppCore: what the main frame owns, without any window, so that batch
+// (-b) and silent (-bs) runs need no display: the settings, the user and home
+// directories, the signal bar, the function catalogue, the macro manager,
+// the command-line processor with its batch-call record, the command server,
+// the running-thread list, the window-request queue and the message routing.
+//
+// It implements the interfaces the lower libraries reach the frame through:
+// CTovFrameServices (signal store: output windows, log files, questions),
+// CTovShellServices (function runner: signal bar, threads, window requests),
+// CTovMacroHost (macro manager: run mode, include path, macro-running check),
+// CTovMacroIoServices (macro input/output module: signal bar, window
+// requests) and CTovCommandTarget (command-line processor). The interactive frame
+// derives from it and overrides the window hooks; headless, the windows are
+// the log files and standard error.
+//
+// Start-up: construct, then Init (after the frame made its windows), then
+// ParseCommandLine; shutdown: RequestClose. Everything but the members marked
+// (any thread) runs on the main thread.
+#pragma once
+
+#include <atomic>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/command_server.h"
+#include "app/config_files.h"
+#include "app/settings.h"
+#include "catalog/shell_services.h"
+#include "catalog/window_requests.h"
+#include "macro/macro_host.h"
+#include "modules/macro_io_services.h"
+#include "signal/frame_services.h"
+
+class CTovFuncCatalog;
+class CTovMacroManager;
+class CTovSignalBar;
+
+// Switches of the program's command line that start-up reads before anything
+// else (the processor skips them).
+struct CTovStartSwitches {
+  int mode = 0;                 // 0 interactive, 1 batch (-b), 2 silent (-bs)
+  bool help = false;            // an argument beginning "--h"
+  bool load_start_files = true; // off with -n
+  bool start_afresh = false;    // on with -z
+};
+// Scans the switches in order (later ones win) and applies -h<dir> at once.
+CTovStartSwitches scan_start_switches(const std::vector<std::string>& args);
+
+class CTovAppCore : public CTovFrameServices,
+                    public CTovShellServices,
+                    public CTovMacroHost,
+                    public CTovMacroIoServices,
+                    public CTovCommandTarget {
+ public:
+  // err: where the command line prints (standard error in the program).
+  CTovAppCore(const CTovStartSwitches& switches, std::ostream& err);
+  ~CTovAppCore() override;
+  CTovAppCore(const CTovAppCore&) = delete;
+  CTovAppCore& operator=(const CTovAppCore&) = delete;
+
+  // Second construction step: include path, macro manager, signal bar and
+  // catalogue; installs the core as the frame services and the bridges.
+  void Init();
+
+  // --- start-up pieces (interactive mode) -----------------------------
+  // Reads Halvarind.ini (deleted first with -z); false when it is missing
+  // (a first start). read receives the usable size and split values.
+  bool ReadIniFile(CTovIniRead* read);
+  CTovTextWindows ReadTextIni();
+  void LoadStartMacros();
+  void LoadStartSignals();
+
+  // --- the command line and the batch run ------------------------------
+  int32_t ParseCommandLine(const std::vector<std::string>& args);
+  // The recorded call; true when it failed.
+  bool RunBatchCall() { return RunBatch(line_.Call()); }
+
+  // --- shutdown -----------------------------------------------------------
+  // false, after telling the user, while worker or macro threads run.
+  bool CanClose();
+  // The close sequence up to destroying the frame: refused while threads
+  // run; saves the user's files in the interactive mode only. true when the
+  // application may end.
+  bool RequestClose();
+  // Writes the signal set, the macro list, dir.ini, Halvarind.ini and
+  // HVtext.ini into the user directory (nothing when it does not exist);
+  // with force_signals the signal set is written even when RestoreSignals is off.
+  void SaveAll(bool force_signals = false);
+  bool Closing() const { return closing_; }
+
+  // --- the command server and the idle step ---------------------------
+  CTovCommandServer& Server() { return server_; }
+  // Serves the command port for at most timeout_ms, then runs the idle step.
+  void PollOnce(int timeout_ms);
+  // Set when a quit command arrived; the owner then closes.
+  bool QuitRequested() const { return quit_requested_; }
+  void ClearQuitRequest() { quit_requested_ = false; }
+  // The silent mode's main loop: serves until a quit command closes the
+  // application. Returns the exit status (0).
+  int RunSilent();
+  // Carries out the queued window requests, pending message boxes and
+  // progress requests.
+  void IdleStep();
+
+  // --- state --------------------------------------------------------------
+  int Mode() const { return switches_.mode; }
+  const CTovStartSwitches& Switches() const { return switches_; }
+  CTovSettings& Prefs() { return settings_; }
+  const std::string& UserDir() const { return user_dir_; }
+  const std::string& HomeDir() const { return home_dir_; }
+  bool UserDirExists() const { return is_directory(user_dir_); }
+  bool FirstStart() const { return first_start_; }
+  CTovSignalBar* Bar() const { return bar_.get(); }
+  CTovFuncCatalog* Catalog() const { return catalog_.get(); }
+  CTovMacroManager* Macros() const { return macros_.get(); }
+  CTovCommandLine& CommandLine() { return line_; }
+  int RunningThreads() const { return running_threads_.load(); }
+  // Remembered directories, kinds 1..5 (2 falls back to 1); any other kind
+  // gives the user's home prefix.
+  std::string GetLastDir(int kind) const;
+  void SetLastDir(const std::string& file_path, int kind);
+  // True while a macro thread or a batch run works (any thread).
+  bool MacroRunning() const { return macro_thread_.load() || batch_runs_.load() > 0; }
+
+  // --- CTovShellServices ------------------------------------------------
+  CTovSignal* GetSelectedChain() override;
+  void IncUse(int32_t serial) override;
+  void DecUse(int32_t serial) override;
+  int16_t AddSignal(CTovSignal* signal, bool noIcon) override;
+  void RedrawSignalBar() override { RefreshIconBar(); }
+  void RegisterThread(const void* thread) override;
+  void UnregisterThread(const void* thread) override;
+  void QueueWindowRequest(const CTovWindowRequest& request) override;
+  bool OpenResultWindow() const override { return open_result_window_.load(); }
+  bool ShowFunctionCalls() const override { return show_function_calls_.load(); }
+
+  // --- CTovMacroHost -----------------------------------------------------
+  int16_t RunMode() const override { return static_cast<int16_t>(switches_.mode); }
+  bool IsMacroRunning() override;
+  void SetMacroRunning(bool on) override;
+  bool SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) override;
+  bool CompileWarningsOn() const override { return settings_.MacroWarnings; }
+  std::vector<std::string> IncludePath() const override { return settings_.IncludePaths; }
+  CTovSignal* FindListedSignal(long serial) override;
+
+  // --- CTovMacroIoServices -------------------------------------------------
+  CTovSignalBar* SignalBar() override { return bar_.get(); }
+
+  // --- CTovCommandTarget -------------------------------------------------
+  bool LoadArgumentFile(const std::string& name) override;
+  int LoadInputFile(const std::string& path) override;
+  void LoadMacroFile(const std::string& path) override;
+  void ClearMacros() override;
+  void RemoveAllSignals() override;
+  void WriteMenuStrings() override;
+  bool RunBatch(const CTovBatchCall& call) override;
+  int32_t FindCatalogFunction(const std::string& name) override;
+  std::string CatalogDeclaration(int32_t id, bool with_result) override;
+  void CompileText(const std::string& text) override;
+  CTovSettings& Preferences() override { return settings_; }
+  // Hands the preferences the lower libraries read to them.
+  void SettingsChanged() override;
+
+ protected:
+  // What the interactive frame adds. Headless: requests for windows are
+  // dropped (there are none), a box is an Error-window text.
+  virtual void CarryOutWindowRequest(const CTovWindowRequest& request);
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text);
+  // Wakes the main thread after a request was queued (any thread).
+  virtual void WakeUpMainThread() {}
+  // The frame's geometry and the message windows' for the ini files.
+  virtual CTovFrameGeometry CurrentGeometry() const { return CTovFrameGeometry{}; }
+  virtual CTovTextWindows CurrentTextWindows() const { return CTovTextWindows{}; }
+
+ private:
+  void WriteIniFiles();
+  void UpdateMacroFlag();
+
+  CTovStartSwitches switches_;
+  std::ostream& err_;
+  CTovSettings settings_;
+  std::string user_dir_;
+  std::string home_dir_;
+  CTovLastDirs last_dirs_;
+  bool first_start_ = false;
+  bool closing_ = false;
+  bool quit_requested_ = false;
+
+  std::unique_ptr<CTovMacroManager> macros_;
+  std::unique_ptr<CTovSignalBar> bar_;
+  std::unique_ptr<CTovFuncCatalog> catalog_;
+  CTovCommandLine line_;
+  CTovCommandServer server_;
+  CTovWindowRequestQueue requests_;
+
+  std::mutex thread_lock_;
+  std::set<const void*> threads_;
+  std::atomic<int> running_threads_{0};
+  std::atomic<bool> macro_thread_{false};
+  std::atomic<int> batch_runs_{0};
+  bool picture_failed_ = false;
+  std::atomic<bool> open_result_window_{false};
+  std::atomic<bool> show_function_calls_{true};
+};

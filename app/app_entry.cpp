@@ -1,0 +1,69 @@
+#include "app/app_entry.h"
+
+#include <wx/app.h>
+
+#include <clocale>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_core.h"
+
+namespace {
+
+std::vector<std::string> argument_list(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  return args;
+}
+
+// The console application object of the batch and silent modes.
+class CTovConsoleApp : public wxAppConsole {
+ public:
+  CTovConsoleApp(CTovStartSwitches switches, std::vector<std::string> args)
+      : switches_(switches), args_(std::move(args)) {}
+
+  // The base class would parse the command line with its own rules.
+  bool OnInit() override { return true; }
+
+  int OnRun() override {
+    auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
+    core->Init();
+    int32_t errors = 0;
+    if (args_.size() > 1) errors = core->ParseCommandLine(args_);
+    if (errors == CTovCommandLine::kQuit) errors = 0;
+    int status = 0;
+    if (switches_.mode == 1) {
+      const bool failed = core->RunBatchCall();
+      core->RequestClose();
+      status = failed || errors != 0 ? 1 : 0;
+    } else {
+      status = core->RunSilent();
+    }
+    core.reset();
+    return status;
+  }
+
+ private:
+  CTovStartSwitches switches_;
+  std::vector<std::string> args_;
+};
+
+}  // namespace
+
+int halvarind_main(int argc, char** argv) {
+  // Numbers are always read and written with a decimal point; every other
+  // category stays the user's, so non-ASCII file names keep working.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  const std::vector<std::string> args = argument_list(argc, argv);
+  const CTovStartSwitches switches = scan_start_switches(args);
+  if (switches.help) {
+    std::cerr << full_help_text();
+    return 0;
+  }
+  if (switches.mode == 0) return run_interactive(argc, argv);
+  wxApp::SetInstance(new CTovConsoleApp(switches, args));
+  return wxEntry(argc, argv);
+}

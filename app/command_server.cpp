@@ -1,0 +1,197 @@
+#include "app/command_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+void CTovRequestReader::Feed(const uint8_t* data, size_t n, std::vector<Event>* events) {
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = data[i];
+    switch (state_) {
+      case State::kStart:
+        if (b == kStartByte) {
+          state_ = State::kLength;
+          length_bytes_ = 0;
+          length_ = 0;
+        }
+        break;
+      case State::kLength:
+        length_ = (length_ << 8) | b;
+        if (++length_bytes_ < 4) break;
+        if (length_ > kMaxRequest) {
+          events->push_back(Event{true, length_, {}});
+          state_ = State::kStart;
+        } else if (length_ == 0) {
+          events->push_back(Event{false, 0, {}});
+          state_ = State::kStart;
+        } else {
+          body_.clear();
+          state_ = State::kBody;
+        }
+        break;
+      case State::kBody: {
+        size_t take = std::min<size_t>(n - i, length_ - body_.size());
+        body_.append(reinterpret_cast<const char*>(data + i), take);
+        i += take - 1;
+        if (body_.size() == length_) {
+          events->push_back(Event{false, length_, std::move(body_)});
+          body_.clear();
+          state_ = State::kStart;
+        }
+        break;
+      }
+    }
+  }
+}
+
+std::vector<std::string> split_request_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\0') {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+CTovCommandServer::CTovCommandServer(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
+
+CTovCommandServer::~CTovCommandServer() { Close(); }
+
+void CTovCommandServer::Close() {
+  for (Connection& c : connections_)
+    if (c.fd >= 0) ::close(c.fd);
+  connections_.clear();
+  if (listen_fd_ >= 0) ::close(listen_fd_);
+  listen_fd_ = -1;
+}
+
+bool CTovCommandServer::Listen(bool any_address, int port) {
+  Close();
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(any_address ? INADDR_ANY : INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    ::close(fd);
+    return false;
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  listen_fd_ = fd;
+  return true;
+}
+
+void CTovCommandServer::Poll(int timeout_ms) {
+  if (listen_fd_ < 0) return;
+  std::vector<pollfd> fds;
+  fds.push_back(pollfd{listen_fd_, POLLIN, 0});
+  for (const Connection& c : connections_)
+    fds.push_back(pollfd{c.fd, static_cast<short>(POLLIN | (c.outbox.empty() ? 0 : POLLOUT)), 0});
+  int n = ::poll(fds.data(), fds.size(), timeout_ms);
+  if (n <= 0) return;
+  // Connections accepted now are served from the next poll on.
+  const size_t served = connections_.size();
+  if (fds[0].revents & POLLIN) Accept();
+  for (size_t i = 0; i < served; ++i) {
+    Connection& c = connections_[i];
+    short ev = fds[i + 1].revents;
+    if (ev & POLLOUT) Flush(c);
+    if (ev & (POLLIN | POLLHUP | POLLERR)) Read(c);
+  }
+  for (size_t i = connections_.size(); i-- > 0;) {
+    if (!connections_[i].closed) continue;
+    ::close(connections_[i].fd);
+    connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void CTovCommandServer::Accept() {
+  for (;;) {
+    int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (connections_.size() >= kMaxConnections) {
+      ::close(fd);
+      continue;
+    }
+    Connection c;
+    c.fd = fd;
+    connections_.push_back(std::move(c));
+  }
+}
+
+void CTovCommandServer::Read(Connection& c) {
+  uint8_t buffer[4096];
+  for (;;) {
+    ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+    if (n == 0) {
+      c.closed = true;
+      return;
+    }
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) c.closed = true;
+      return;
+    }
+    std::vector<CTovRequestReader::Event> events;
+    c.reader.Feed(buffer, static_cast<size_t>(n), &events);
+    for (const auto& e : events) Serve(c, e);
+    if (c.closed) return;
+  }
+}
+
+void CTovCommandServer::Serve(Connection& c, const CTovRequestReader::Event& e) {
+  if (e.refused) {
+    if (callbacks_.refuse)
+      callbacks_.refuse("Command request of " + std::to_string(e.length) +
+                        " bytes refused: a request holds at most 1000 bytes.");
+  } else {
+    for (const std::string& line : split_request_lines(e.text)) {
+      if (line.size() > kMaxLine) {
+        if (callbacks_.refuse)
+          callbacks_.refuse("Command line of " + std::to_string(line.size()) +
+                            " characters refused: a line holds at most 499 characters.");
+        break;
+      }
+      if (line.size() < 2) continue;
+      int32_t result = callbacks_.handler ? callbacks_.handler(line) : 0;
+      if (result == callbacks_.quit_result) {
+        if (callbacks_.on_quit) callbacks_.on_quit();
+        break;
+      }
+      if (result != 0) break;
+    }
+  }
+  c.outbox.push_back('\0');
+  Flush(c);
+}
+
+void CTovCommandServer::Flush(Connection& c) {
+  while (!c.outbox.empty() && !c.closed) {
+    ssize_t n = ::send(c.fd, c.outbox.data(), c.outbox.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      c.outbox.erase(0, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) c.closed = true;
+      return;
+    }
+  }
+}

@@ -1,0 +1,106 @@
+// The TCP command server: other programs send command lines, each processed
+// like one argument of the program's own command line.
+//
+// Wire format (client to server): bytes before the start byte 0xBE are
+// dropped; a request is 0xBE, a 32-bit big-endian length N (at most 1000)
+// and N bytes of text: lines separated by LF or NUL, CR dropped anywhere.
+// Each line of 2 to 499 characters is handed to the line handler; a quit
+// result closes the application, any other non-zero result skips the rest of
+// the request. After each request the server writes one zero byte, also
+// after a refused one.
+//
+// Refusals (the server goes on serving): a length over 1000 (the bytes after
+// the length field are then dropped like any bytes before a start byte) and
+// a line over 499 characters (the rest of that request is skipped). Both
+// are reported through the refusal callback (the Error window).
+//
+// The server listens on 127.0.0.1 unless asked for every local IPv4 address.
+// It uses plain POSIX sockets without blocking and is served by Poll on the
+// main thread, so it needs no event loop of any GUI library: the silent mode
+// polls in its own loop, the interactive mode from a timer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The framing of one connection: bytes in, complete requests out.
+class CTovRequestReader {
+ public:
+  static constexpr uint8_t kStartByte = 0xBE;
+  static constexpr uint32_t kMaxRequest = 1000;
+
+  struct Event {
+    bool refused = false;  // an over-long length field
+    uint32_t length = 0;
+    std::string text;      // the request text (empty when refused)
+  };
+
+  void Feed(const uint8_t* data, size_t n, std::vector<Event>* events);
+
+ private:
+  enum class State { kStart, kLength, kBody };
+  State state_ = State::kStart;
+  int length_bytes_ = 0;
+  uint32_t length_ = 0;
+  std::string body_;
+};
+
+// The lines of a request text (LF or NUL end a line, CR is dropped; a last
+// line without an end counts too).
+std::vector<std::string> split_request_lines(const std::string& text);
+
+class CTovCommandServer {
+ public:
+  static constexpr size_t kMaxLine = 499;
+  static constexpr size_t kMaxConnections = 64;
+  static constexpr int kDefaultPort = 7483;
+
+  // handler: processes one line and returns the command-line result;
+  // quit_result: the result that closes the application; on_quit: called
+  // once such a line was processed; refuse: receives the refusal texts.
+  struct Callbacks {
+    std::function<int32_t(const std::string&)> handler;
+    int32_t quit_result = -112;
+    std::function<void()> on_quit;
+    std::function<void(const std::string&)> refuse;
+  };
+
+  explicit CTovCommandServer(Callbacks callbacks);
+  ~CTovCommandServer();
+  CTovCommandServer(const CTovCommandServer&) = delete;
+  CTovCommandServer& operator=(const CTovCommandServer&) = delete;
+
+  // Binds and listens (port 0 takes a free port); false when the port
+  // cannot be bound (the program then runs without a command server).
+  bool Listen(bool any_address, int port);
+  bool Listening() const { return listen_fd_ >= 0; }
+  int Port() const { return port_; }
+
+  // Waits at most timeout_ms for activity, then accepts new connections,
+  // reads what arrived, serves complete requests and drops closed
+  // connections. Requests are served one at a time, each completely.
+  void Poll(int timeout_ms);
+  size_t ConnectionCount() const { return connections_.size(); }
+
+  void Close();
+
+ private:
+  struct Connection {
+    int fd = -1;
+    CTovRequestReader reader;
+    std::string outbox;  // reply bytes not yet sent
+    bool closed = false;
+  };
+
+  void Accept();
+  void Read(Connection& c);
+  void Serve(Connection& c, const CTovRequestReader::Event& e);
+  void Flush(Connection& c);
+
+  Callbacks callbacks_;
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::vector<Connection> connections_;
+};

@@ -1,0 +1,366 @@
+#include "app/main_frame.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <iostream>
+
+#include "app/command_line.h"
+#include "macro/macro_manager.h"
+#include "signal/listed_signal.h"
+#include "signal/sig_icon.h"
+#include "signal/signal_bar.h"
+
+namespace {
+
+constexpr int kIconBarId = 3002;
+constexpr int kPollMilliseconds = 25;
+const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
+
+wxString from_bytes(const std::string& s) {
+  wxString w = wxString::FromUTF8(s);
+  return w.empty() && !s.empty() ? wxString::From8BitData(s.data(), s.size()) : w;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ text windows
+
+CTovTextChild::CTovTextChild(wxWindow* parent, const wxString& title, int number)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(500, 300)), number_(number) {
+  text_ = new wxTextCtrl(this, 3003, wxEmptyString, wxPoint(0, 0), wxSize(500, 300),
+                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
+  Bind(wxEVT_CLOSE_WINDOW, &CTovTextChild::OnClose, this);
+}
+
+void CTovTextChild::Append(const std::string& text) {
+  text_->SetInsertionPointEnd();
+  text_->AppendText(from_bytes(text));
+}
+
+void CTovTextChild::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto()) {
+    event.Veto();
+    Hide();
+    return;
+  }
+  Destroy();
+}
+
+// ------------------------------------------------------------ icon bar
+
+CTovIconBar::CTovIconBar(CTovFrame* frame, wxWindowID id)
+    : wxPanel(frame, id, wxPoint(0, 32), wxSize(500, kHeight)), frame_(frame) {
+  Bind(wxEVT_PAINT, &CTovIconBar::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &CTovIconBar::OnLeftDown, this);
+}
+
+void CTovIconBar::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  CTovSignalBar* bar = frame_->Core().Bar();
+  if (!bar) return;
+  for (const CTovIconSlot& slot : bar->IconLayout()) {
+    if (!slot.icon) continue;
+    const int n = CTovSigIcon::kSize;
+    wxImage image(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        uint32_t p = slot.icon->At(x, y);
+        if (slot.selected) p = ~p & 0xFFFFFF;
+        image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+      }
+    dc.DrawBitmap(wxBitmap(image), slot.x, slot.y);
+    dc.SetPen(slot.selected ? *wxBLACK_PEN : *wxWHITE_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(slot.x - 1, slot.y - 1, n + 2, n + 2);
+    if (slot.marked) {
+      dc.SetPen(*wxRED_PEN);
+      dc.DrawLine(slot.x, slot.y - 3, slot.x + n, slot.y - 3);
+    }
+  }
+}
+
+void CTovIconBar::OnLeftDown(wxMouseEvent& event) {
+  CTovSignalBar* bar = frame_->Core().Bar();
+  if (!bar) return;
+  int16_t position = bar->HitTest(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
+  if (position < 0) return;
+  bar->ToggleCurrent();
+  std::string info;
+  bar->GetInfoText(info, position);
+  frame_->SetStatusText(from_bytes(info), 0);
+  Refresh();
+}
+
+// ------------------------------------------------------------ core hooks
+
+CTovGuiCore::CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches)
+    : CTovAppCore(switches, std::cerr), frame_(frame) {}
+
+void CTovGuiCore::ToWindow(int number, const std::string& text) {
+  CTovFrame* frame = frame_;
+  auto append = [frame, number, text] {
+    if (CTovTextChild* w = frame->MessageWindowOf(number)) w->Append(text);
+  };
+  if (wxIsMainThread())
+    append();
+  else
+    frame->CallAfter(append);
+}
+
+void CTovGuiCore::ErrorWindow(const std::string& text) { ToWindow(1, text); }
+void CTovGuiCore::MessageWindow(const std::string& text) { ToWindow(2, text); }
+void CTovGuiCore::ReportWindow(const std::string& text) { ToWindow(3, text); }
+
+void CTovGuiCore::RingBell() {
+  if (wxIsMainThread())
+    wxBell();
+  else
+    frame_->CallAfter([] { wxBell(); });
+}
+
+void CTovGuiCore::RefreshIconBar() {
+  CTovFrame* frame = frame_;
+  auto refresh = [frame] {
+    if (frame->IconBar()) frame->IconBar()->Refresh();
+  };
+  if (wxIsMainThread())
+    refresh();
+  else
+    frame->CallAfter(refresh);
+}
+
+int CTovGuiCore::AskOkCancel(const std::string& caption, const std::string& text) {
+  if (!wxIsMainThread()) return -1;
+  return wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCANCEL | wxCENTRE, frame_) == wxOK ? 1 : 0;
+}
+
+bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& text) {
+  if (!wxIsMainThread()) return false;
+  wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
+  return true;
+}
+
+void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
+  // Signal windows do not exist yet: only the signal bar refresh is carried out.
+  if (request.kind == CTovWindowRequest::kRefreshBar) RefreshIconBar();
+}
+
+void CTovGuiCore::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (!ShowMessageBox(caption, text)) CTovAppCore::ShowErrorBox(caption, text);
+}
+
+void CTovGuiCore::WakeUpMainThread() { wxWakeUpIdle(); }
+
+CTovFrameGeometry CTovGuiCore::CurrentGeometry() const {
+  CTovFrameGeometry g;
+  frame_->GetSize(&g.width, &g.height);
+  return g;
+}
+
+CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
+  CTovTextWindows out{};
+  for (int i = 0; i < 3; ++i) {
+    CTovTextChild* w = frame_->MessageWindowOf(i + 1);
+    if (!w || !w->IsShown()) continue;
+    wxRect r = w->GetRect();
+    out[static_cast<size_t>(i)] = CTovTextWindowGeometry{i + 1, r.width, r.height, r.x, r.y};
+  }
+  return out;
+}
+
+// ------------------------------------------------------------ the frame
+
+CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
+    : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
+  core_ = std::make_unique<CTovGuiCore>(this, switches);
+  icon_bar_ = new CTovIconBar(this, kIconBarId);
+  CreateStatusBar(2);
+  const int widths[2] = {-1, 200};
+  SetStatusWidths(2, widths);
+  Centre(wxBOTH);
+  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
+  core_->Init();
+  if (args.size() > 1) core_->ParseCommandLine(args);
+
+  Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
+  Bind(wxEVT_MENU, &CTovFrame::OnMenu, this);
+  Bind(wxEVT_SIZE, &CTovFrame::OnSize, this);
+  Bind(wxEVT_TIMER, &CTovFrame::OnTimer, this);
+  timer_.Start(kPollMilliseconds);
+}
+
+CTovFrame::~CTovFrame() {
+  timer_.Stop();
+  core_.reset();
+}
+
+CTovTextChild* CTovFrame::MessageWindowOf(int number) const {
+  return number >= 1 && number <= 3 ? windows_[number - 1] : nullptr;
+}
+
+void CTovFrame::CreateMenuBar() {
+  auto* file = new wxMenu;
+  file->Append(kLoadSignal, "&Load signal");
+  file->Append(kLoadMacros, "Load &macros");
+  file->AppendSeparator();
+  file->Append(kSaveSignal, "&Save signal");
+  file->AppendSeparator();
+  file->Append(kExit, "&Exit");
+  auto* view = new wxMenu;
+  view->Append(kShowError, "&Error window");
+  view->Append(kShowMessage, "&Message window");
+  view->Append(kShowReport, "&Report window");
+  auto* macro = new wxMenu;
+  macro->Append(kStopMacro, "&Stop running macro");
+  macro->Enable(kStopMacro, false);
+  macro->AppendSeparator();
+  macro->Append(kDeleteMacros, "&Delete");
+  auto* options = new wxMenu;
+  options->Append(kSaveConfiguration, "&Save configuration");
+  auto* help = new wxMenu;
+  help->Append(kFunctionList, "&Function list");
+  help->Append(kAbout, "&About");
+
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  bar->Append(view, "&View");
+  bar->Append(macro, "&Macro");
+  bar->Append(options, "&Options");
+  bar->Append(help, "&Help");
+  wxMenuBar* old = GetMenuBar();
+  SetMenuBar(bar);
+  delete old;
+}
+
+void CTovFrame::StartInteractive() {
+  CreateMenuBar();
+  CTovIniRead read;
+  if (!core_->ReadIniFile(&read)) windows_[0]->Show();
+  if (read.size_valid) SetSize(read.width, read.height);
+  Centre(wxBOTH);
+  LayoutFrame();
+  Show();
+  if (core_->Switches().load_start_files) {
+    core_->LoadStartMacros();
+    core_->LoadStartSignals();
+  }
+  ApplyTextWindows(core_->ReadTextIni());
+  SetStatusText("Ready", 0);
+}
+
+void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
+  for (int i = 0; i < 3; ++i) {
+    const CTovTextWindowGeometry& g = windows[static_cast<size_t>(i)];
+    if (g.number != i + 1) continue;
+    windows_[i]->SetSize(g.x, g.y, g.width, g.height);
+    // A window shown at the last exit is shown again.
+    windows_[i]->Show();
+  }
+}
+
+void CTovFrame::LayoutFrame() {
+  int w = 0, h = 0;
+  GetClientSize(&w, &h);
+  if (icon_bar_) icon_bar_->SetSize(0, 0, w, CTovIconBar::kHeight);
+}
+
+void CTovFrame::OnSize(wxSizeEvent& event) {
+  LayoutFrame();
+  event.Skip();
+}
+
+void CTovFrame::OnTimer(wxTimerEvent&) {
+  core_->PollOnce(0);
+  if (core_->QuitRequested()) {
+    core_->ClearQuitRequest();
+    Close(true);
+  }
+}
+
+void CTovFrame::OnClose(wxCloseEvent& event) {
+  if (!core_->RequestClose()) {
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  timer_.Stop();
+  for (CTovTextChild*& w : windows_) {
+    if (w) w->Destroy();
+    w = nullptr;
+  }
+  Destroy();
+}
+
+bool CTovFrame::AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path) {
+  wxFileDialog d(this, title, wxString::FromUTF8(core_->GetLastDir(dir_kind)), "", pattern, style);
+  if (d.ShowModal() != wxID_OK) return false;
+  *path = d.GetPath().utf8_string();
+  core_->SetLastDir(*path, dir_kind);
+  return true;
+}
+
+void CTovFrame::OnMenu(wxCommandEvent& event) {
+  CTovSignalBar* bar = core_->Bar();
+  switch (event.GetId()) {
+    case kExit:
+      Close(true);
+      break;
+    case kLoadSignal: {
+      std::string path;
+      if (AskPath("Load signal", 1, "*.hva;*.hvb;*.hvs;*.tov", wxFD_OPEN, &path)) bar->LoadFile(path);
+      break;
+    }
+    case kSaveSignal: {
+      CTovSignal* sig = bar->GetCurrentSignal();
+      if (!sig) {
+        core_->WriteError("There is no current signal to save.", 0);
+        break;
+      }
+      std::string path;
+      if (!AskPath("Save signal", 2, "*.hva;*.hvb", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &path)) break;
+      if (sig->SaveSignal(path) < 0) core_->WriteError("Can't save signal file :" + path, 0);
+      break;
+    }
+    case kLoadMacros: {
+      std::string path;
+      if (AskPath("Load macros", 3, "*.hvm", wxFD_OPEN, &path)) core_->LoadMacroFile(path);
+      break;
+    }
+    case kSaveConfiguration:
+      core_->SaveAll(true);
+      break;
+    case kStopMacro:
+      core_->Macros()->RequestStop();
+      break;
+    case kDeleteMacros:
+      if (!core_->IsMacroRunning()) core_->Macros()->DeleteDialog();
+      break;
+    case kFunctionList: {
+      std::string text;
+      core_->Macros()->ListMacros(&text);
+      windows_[2]->Append(text.empty() ? std::string("No macro functions are loaded.\n") : text);
+      windows_[2]->Show();
+      break;
+    }
+    case kAbout:
+      wxMessageBox(wxString::FromUTF8(version_line()), "About Halvarind", wxOK | wxCENTRE, this);
+      break;
+    case kShowError:
+    case kShowMessage:
+    case kShowReport: {
+      CTovTextChild* w = windows_[event.GetId() - kShowError];
+      w->Show(!w->IsShown());
+      break;
+    }
+    default:
+      event.Skip();
+      break;
+  }
+}

@@ -1,0 +1,121 @@
+// The interactive main frame: the application core plus the windows of the
+// interactive mode: the signal bar panel, the Error, Message and Report
+// windows, the status bar and the menus whose commands exist.
+//
+// Texts from worker threads reach the message windows through one
+// first-in-first-out queue on the main thread (CallAfter), never by touching
+// GTK from a worker. The command server and the idle step are served from a
+// short timer on the main thread.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_core.h"
+
+class CTovFrame;
+
+// A message window: a frame of its own holding one read-only text control;
+// closing it only hides it (the frame destroys it at exit).
+class CTovTextChild : public wxFrame {
+ public:
+  CTovTextChild(wxWindow* parent, const wxString& title, int number);
+  void Append(const std::string& text);
+  wxTextCtrl* Text() const { return text_; }
+  int Number() const { return number_; }
+
+ private:
+  void OnClose(wxCloseEvent& event);
+  wxTextCtrl* text_;
+  int number_;
+};
+
+// The panel that shows the signal bar's icons; a click toggles a signal's
+// selection and shows its information in the status bar.
+class CTovIconBar : public wxPanel {
+ public:
+  static constexpr int kHeight = 36;
+  CTovIconBar(CTovFrame* frame, wxWindowID id);
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  CTovFrame* frame_;
+};
+
+// The core with the frame's windows behind its hooks.
+class CTovGuiCore : public CTovAppCore {
+ public:
+  CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches);
+
+  void ErrorWindow(const std::string& text) override;
+  void MessageWindow(const std::string& text) override;
+  void ReportWindow(const std::string& text) override;
+  void RingBell() override;
+  void RefreshIconBar() override;
+  int AskOkCancel(const std::string& caption, const std::string& text) override;
+  bool ShowMessageBox(const std::string& caption, const std::string& text) override;
+
+ protected:
+  void CarryOutWindowRequest(const CTovWindowRequest& request) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void WakeUpMainThread() override;
+  CTovFrameGeometry CurrentGeometry() const override;
+  CTovTextWindows CurrentTextWindows() const override;
+
+ private:
+  void ToWindow(int number, const std::string& text);
+  CTovFrame* frame_;
+};
+
+class CTovFrame : public wxFrame {
+ public:
+  // Menu command IDs of the main frame.
+  enum : int {
+    kExit = 100,
+    kLoadSignal = 102,
+    kSaveSignal = 104,
+    kLoadMacros = 115,
+    kSaveConfiguration = 131,
+    kStopMacro = 134,
+    kDeleteMacros = 135,
+    kFunctionList = 138,
+    kAbout = 141,
+    kShowError = 6509,
+    kShowMessage = 6510,
+    kShowReport = 6511,
+  };
+
+  CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args);
+  ~CTovFrame() override;
+
+  CTovGuiCore& Core() { return *core_; }
+  CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
+  CTovIconBar* IconBar() const { return icon_bar_; }
+  // Builds the menu bar (also after the function menus change).
+  void CreateMenuBar();
+  // Reads the ini files, lays out the frame and loads the start files.
+  void StartInteractive();
+  void LayoutFrame();
+
+ private:
+  void OnClose(wxCloseEvent& event);
+  void OnMenu(wxCommandEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void ApplyTextWindows(const CTovTextWindows& windows);
+  // A file dialog starting in the remembered directory of that kind, which
+  // then remembers the chosen file's directory; false on Cancel.
+  bool AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path);
+
+  std::unique_ptr<CTovGuiCore> core_;
+  CTovIconBar* icon_bar_ = nullptr;
+  CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
+  wxTimer timer_;
+};

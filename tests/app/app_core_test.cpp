@@ -1,0 +1,162 @@
+// The headless application core: the close guard, what each run mode saves,
+// the user directory's files read back by the next start, -z, the
+// remembered directories and the command-line actions on the signal bar.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app_core.h"
+#include "signal/signal_bar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A core that records what reaches its Error window.
+class RecordingCore : public CTovAppCore {
+ public:
+  RecordingCore(int mode, bool start_afresh = false)
+      : CTovAppCore(CTovStartSwitches{mode, false, true, start_afresh}, err_) {
+    Init();
+  }
+  void ErrorWindow(const std::string& text) override { errors += text; }
+  void MessageWindow(const std::string&) override {}
+  void ReportWindow(const std::string&) override {}
+  std::string errors;
+
+ private:
+  std::ostringstream err_;
+};
+
+class AppCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_core_XXXXXX";
+    home_ = ::mkdtemp(tmpl);
+    const char* old = std::getenv("HOME");
+    old_home_ = old ? old : "";
+    ::setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("HOME", old_home_.c_str(), 1);
+    fs::remove_all(home_);
+  }
+  fs::path User() const { return home_ / ".Halvarind"; }
+
+  fs::path home_;
+  std::string old_home_;
+};
+
+int mode_of(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+TEST_F(AppCoreTest, StartSwitchesLaterOnesWin) {
+  EXPECT_EQ(scan_start_switches({"x", "-b", "-bs"}).mode, 2);
+  EXPECT_EQ(scan_start_switches({"x", "-bs", "-b"}).mode, 1);
+  EXPECT_TRUE(scan_start_switches({"x", "--help"}).help);
+  EXPECT_EQ(scan_start_switches({"x", "--help"}).mode, 0);
+  CTovStartSwitches s = scan_start_switches({"x", "-n", "-z"});
+  EXPECT_FALSE(s.load_start_files);
+  EXPECT_TRUE(s.start_afresh);
+}
+
+TEST_F(AppCoreTest, CloseIsRefusedWhileThreadsRun) {
+  RecordingCore core(0);
+  int thread = 0;
+  core.RegisterThread(&thread);
+  EXPECT_FALSE(core.RequestClose());
+  EXPECT_NE(core.errors.find("Can't close application.\nThere are running threads."), std::string::npos);
+  EXPECT_FALSE(fs::exists(User() / "Halvarind.ini"));
+  // -ds must not pull signals from under the thread either.
+  core.RemoveAllSignals();
+  EXPECT_NE(core.errors.find("They are used by a thread."), std::string::npos);
+  core.UnregisterThread(nullptr);
+  core.UnregisterThread(&thread);
+  EXPECT_TRUE(core.RequestClose());
+}
+
+TEST_F(AppCoreTest, InteractiveCloseSavesWhatTheNextStartReads) {
+  {
+    RecordingCore core(0);
+    ASSERT_TRUE(fs::is_directory(User()));
+    EXPECT_EQ(mode_of(User()), 0700);
+    CTovIniRead first;
+    EXPECT_FALSE(core.ReadIniFile(&first));
+    EXPECT_TRUE(core.FirstStart());
+    core.Prefs().ShowTips = false;
+    core.Prefs().AxisWidth = 4;
+    core.Prefs().IncludePaths.push_back("/extra/include");
+    core.SetLastDir("/data/signals/a.hva", 1);
+    ASSERT_TRUE(core.LoadArgumentFile(std::string(HALVARIND_TEST_DATA) + "/ramp.hva"));
+    ASSERT_TRUE(core.RequestClose());
+  }
+  for (const char* name : {"Halvarind.ini", "HVtext.ini", "dir.ini", "sig.hvs"})
+    EXPECT_EQ(mode_of(User() / name), 0600) << name;
+  RecordingCore next(0);
+  CTovIniRead read;
+  EXPECT_TRUE(next.ReadIniFile(&read));
+  EXPECT_FALSE(next.FirstStart());
+  EXPECT_FALSE(next.Prefs().ShowTips);
+  EXPECT_EQ(next.Prefs().AxisWidth, 4);
+  ASSERT_EQ(next.Prefs().IncludePaths.size(), 2u);
+  EXPECT_EQ(next.Prefs().IncludePaths[1], "/extra/include");
+  EXPECT_EQ(next.GetLastDir(1), "/data/signals");
+  EXPECT_EQ(next.GetLastDir(2), "/data/signals");  // falls back to the loading directory
+  EXPECT_EQ(next.GetLastDir(7), home_.string() + "/");
+  next.LoadStartSignals();
+  EXPECT_EQ(next.Bar()->GetCount(), 1);
+}
+
+TEST_F(AppCoreTest, StartAfreshDeletesTheIniFile) {
+  fs::create_directories(User());
+  std::ofstream(User() / "Halvarind.ini") << "Halvarind\n1024,768,0\n0\n";
+  RecordingCore core(0, true);
+  CTovIniRead read;
+  EXPECT_FALSE(core.ReadIniFile(&read));
+  EXPECT_FALSE(fs::exists(User() / "Halvarind.ini"));
+  EXPECT_TRUE(core.FirstStart());
+}
+
+TEST_F(AppCoreTest, BatchAndSilentRunsSaveNothing) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    RecordingCore core(mode);
+    ASSERT_TRUE(core.RequestClose());
+    EXPECT_FALSE(fs::exists(User() / "Halvarind.ini"));
+    EXPECT_FALSE(fs::exists(User() / "sig.hvs"));
+  }
+}
+
+TEST_F(AppCoreTest, PlainArgumentsLoadByType) {
+  RecordingCore core(1);
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  EXPECT_TRUE(core.LoadArgumentFile(ramp));
+  EXPECT_EQ(core.Bar()->GetCount(), 1);
+  EXPECT_FALSE(core.LoadArgumentFile("notes.txt"));
+  EXPECT_FALSE(core.LoadArgumentFile("sound.wav"));
+  EXPECT_EQ(core.ParseCommandLine({"x", "-i" + ramp + "," + ramp}), 0);
+  EXPECT_EQ(core.Bar()->GetCount(), 3);
+  EXPECT_EQ(core.ParseCommandLine({"x", "-ds"}), 0);
+  EXPECT_EQ(core.Bar()->GetCount(), 0);
+}
+
+TEST_F(AppCoreTest, CatalogueCallRunsAndAnOutputThatCannotBeWrittenFails) {
+  RecordingCore core(1);
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  const std::string out = (home_ / "abs.hva").string();
+  EXPECT_EQ(core.ParseCommandLine({"x", "-m:Abs(" + ramp + ")", "-o" + out}), 0);
+  EXPECT_FALSE(core.RunBatchCall());
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(core.ParseCommandLine({"x", "-o/no/such/dir/abs.hva"}), 0);
+  EXPECT_TRUE(core.RunBatchCall());
+}

@@ -1,0 +1,235 @@
+// The command server over real loopback sockets: framing, garbage before the
+// start byte, refused lengths and lines, quit, and concurrent clients. The
+// server runs on the test's main thread; clients run in threads of their own.
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/command_server.h"
+
+namespace {
+
+std::string frame(const std::string& text) {
+  std::string r(1, static_cast<char>(0xBE));
+  uint32_t n = static_cast<uint32_t>(text.size());
+  for (int shift = 24; shift >= 0; shift -= 8) r += static_cast<char>((n >> shift) & 0xFF);
+  return r + text;
+}
+
+std::string frame_with_length(uint32_t n) {
+  std::string r(1, static_cast<char>(0xBE));
+  for (int shift = 24; shift >= 0; shift -= 8) r += static_cast<char>((n >> shift) & 0xFF);
+  return r;
+}
+
+int connect_to(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void send_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Reads n reply bytes (within 10 s); returns them.
+std::string read_replies(int fd, size_t n) {
+  std::string out;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (out.size() < n && std::chrono::steady_clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buf[64];
+    ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+    if (got <= 0) break;
+    out.append(buf, static_cast<size_t>(got));
+  }
+  return out;
+}
+
+struct ServerFixture {
+  std::mutex lock;
+  std::vector<std::string> lines;
+  std::vector<std::string> refusals;
+  bool quit = false;
+  CTovCommandServer server{CTovCommandServer::Callbacks{
+      [this](const std::string& line) {
+        std::lock_guard<std::mutex> g(lock);
+        lines.push_back(line);
+        if (line == "-q") return -112;
+        if (line == "-k") return 1;
+        return 0;
+      },
+      -112, [this] { quit = true; },
+      [this](const std::string& text) {
+        std::lock_guard<std::mutex> g(lock);
+        refusals.push_back(text);
+      }}};
+
+  ServerFixture() { EXPECT_TRUE(server.Listen(false, 0)); }
+
+  // Sends the bytes from a client thread and serves until the replies came.
+  std::string Exchange(const std::string& bytes, size_t replies) {
+    int fd = connect_to(server.Port());
+    EXPECT_GE(fd, 0);
+    std::string got;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+      send_all(fd, bytes);
+      got = read_replies(fd, replies);
+      done = true;
+    });
+    while (!done) server.Poll(20);
+    client.join();
+    ::close(fd);
+    return got;
+  }
+};
+
+}  // namespace
+
+TEST(RequestReaderTest, SplitsLinesAtLfAndNulAndDropsCr) {
+  EXPECT_EQ(split_request_lines("-ia.hva\r\n-ib.hva\n"), (std::vector<std::string>{"-ia.hva", "-ib.hva"}));
+  EXPECT_EQ(split_request_lines(std::string("x\0\ny", 4)), (std::vector<std::string>{"x", "", "y"}));
+  EXPECT_TRUE(split_request_lines("").empty());
+}
+
+TEST(RequestReaderTest, RequestsArriveByteByByte) {
+  CTovRequestReader reader;
+  std::vector<CTovRequestReader::Event> events;
+  std::string bytes = "AB" + frame("-s\n") + frame("") + frame_with_length(1001) + frame("-x\n");
+  for (char c : bytes) {
+    uint8_t b = static_cast<uint8_t>(c);
+    reader.Feed(&b, 1, &events);
+  }
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].text, "-s\n");
+  EXPECT_EQ(events[1].length, 0u);
+  EXPECT_TRUE(events[2].refused);
+  EXPECT_EQ(events[2].length, 1001u);
+  EXPECT_EQ(events[3].text, "-x\n");
+}
+
+TEST(CommandServerTest, GarbageBeforeTheStartByteIsSkipped) {
+  ServerFixture f;
+  EXPECT_EQ(f.Exchange("\x41\x42" + frame("-ia.hva\r\n-ib.hva\n"), 1), std::string(1, '\0'));
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"-ia.hva", "-ib.hva"}));
+}
+
+TEST(CommandServerTest, EveryRequestGetsOneZeroByte) {
+  ServerFixture f;
+  // empty request, a failing first line, a one-character line
+  std::string got = f.Exchange(frame("") + frame("-k\n-ia.hva\n") + frame("x\n-ic.hva\n"), 3);
+  EXPECT_EQ(got, std::string(3, '\0'));
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"-k", "-ic.hva"}));
+}
+
+TEST(CommandServerTest, OversizedRequestsAndLinesAreRefusedAndServingGoesOn) {
+  ServerFixture f;
+  std::string long_line(500, 'a');
+  std::string got = f.Exchange(frame_with_length(5000) + std::string(5000, 'z') + frame("-ia.hva\n") +
+                                   frame("-" + long_line + "\n-ib.hva\n") + frame("-ic.hva\n"),
+                               4);
+  EXPECT_EQ(got, std::string(4, '\0'));
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"-ia.hva", "-ic.hva"}));
+  ASSERT_EQ(f.refusals.size(), 2u);
+  EXPECT_NE(f.refusals[0].find("5000 bytes refused"), std::string::npos);
+  EXPECT_NE(f.refusals[1].find("501 characters refused"), std::string::npos);
+  // A line of exactly 499 characters is served.
+  ServerFixture g;
+  g.Exchange(frame("-" + std::string(498, 'b') + "\n"), 1);
+  EXPECT_EQ(g.lines.size(), 1u);
+}
+
+TEST(CommandServerTest, QuitStopsTheRequestAndStillAnswers) {
+  ServerFixture f;
+  EXPECT_EQ(f.Exchange(frame("-q\n-ia.hva\n"), 1), std::string(1, '\0'));
+  EXPECT_TRUE(f.quit);
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"-q"}));
+}
+
+TEST(CommandServerTest, EightClientsOfTwentyFiveRequestsAreAllAnswered) {
+  ServerFixture f;
+  constexpr int kClients = 8, kRequests = 25;
+  std::atomic<int> finished{0};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c)
+    clients.emplace_back([&, c] {
+      int fd = connect_to(f.server.Port());
+      for (int r = 0; r < kRequests; ++r) {
+        send_all(fd, frame("-i" + std::to_string(c) + "_" + std::to_string(r) + ".hva\n"));
+        if (read_replies(fd, 1) == std::string(1, '\0')) ++answered;
+      }
+      ::close(fd);
+      ++finished;
+    });
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (finished < kClients && std::chrono::steady_clock::now() < until) f.server.Poll(20);
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(answered.load(), kClients * kRequests);
+  EXPECT_EQ(f.lines.size(), static_cast<size_t>(kClients * kRequests));
+}
+
+// A non-loopback IPv4 address of this machine, 0 when it has none.
+uint32_t other_local_address() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return 0;
+  uint32_t found = 0;
+  for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    uint32_t ip = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
+    if ((ip >> 24) != 127) found = ip;
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
+bool reachable(uint32_t ip, int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(ip);
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST(CommandServerTest, ListensOnLoopbackUnlessAskedForEveryAddress) {
+  const uint32_t other = other_local_address();
+  if (other == 0) GTEST_SKIP() << "no non-loopback IPv4 address";
+  CTovCommandServer loopback{CTovCommandServer::Callbacks{}};
+  ASSERT_TRUE(loopback.Listen(false, 0));
+  EXPECT_TRUE(reachable(INADDR_LOOPBACK, loopback.Port()));
+  EXPECT_FALSE(reachable(other, loopback.Port()));
+  CTovCommandServer every{CTovCommandServer::Callbacks{}};
+  ASSERT_TRUE(every.Listen(true, 0));
+  EXPECT_TRUE(reachable(other, every.Port()));
+  CTovCommandServer second{CTovCommandServer::Callbacks{}};
+  EXPECT_FALSE(second.Listen(false, loopback.Port()));  // the port is taken
+}

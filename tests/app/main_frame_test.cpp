@@ -1,0 +1,115 @@
+// The interactive main frame under a virtual X server: construction with
+// its message windows, status bar and menus, and a normal close whose saved
+// files the next start reads back.
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/main_frame.h"
+
+// GTK, fontconfig and D-Bus keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
+         "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool g_gui = false;
+fs::path g_home;
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_frame_XXXXXX";
+    g_home = ::mkdtemp(tmpl);
+    ::setenv("HOME", g_home.c_str(), 1);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    static int argc = 1;
+    static char name[] = "main_frame_test";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    g_gui = wxEntryStart(argc, argv);
+  }
+  void TearDown() override {
+    if (g_gui) wxEntryCleanup();
+    fs::remove_all(g_home);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Starts a frame as the interactive mode does.
+CTovFrame* start_frame() {
+  auto* frame = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
+  frame->StartInteractive();
+  return frame;
+}
+
+void close_frame(CTovFrame* frame) {
+  ASSERT_TRUE(frame->Close(true));
+  wxTheApp->ProcessIdle();  // deletes the destroyed windows
+}
+
+}  // namespace
+
+TEST(MainFrameTest, StartShowsTheFrameWithItsWindowsAndMenus) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  fs::remove_all(g_home / ".Halvarind");
+  CTovFrame* frame = start_frame();
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "Halvarind");
+  EXPECT_EQ(frame->GetSize(), wxSize(750, 460));
+  const char* titles[] = {"Error window", "Message window", "Report window"};
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_NE(frame->MessageWindowOf(i), nullptr);
+    EXPECT_EQ(frame->MessageWindowOf(i)->GetTitle(), titles[i - 1]);
+  }
+  // A first start (no ini file) shows the Error window.
+  EXPECT_TRUE(frame->MessageWindowOf(1)->IsShown());
+  EXPECT_FALSE(frame->MessageWindowOf(2)->IsShown());
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  const char* menus[] = {"File", "View", "Macro", "Options", "Help"};
+  ASSERT_EQ(bar->GetMenuCount(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabelText(i), menus[i]);
+  EXPECT_FALSE(bar->IsEnabled(CTovFrame::kStopMacro));
+  // Texts written on the main thread reach the Error window at once.
+  frame->Core().WriteError("shown in the window", 0);
+  EXPECT_NE(frame->MessageWindowOf(1)->Text()->GetValue().Find("Error : shown in the window"), wxNOT_FOUND);
+  close_frame(frame);
+}
+
+TEST(MainFrameTest, CloseSavesWhatTheNextStartReads) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  fs::remove_all(g_home / ".Halvarind");
+  CTovFrame* first = start_frame();
+  first->SetSize(1024, 768);
+  first->Core().Prefs().TipIndex = 3;
+  first->Core().Prefs().ErrorDialog = false;
+  first->MessageWindowOf(1)->Hide();
+  first->MessageWindowOf(2)->SetSize(40, 50, 400, 300);
+  first->MessageWindowOf(2)->Show();
+  close_frame(first);
+  ASSERT_TRUE(fs::exists(g_home / ".Halvarind" / "Halvarind.ini"));
+
+  CTovFrame* second = start_frame();
+  EXPECT_EQ(second->GetSize(), wxSize(1024, 768));
+  EXPECT_EQ(second->Core().Prefs().TipIndex, 3);
+  EXPECT_FALSE(second->Core().Prefs().ErrorDialog);
+  EXPECT_FALSE(second->MessageWindowOf(1)->IsShown());
+  EXPECT_TRUE(second->MessageWindowOf(2)->IsShown());
+  EXPECT_EQ(second->MessageWindowOf(2)->GetSize(), wxSize(400, 300));
+  close_frame(second);
+}

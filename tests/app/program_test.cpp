@@ -1,0 +1,240 @@
+// The built program in its headless modes, started with no X display at all
+// and with HOME pointing at a fresh directory: --help, batch runs that
+// succeed and fail, what a batch run leaves of the saved session, and the
+// silent mode's command server.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/command_line.h"
+#include "signal/listed_signal.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A fresh HOME and working directory per test.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_program_XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    home_ = dir_ / "home";
+    fs::create_directories(home_);
+    fs::copy_file(fs::path(HALVARIND_TEST_DATA) / "ramp.hva", dir_ / "ramp.hva");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The environment without DISPLAY, with HOME set to the fresh directory.
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("HOME=", 0) == 0) continue;
+      env.push_back(v);
+    }
+    env.push_back("HOME=" + home_.string());
+    return env;
+  }
+
+  pid_t Start(const std::vector<std::string>& args, const fs::path& err_file) {
+    std::vector<std::string> argv_s = {HALVARIND_EXE};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_s = Environment();
+    std::vector<char*> envp;
+    for (auto& e : env_s) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, HALVARIND_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  // Waits at most 60 s; the exit status, or -1 when it did not end normally.
+  static int Wait(pid_t pid) {
+    for (int i = 0; i < 6000; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+  }
+
+  // Runs the program to its end; stderr in *err.
+  int Run(const std::vector<std::string>& args, std::string* err) {
+    fs::path err_file = dir_ / "stderr.txt";
+    int status = Wait(Start(args, err_file));
+    *err = read_text(err_file);
+    return status;
+  }
+
+  fs::path dir_, home_;
+};
+
+std::vector<float> samples_of(const fs::path& file) {
+  CTovSignal sig;
+  if (sig.LoadSignal(file.string()) < 0) return {};
+  const float* d = sig.GetData(1);
+  return d ? std::vector<float>(d, d + sig.GetSize()) : std::vector<float>{};
+}
+
+std::string frame(const std::string& text) {
+  std::string r(1, static_cast<char>(0xBE));
+  uint32_t n = static_cast<uint32_t>(text.size());
+  for (int shift = 24; shift >= 0; shift -= 8) r += static_cast<char>((n >> shift) & 0xFF);
+  return r + text;
+}
+
+int free_port() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+int connect_retrying(int port) {
+  for (int i = 0; i < 500; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// Sends one request and waits for its zero byte.
+bool request(int fd, const std::string& text) {
+  std::string bytes = frame(text);
+  if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) return false;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 30000) <= 0) return false;
+  char c = 1;
+  return ::recv(fd, &c, 1, 0) == 1 && c == 0;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, HelpPrintsTheTextsAndTouchesNothing) {
+  std::string err;
+  EXPECT_EQ(Run({"--help"}, &err), 0);
+  EXPECT_EQ(err, full_help_text());
+  EXPECT_FALSE(fs::exists(home_ / ".Halvarind"));
+}
+
+TEST_F(ProgramTest, BatchRunWritesTheResultAndTheLogs) {
+  std::string err;
+  const fs::path errors = dir_ / "err.txt", messages = dir_ / "msg.txt";
+  EXPECT_EQ(Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva", "-e" + errors.string(), "-r" + messages.string()}, &err), 0)
+      << err << read_text(errors);
+  std::vector<float> out = samples_of(dir_ / "abs.hva");
+  ASSERT_EQ(out.size(), 5u);
+  const float expected[] = {2, 1, 0, 1.5f, 3};
+  for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]);
+  EXPECT_EQ(read_text(errors).find("Error"), std::string::npos);
+  // The user directory is private.
+  struct stat st {};
+  ASSERT_EQ(::stat((home_ / ".Halvarind").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error_text;
+  };
+  const Case cases[] = {
+      {{"-m:NoSuchFunction(ramp.hva)", "-oout.hva"}, "Can't start the macro, can't find ID."},
+      {{"-m:Abs(missing.hva)", "-oout.hva"}, "Can't load signal file"},
+      {{"-m:Abs(ramp.hva,3)", "-oout.hva"}, "Number of parameters incorrect for this function"},
+      {{}, "Can't start the macro, can't find ID."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error_text);
+    const fs::path errors = dir_ / "err.txt";
+    fs::remove(errors);
+    std::vector<std::string> args = {"-b", "-e" + errors.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string err;
+    EXPECT_NE(Run(args, &err), 0);
+    EXPECT_NE(read_text(errors).find(c.error_text), std::string::npos) << read_text(errors);
+    EXPECT_FALSE(fs::exists(dir_ / "out.hva"));
+  }
+}
+
+TEST_F(ProgramTest, BatchRunKeepsTheSavedSession) {
+  const fs::path user = home_ / ".Halvarind";
+  write_text(user / "sig.hvs", "saved signal set");
+  write_text(user / "win0.hvf", "saved window");
+  std::string err;
+  Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva"}, &err);
+  EXPECT_EQ(read_text(user / "sig.hvs"), "saved signal set");
+  EXPECT_EQ(read_text(user / "win0.hvf"), "saved window");
+  EXPECT_FALSE(fs::exists(user / "Halvarind.ini"));
+}
+
+TEST_F(ProgramTest, SilentModeServesTheCommandPortUntilQuit) {
+  const int port = free_port();
+  write_text(home_ / ".Halvarind" / "Halvarind.ini", "Halvarind\n[Command server]\n0," + std::to_string(port) + "\n");
+  const fs::path errors = dir_ / "err.txt";
+  pid_t pid = Start({"-bs", "-e" + errors.string()}, dir_ / "stderr.txt");
+  int fd = connect_retrying(port);
+  ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
+  EXPECT_TRUE(request(fd, "-m:Abs(ramp.hva)\n-osilent.hva\n"));
+  EXPECT_TRUE(request(fd, "-s\n"));
+  EXPECT_EQ(samples_of(dir_ / "silent.hva").size(), 5u) << read_text(errors);
+  EXPECT_TRUE(request(fd, "-q\n-iramp.hva\n"));
+  ::close(fd);
+  EXPECT_EQ(Wait(pid), 0);
+  EXPECT_FALSE(fs::exists(home_ / ".Halvarind" / "sig.hvs"));
+}
