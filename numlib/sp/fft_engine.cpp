@@ -14,6 +14,9 @@
 // vectorise along them without run-time alias checks.
 #if defined(__clang__)
 #define FFT_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
+// Instrumented builds (-fsanitize=undefined) cannot vectorise these loops; the
+// hint then has no effect and is no fault.
+#pragma clang diagnostic ignored "-Wpass-failed"
 #elif defined(__GNUC__)
 #pragma GCC optimize("O3")
 #define FFT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
