@@ -2,6 +2,7 @@
 // the shape of the parse tree the compiler relies on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "macro/macro_parser.h"
@@ -108,4 +109,23 @@ TEST(MacroParser, TreeShape) {
   EXPECT_EQ(first->a->kind, OP_MINUS_U);
   EXPECT_EQ(first->a->a->kind, OP_MUL);
   EXPECT_EQ(f.statements->b->kind, RETURN_NULL);
+}
+
+TEST(MacroParser, TraceWhenYydebugIsSet) {
+  setenv("YYDEBUG", "1", 1);
+  testing::internal::CaptureStdout();
+  std::string errors = ParseErrors("void F() { x = 1; }");
+  std::string trace = testing::internal::GetCapturedStdout();
+  unsetenv("YYDEBUG");
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(trace.rfind("yydebug: state 0, reducing by rule 1 ($$1 :)\n", 0), 0u) << trace;
+  EXPECT_NE(trace.find("yydebug: state 2, reading 274 (LY_VOID)\n"), std::string::npos);
+  EXPECT_NE(trace.find("reducing by rule 34 (type_specifier : LY_VOID)\n"), std::string::npos);
+  EXPECT_NE(trace.find("reducing by rule 2 (module : $$1 file)\n"), std::string::npos);
+  // "0" switches the trace off again.
+  setenv("YYDEBUG", "0", 1);
+  testing::internal::CaptureStdout();
+  ParseErrors("void F() { x = 1; }");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  unsetenv("YYDEBUG");
 }
