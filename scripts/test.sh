@@ -42,7 +42,7 @@ if [ "${HALVARIND_SKIP_TSAN:-0}" != "1" ]; then
   tsan_tests=(catalog/test_catalog_func_runner_test catalog/test_catalog_func_store_test
     signal/test_signal_signal_bar_concurrency_test signal/test_signal_progress_test
     signal/test_signal_message_bridges_test modules/test_modules_arith_runner_test
-    app/test_app_command_server_test)
+    app/test_app_command_server_test numlib/sp/test_numlib_sp_wavelet_record_test)
   build_dir=build-tsan
   cmake -S . -B "$build_dir" -G Ninja -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
