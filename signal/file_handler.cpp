@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <new>
@@ -153,13 +154,20 @@ const char* CTovFileHandler::ScanNumber(const char* text, double* value) {
       ++p;
       continue;
     }
-    // A ',' met before a number starts is its decimal point.
-    std::string token(1, *p == ',' ? '.' : *p);
     const char* q = p + 1;
-    while (*q && IsNumberChar(q)) token += *q++;
-    bool has_digit = std::any_of(token.begin(), token.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    bool has_digit = std::isdigit(static_cast<unsigned char>(*p)) != 0;
+    while (*q && IsNumberChar(q)) has_digit |= std::isdigit(static_cast<unsigned char>(*q++)) != 0;
     double v = 0.0;
-    if (has_digit && ConvertToken(token.data(), token.data() + token.size(), &v)) {
+    bool converted = false;
+    if (has_digit && *p == ',') {
+      // A ',' met before a number starts is its decimal point.
+      std::string token(p, q);
+      token[0] = '.';
+      converted = ConvertToken(token.data(), token.data() + token.size(), &v);
+    } else if (has_digit) {
+      converted = ConvertToken(p, q, &v);
+    }
+    if (converted) {
       if (value) *value = v;
       return q;
     }
@@ -206,14 +214,15 @@ bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, s
                      int32_t row) {
   const int channels = arrays.count();
   const bool tabbed = line.find('\t') != std::string::npos;
+  // Fields end at a TAB: scan a copy in which each TAB ends a text.
+  thread_local std::string fields;
+  fields.assign(line);
+  if (tabbed) std::replace(fields.begin(), fields.end(), '\t', '\0');
+  const char* const end = fields.data() + fields.size();
   bool any = false;
   int ch = 0;
-  size_t start = 0;
-  while (start <= line.size() && ch < channels) {
-    size_t stop = tabbed ? line.find('\t', start) : std::string::npos;
-    if (stop == std::string::npos) stop = line.size();
-    std::string field = line.substr(start, stop - start);
-    const char* p = field.c_str();
+  for (const char* field = fields.data(); field <= end && ch < channels; field += std::strlen(field) + 1) {
+    const char* p = field;
     double v = 0.0;
     bool got = false;
     while (ch < channels && (p = CTovFileHandler::ScanNumber(p, &v))) {
@@ -223,7 +232,7 @@ bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, s
       got = any = true;
     }
     if (!got && tabbed) ++ch;  // an empty field: no sample for this channel
-    start = stop + 1;
+    if (!tabbed) break;
   }
   return any;
 }
