@@ -8,6 +8,14 @@
 // Without that, a headless stand-in serves: the "windows" are standard
 // error, and no question is ever asked.
 //
+// Start-up, on the main thread: set run_mode, set_frame_services(&frame),
+// install_signal_bridges() (signal/message_bridges.h: marks the main thread,
+// installs the message and progress sinks), CTovFileHandler::InitHandlers(),
+// set_signal_bar(new CTovSignalBar), and outside batch mode the progress
+// window with gauge_set_view (signal/progress.h), whose idle step calls
+// gauge_queue_drain. Shutdown: gauge_set_view(nullptr), delete the bar,
+// CTovFileHandler::DeleteHandlers().
+//
 // Threads: every member may be called from any thread. The window sinks are
 // called on the thread that wrote the text; an implementation that touches
 // GUI objects must pass the text to the main thread itself (in order) and
