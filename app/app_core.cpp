@@ -231,7 +231,8 @@ int CTovAppCore::RunSilent() {
 
 void CTovAppCore::IdleStep() {
   for (const CTovWindowRequest& r : requests_.TakeAll()) CarryOutWindowRequest(r);
-  TakeResultPairs();
+  auto pairs = TakeResultPairs();
+  if (!pairs.empty()) ShowResultPairs(pairs);
   if (gauge_queue_pending()) gauge_queue_drain();
 }
 

@@ -171,6 +171,9 @@ class CTovAppCore : public CTovFrameServices,
   // dropped (there are none), a box is an Error-window text.
   virtual void CarryOutWindowRequest(const CTovWindowRequest& request);
   virtual void ShowErrorBox(const std::string& caption, const std::string& text);
+  // The pending message boxes (text, caption) the idle step took; headless
+  // they were already written to the Error window and are dropped.
+  virtual void ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) { (void)pairs; }
   // Wakes the main thread after a request was queued (any thread).
   virtual void WakeUpMainThread() {}
   // The frame's geometry and the message windows' for the ini files.

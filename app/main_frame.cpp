@@ -2,18 +2,22 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/choicdlg.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/gauge_window.h"
 #include "macro/macro_manager.h"
+#include "macro/program_records.h"
 #include "signal/listed_signal.h"
 #include "signal/sig_icon.h"
 #include "signal/signal_bar.h"
@@ -148,6 +152,68 @@ bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& 
   return true;
 }
 
+bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
+                                 std::vector<int>* selected) {
+  wxArrayString choices;
+  for (const std::string& t : texts) choices.Add(from_bytes(t));
+  wxMultiChoiceDialog d(frame_, from_bytes(title), from_bytes(title), choices);
+  if (preselect) {
+    wxArrayInt all;
+    for (size_t i = 0; i < texts.size(); ++i) all.Add(static_cast<int>(i));
+    d.SetSelections(all);
+  }
+  if (d.ShowModal() != wxID_OK) return false;
+  selected->clear();
+  for (int i : d.GetSelections()) selected->push_back(i);
+  return true;
+}
+
+bool CTovGuiCore::AskLoadMacro(const std::string& name, const std::string& file) {
+  return AskOkCancel("Load the macro ?", "Error.\nThe macro (" + name + ") is not loaded.\n" + file) == 1;
+}
+
+bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string* chosen) {
+  wxArrayString choices;
+  for (const std::string& n : names) choices.Add(from_bytes(n));
+  wxSingleChoiceDialog d(frame_, "Select a macro", "Start a macro", choices);
+  if (d.ShowModal() != wxID_OK) return false;
+  *chosen = d.GetStringSelection().utf8_string();
+  return true;
+}
+
+bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
+  const auto& params = function.Head.Params;
+  for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
+    if (texts->size() <= k) texts->resize(k + 1);
+    wxTextEntryDialog d(frame_, from_bytes(params[i].Name), from_bytes(function.Head.Name), from_bytes((*texts)[k]));
+    if (d.ShowModal() != wxID_OK) return false;
+    (*texts)[k] = d.GetValue().utf8_string();
+  }
+  return true;
+}
+
+void CTovGuiCore::EnableStopItem(bool enable) {
+  CTovFrame* frame = frame_;
+  auto apply = [frame, enable] {
+    if (wxMenuBar* bar = frame->GetMenuBar()) bar->Enable(CTovFrame::kStopMacro, enable);
+  };
+  if (wxIsMainThread())
+    apply();
+  else
+    frame->CallAfter(apply);
+}
+
+void CTovGuiCore::ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  // One box for everything pending; errors that come while it is open wait
+  // for the next idle step.
+  if (showing_pairs_) return;
+  showing_pairs_ = true;
+  std::string text;
+  for (const auto& p : pairs) text += p.first + "\n";
+  ShowMessageBox(pairs.front().second, text);
+  showing_pairs_ = false;
+}
+
 void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
   // Signal windows do not exist yet: only the signal bar refresh is carried out.
   if (request.kind == CTovWindowRequest::kRefreshBar) RefreshIconBar();
@@ -187,6 +253,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   SetStatusWidths(2, widths);
   Centre(wxBOTH);
   for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
+  gauge_ = new CTovGaugeWin(this);
   core_->Init();
   if (args.size() > 1) core_->ParseCommandLine(args);
 
@@ -219,6 +286,7 @@ void CTovFrame::CreateMenuBar() {
   view->Append(kShowMessage, "&Message window");
   view->Append(kShowReport, "&Report window");
   auto* macro = new wxMenu;
+  macro->Append(kStartMacro, "&Start");
   macro->Append(kStopMacro, "&Stop running macro");
   macro->Enable(kStopMacro, false);
   macro->AppendSeparator();
@@ -295,6 +363,8 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
     if (w) w->Destroy();
     w = nullptr;
   }
+  if (gauge_) gauge_->Destroy();
+  gauge_ = nullptr;
   Destroy();
 }
 
@@ -335,6 +405,9 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     }
     case kSaveConfiguration:
       core_->SaveAll(true);
+      break;
+    case kStartMacro:
+      core_->Macros()->StartDialog();
       break;
     case kStopMacro:
       core_->Macros()->RequestStop();

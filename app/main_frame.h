@@ -62,16 +62,26 @@ class CTovGuiCore : public CTovAppCore {
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
 
+  // The macro manager's questions.
+  bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
+                      std::vector<int>* selected) override;
+  bool AskLoadMacro(const std::string& name, const std::string& file) override;
+  bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override;
+  bool AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) override;
+  void EnableStopItem(bool enable) override;
+
  protected:
   void CarryOutWindowRequest(const CTovWindowRequest& request) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void WakeUpMainThread() override;
+  void ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) override;
   CTovFrameGeometry CurrentGeometry() const override;
   CTovTextWindows CurrentTextWindows() const override;
 
  private:
   void ToWindow(int number, const std::string& text);
   CTovFrame* frame_;
+  bool showing_pairs_ = false;
 };
 
 class CTovFrame : public wxFrame {
@@ -82,6 +92,7 @@ class CTovFrame : public wxFrame {
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
+    kStartMacro = 133,
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
@@ -116,6 +127,7 @@ class CTovFrame : public wxFrame {
 
   std::unique_ptr<CTovGuiCore> core_;
   CTovIconBar* icon_bar_ = nullptr;
+  wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;
 };
