@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
+#include <wx/tipdlg.h>
 #include <wx/utils.h>
 
 #include <iostream>
@@ -322,6 +323,18 @@ void CTovFrame::StartInteractive() {
   }
   ApplyTextWindows(core_->ReadTextIni());
   SetStatusText("Ready", 0);
+  if (core_->Prefs().ShowTips) ShowTip();
+}
+
+void CTovFrame::ShowTip() {
+  // Without a tip file there is nothing to show.
+  const std::string file = core_->HomeDir() + "/halvarindtip.txt";
+  if (!file_exists(file)) return;
+  CTovSettings& prefs = core_->Prefs();
+  std::unique_ptr<wxTipProvider> tips(
+      wxCreateFileTipProvider(wxString::FromUTF8(file), static_cast<size_t>(prefs.TipIndex < 0 ? 0 : prefs.TipIndex)));
+  prefs.ShowTips = wxShowTip(this, tips.get(), true);
+  prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
 }
 
 void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {

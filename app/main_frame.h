@@ -114,6 +114,8 @@ class CTovFrame : public wxFrame {
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // The tip of the day from the home directory's "halvarindtip.txt".
+  void ShowTip();
 
  private:
   void OnClose(wxCloseEvent& event);
