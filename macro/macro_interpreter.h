@@ -45,12 +45,25 @@ class CTovMacroInterpreter : public CTovMacroStore {
   void ClearStop() { stop_.store(false); }
   bool StopRequested() const { return stop_.load(); }
 
+  // Bounds the items a run may still execute (for tools such as the fuzz
+  // target); a negative number means no bound. An exhausted budget stops
+  // the run like a stop request.
+  void SetItemBudget(long items) { budget_.store(items); }
+  // Counts one item; false once the budget is exhausted.
+  bool SpendItem() {
+    long b = budget_.load();
+    while (b > 0 && !budget_.compare_exchange_weak(b, b - 1)) {
+    }
+    return b != 0;
+  }
+
   // A run error: "Error : " [+ "In line %d : "] + text. Not counted among the
   // compile errors; safe from the macro thread.
   void ReportRunError(const std::string& text, int line) const;
 
  private:
   std::atomic<bool> stop_{false};
+  std::atomic<long> budget_{-1};
 };
 
 // One signal an activation knows.

@@ -285,7 +285,7 @@ int CTovMacroRun::RunItems(const std::vector<CTovMacroStatement>& items, bool in
             status = RunItems(loop.Condition, true);
             if (status != 0 || condition_ != 1) break;
           }
-          if (interp_->StopRequested()) break;
+          if (interp_->StopRequested() || !interp_->SpendItem()) break;
         }
         if (!outerLoop) EndLoop();
         in_loop_ = outerLoop;
@@ -297,6 +297,10 @@ int CTovMacroRun::RunItems(const std::vector<CTovMacroStatement>& items, bool in
     if (frame_.faults > 0) status = -1;
     if (status != -1 && interp_->StopRequested()) {
       Fault("Macro stopped by the user", current_line_);
+      status = -1;
+    }
+    if (status != -1 && !interp_->SpendItem()) {
+      Fault("Item budget exhausted", current_line_);
       status = -1;
     }
     if (status == -1) {

@@ -227,3 +227,11 @@ TEST_F(MacroRun, StopRequestEndsAnEndlessLoop) {
   EXPECT_NE(rec.errors().find("Macro stopped by the user in function (Forever)!"), std::string::npos);
   manager.ClearStop();
 }
+
+TEST_F(MacroRun, ItemBudgetBoundsARun) {
+  manager.CompileText("void Forever() { int i; i = 0; while (0 == 0) { i++; } }");
+  manager.SetItemBudget(1000);
+  EXPECT_EQ(manager.RunMacro(manager.FindFunction("Forever"), {}, {}), -1);
+  EXPECT_NE(rec.errors().find("Item budget exhausted in function (Forever)!"), std::string::npos);
+  manager.SetItemBudget(-1);
+}
