@@ -35,9 +35,16 @@ void rotate_to_centre(const float* c, int n, float* out) {
   }
 }
 
-// The index of cceps' delay estimate and the phase slope per sample of a
-// delay of d samples: pi d / nh with nh = floor((n + 1)/2).
-int half_index(int n) { return (n + 1) / 2; }
+// The whole-sample delay d that the unwrapped phase ph of a real signal
+// winds through: ph[n - k] = -ph[k] - 2 pi d, so for even n the middle bin
+// holds -pi d and for odd n the two middle bins add up to -2 pi d (here with
+// the sign of the phase: d = -delay). A delay of d samples is a phase slope of
+// 2 pi d / n per bin.
+int winding(const float* ph, int n) {
+  if (n < 2) return 0;
+  const double turns = n % 2 == 0 ? ph[n / 2] / kPi : (static_cast<double>(ph[n / 2]) + ph[n / 2 + 1]) / (2 * kPi);
+  return static_cast<int>(std::lround(turns));
+}
 
 // The work block of a cepstrum: zeros, re, im, log modulus and a fifth array
 // of n floats. Transforms x and fills the log modulus (and the phase into the
@@ -88,12 +95,9 @@ int cceps(const float* x, int n, float* out, int* delay) {
   unwrap_phase(ph, n, -kPi, kPi);
   // Remove the linear phase of the whole-sample delay that the phase reaches
   // at the middle bin.
-  int d = 0;
-  const int nh = half_index(n);
-  if (n > 1 && nh < n) {
-    d = static_cast<int>(std::lround(ph[nh] / kPi));
-    for (int k = 0; k < n; ++k) ph[k] = static_cast<float>(ph[k] - kPi * d * k / nh);
-  }
+  const int d = winding(ph, n);
+  if (d != 0)
+    for (int k = 0; k < n; ++k) ph[k] = static_cast<float>(ph[k] - 2 * kPi * d * k / n);
   if (delay) *delay = d;
   if (fft_mixed_radix(w.mag, ph, n, w.re, w.im, 1) != 0) {
     msg_error("Memory allocation for cepstrum failed!\n");
@@ -116,9 +120,8 @@ int icceps(const float* c, int n, int delay, float* out) {
   const int h = n / 2;
   for (int k = 0; k < n; ++k) cc[k] = c[(k + h) % n] / static_cast<float>(n);
   if (fft_mixed_radix(cc, zeros, n, re, im, -1) != 0) return status::kOutOfMemory;
-  const int nh = half_index(n);
   for (int k = 0; k < n; ++k) {
-    const double phase = im[k] + (n > 1 ? kPi * delay * k / nh : 0.0);
+    const double phase = im[k] + 2 * kPi * delay * k / n;
     const double m = std::exp(static_cast<double>(re[k]));
     re[k] = static_cast<float>(m * std::cos(phase));
     im[k] = static_cast<float>(m * std::sin(phase));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -50,17 +51,25 @@ TEST(ComplexCepstrum, MinimumPhaseSignalHasTheClosedFormAndInverts) {
   }
 }
 
+// The delayed pair has the cepstrum of the undelayed one (-a^q/q) once the
+// delay is removed, for even and odd lengths alike, and inverts back to it.
 TEST(ComplexCepstrum, ADelayIsRemovedAndRestored) {
-  const int n = 128;
-  std::vector<float> x(n, 0.0f), c(n), back(n);
-  x[3] = 1;
-  x[4] = -0.5f;  // the minimum-phase pair delayed by 3 samples
-  int delay = 0;
-  ASSERT_EQ(cceps(x.data(), n, c.data(), &delay), 0);
-  EXPECT_EQ(delay, -3);
-  EXPECT_NEAR(c[n / 2 + 1] / n, -0.5, 2e-6);
-  ASSERT_EQ(icceps(c.data(), n, delay, back.data()), 0);
-  for (int i = 0; i < n; ++i) EXPECT_NEAR(back[i], x[i], 2e-5) << i;
+  for (int n : {128, 101, 33}) {
+    std::vector<float> x(n, 0.0f), c(n), back(n);
+    x[3] = 1;
+    x[4] = -0.5f;  // the minimum-phase pair delayed by 3 samples
+    int delay = 0;
+    ASSERT_EQ(cceps(x.data(), n, c.data(), &delay), 0);
+    EXPECT_EQ(delay, -3) << "n=" << n;
+    const int h = n / 2;
+    EXPECT_NEAR(c[h] / n, 0.0, 2e-6) << "n=" << n;
+    for (int q = 1; q < std::min(h, 12); ++q) {
+      EXPECT_NEAR(c[h + q] / n, -std::pow(0.5, q) / q, 2e-6) << "n=" << n << " q=" << q;
+      EXPECT_NEAR(c[h - q] / n, 0.0, 2e-6) << "n=" << n << " q=-" << q;
+    }
+    ASSERT_EQ(icceps(c.data(), n, delay, back.data()), 0);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(back[i], x[i], 2e-5) << "n=" << n << " i=" << i;
+  }
 }
 
 TEST(ComplexCepstrum, ZeroBinsAreRefusedButZeroRealPartsAreNot) {
