@@ -6,38 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_store.h"
+#include "fuzz/macro_fuzz_support.h"
 #include "macro/macro_manager.h"
 #include "macro/macro_tokens.h"
-#include "numlib/bridge.h"
 #include "signal/listed_signal.h"
-#include "tests/macro/macro_test_catalog.h"
-
-namespace {
-
-void Discard(MessageKind, const char*) {}
-
-CTovFuncStore& Catalog() {
-  static CTovFuncStore* store = [] {
-    auto* s = new CTovFuncStore;
-    FillMacroTestCatalog(s);
-    return s;
-  }();
-  return *store;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    BridgeSink sink;
-    sink.write = Discard;
-    set_bridge_sink(&sink);
-    return true;
-  }();
-  (void)quiet;
   CTovMacroManager manager;
-  manager.SetCatalog(&Catalog());
+  manager.SetCatalog(&MacroFuzzCatalog());
   manager.CompileText(std::string(reinterpret_cast<const char*>(data), size));
   if (manager.ProgramCount() == 0) return 0;
   CTovSignal input;
