@@ -154,6 +154,15 @@ std::string Separator(const CTovAsciiExport& e) {
   return "\t";
 }
 
+// The title stands in one header line: its line breaks become blanks, so
+// that no part of it is read back as a sample line.
+std::string OneLineTitle(const CTovSignal& sig) {
+  std::string t = sig.GetTitle();
+  std::replace(t.begin(), t.end(), '\n', ' ');
+  std::replace(t.begin(), t.end(), '\r', ' ');
+  return t;
+}
+
 // A decimal comma with a comma separator writes numbers no reader can split.
 bool Readable(const CTovAsciiExport& e) {
   if (e.decimal_point || Separator(e).find(',') == std::string::npos) return true;
@@ -179,7 +188,7 @@ int16_t CTovAsciHandler::WriteStream(std::ostream& out, const CTovSignal& sig, c
       << "# scale  : " << Number(sig.Scale, true) << "\n"
       << "# shift  : " << Number(sig.Shift, true) << "\n"
       << "# maxY   : " << Number(hi, true) << "  minY : " << Number(lo, true) << "\n"
-      << "# set title \"" << sig.GetTitle() << "\n"
+      << "# set title \"" << OneLineTitle(sig) << "\n"
       << "\n";
   std::string line;
   if (grid) {

@@ -199,6 +199,19 @@ TEST(Ascii, HeaderShortChannelsAndRefusedSettings) {
   EXPECT_NE(rec.errors().find("cannot be read back"), std::string::npos);
 }
 
+TEST(Ascii, TitleWithLineBreaksAddsNoSamples) {
+  CTovSignal s;
+  Fill(s, kSigSignal, {{1, 2, 3}});
+  s.SetTitle("run 7\n5\r\n6", 0);
+  ASSERT_TRUE(s.Validate());
+  std::ostringstream out;
+  ASSERT_EQ(CTovAsciHandler::WriteStream(out, s, CTovAsciiExport{}), 0);
+  EXPECT_NE(out.str().find("# set title \"run 7 5  6\n"), std::string::npos) << out.str();
+  CTovSignal back;
+  ASSERT_EQ(Read(out.str(), back, Import()), 0);
+  EXPECT_EQ(Channel(back, 1), (std::vector<float>{1, 2, 3}));
+}
+
 TEST(Ascii, FilesThroughTheHandlerList) {
   halvarind_test::TempDir dir;
   CTovSignal s;
