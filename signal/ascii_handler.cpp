@@ -143,8 +143,8 @@ int16_t CTovAsciHandler::ReadStream(std::istream& in, CTovSignal& sig, const CTo
 
 namespace {
 
-std::string Number(double v, bool decimal_point) {
-  std::string s = format_g(v);
+std::string Number(double v, bool decimal_point, bool sample = false) {
+  std::string s = sample ? format_sample(static_cast<float>(v)) : format_g(v);
   if (!decimal_point) std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
@@ -194,7 +194,7 @@ int16_t CTovAsciHandler::WriteStream(std::ostream& out, const CTovSignal& sig, c
   if (grid) {
     for (int32_t r = 0; sig.Grid.rows && r < sig.Grid.ysize && out.good(); ++r) {
       line.clear();
-      for (int32_t c = 0; c < sig.Grid.xsize; ++c) line += (c ? sep : "") + Number(sig.Grid.rows[r][c], e.decimal_point);
+      for (int32_t c = 0; c < sig.Grid.xsize; ++c) line += (c ? sep : "") + Number(sig.Grid.rows[r][c], e.decimal_point, true);
       out << line << "\n";
     }
   } else {
@@ -204,7 +204,7 @@ int16_t CTovAsciHandler::WriteStream(std::ostream& out, const CTovSignal& sig, c
       for (size_t k = 0; k < chans.size(); ++k) {
         if (k) line += sep;
         size_t at = line.size();
-        append_g(line, i < chans[k]->Size ? chans[k]->Data[i] : kUndefined);
+        append_sample(line, i < chans[k]->Size ? chans[k]->Data[i] : kUndefined);
         if (!e.decimal_point) std::replace(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), '.', ',');
       }
       line += '\n';

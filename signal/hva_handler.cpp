@@ -184,7 +184,7 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
 
   if (grid) {
     for (int32_t r = 0; sig.Grid.rows && r < sig.Grid.ysize; ++r)
-      for (int32_t c = 0; c < sig.Grid.xsize; ++c) out << G(sig.Grid.rows[r][c]) << '\n';
+      for (int32_t c = 0; c < sig.Grid.xsize; ++c) out << format_sample(sig.Grid.rows[r][c]) << '\n';
     return out.good() ? 0 : kHandlerDamaged;
   }
 
@@ -198,7 +198,7 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
       if (i < chans[k]->Size) last = k + 1;
     for (size_t k = 0; k < last; ++k) {
       if (k) line += '\t';
-      if (i < chans[k]->Size) append_g(line, chans[k]->Data[i]);
+      if (i < chans[k]->Size) append_sample(line, chans[k]->Data[i]);
     }
     line += '\n';
     if (line.size() > (1 << 16) - 4096) {

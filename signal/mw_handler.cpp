@@ -85,7 +85,7 @@ int16_t CTovMwHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
       << "scale: " << G(sig.Scale) << "\n"
       << "shift: " << G(sig.Shift) << "\n"
       << "gain: 0.0\nsgrate: 0.0\nfirstp: 0\nlastp: 0\nparam: 0.000000e+00\n";
-  for (int32_t i = 0; y && i < n && out.good(); ++i) out << G(y[i]) << "\n";
+  for (int32_t i = 0; y && i < n && out.good(); ++i) out << format_sample(y[i]) << "\n";
   return out.good() ? 0 : kHandlerDamaged;
 }
 

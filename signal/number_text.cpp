@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "signal/file_handler.h"
+#include "signal/sig_record.h"
 
 bool is_number_start(const char* p, char decimal) {
   auto starts = [decimal](char c) {
@@ -40,5 +42,13 @@ void append_g(std::string& out, double value) {
 std::string format_g(double value) {
   std::string s;
   append_g(s, value);
+  return s;
+}
+
+void append_sample(std::string& out, float value) { append_g(out, std::isfinite(value) ? value : kUndefined); }
+
+std::string format_sample(float value) {
+  std::string s;
+  append_sample(s, value);
   return s;
 }

@@ -18,3 +18,8 @@ bool parse_number_token(double* value, const char* text, int start, int end);
 // numbers; appended to out.
 void append_g(std::string& out, double value);
 std::string format_g(double value);
+// A sample as the text writers write it: the "%g" form, and a value that is
+// not a finite number as the undefined marker, so that it reads back as an
+// undefined sample in its own place instead of a token no reader takes.
+void append_sample(std::string& out, float value);
+std::string format_sample(float value);

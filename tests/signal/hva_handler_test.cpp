@@ -259,6 +259,38 @@ TEST(Hva, WideLinesAndContoursWithoutPoints) {
   EXPECT_EQ(k2.ContourStart[2], 2);
 }
 
+// A record saved before validation may still hold NaN and infinities: every
+// text writer gives them as undefined samples in their own places.
+TEST(TextFormats, NonFiniteSamplesReadBackUndefinedInPlace) {
+  const float nan = std::nanf("");
+  const float inf = HUGE_VALF;
+  for (const char* name : {"t.hva", "t.txt", "t.mw"}) {
+    halvarind_test::TempDir dir;
+    CTovSignal s;
+    Fill(s, kSigSignal, {{1, nan, 3, inf, -inf, 6}}, 1, 0);
+    s.SetTitle("t", 0);
+    ASSERT_EQ(s.SaveSignal(dir.file(name)), FileTypeFromName(name)) << name;
+    CTovSignal back;
+    ASSERT_EQ(back.LoadSignal(dir.file(name)), FileTypeFromName(name)) << name;
+    EXPECT_EQ(std::vector<float>(back.Data, back.Data + back.Size),
+              (std::vector<float>{1, kUndefined, 3, kUndefined, kUndefined, 6}))
+        << name;
+  }
+  CTovSignal grid;
+  grid.Grid.Alloc(2, 1)[0][0] = 1;
+  grid.Grid.rows[0][1] = nan;
+  grid.Type = kSigGrid;
+  grid.Dim = 3;
+  grid.Scale = 1;
+  grid.Grid.yscale = 1;
+  std::ostringstream out;
+  ASSERT_EQ(CTovHvaHandler::WriteStream(out, grid), 0);
+  std::istringstream in(out.str());
+  CTovSignal back;
+  ASSERT_EQ(CTovHvaHandler::ReadStream(in, back), 0);
+  EXPECT_EQ(back.Grid.rows[0][1], kUndefined);
+}
+
 TEST(Hva, FailedSaveKeepsTheOldFile) {
   halvarind_test::TempDir dir;
   std::string path = dir.file("keep.hva");
