@@ -147,6 +147,8 @@ class CTovAppCore : public CTovFrameServices,
   bool CompileWarningsOn() const override { return settings_.MacroWarnings; }
   std::vector<std::string> IncludePath() const override { return settings_.IncludePaths; }
   CTovSignal* FindListedSignal(long serial) override;
+  int16_t MacroTraceLevel() const override { return static_cast<int16_t>(settings_.MacroDebugLevel); }
+  bool ShowMacroCalls() const override { return settings_.MacroShowCalls; }
 
   // --- CTovMacroIoServices -------------------------------------------------
   CTovSignalBar* SignalBar() override { return bar_.get(); }

@@ -63,7 +63,7 @@ int halvarind_main(int argc, char** argv) {
     std::cerr << full_help_text();
     return 0;
   }
-  if (switches.mode == 0) return run_interactive(argc, argv);
+  if (switches.mode == 0) return run_interactive(argc, argv, switches, args);
   wxApp::SetInstance(new CTovConsoleApp(switches, args));
   return wxEntry(argc, argv);
 }

@@ -9,7 +9,12 @@
 // finds no display.
 #pragma once
 
+#include <string>
+#include <vector>
+
+struct CTovStartSwitches;
+
 int halvarind_main(int argc, char** argv);
 
 // The interactive mode (gui_app.cpp): runs the GUI application object.
-int run_interactive(int argc, char** argv);
+int run_interactive(int argc, char** argv, const CTovStartSwitches& switches, const std::vector<std::string>& args);

@@ -17,6 +17,7 @@ class CTovGaugeWin : public wxFrame, public CTovGaugeView {
   explicit CTovGaugeWin(wxWindow* parent);
   ~CTovGaugeWin() override;
 
+  using wxFrame::SetLabel;  // the window's own label stays reachable
   void ShowWindow(bool show) override;
   void ShowRow(int row, bool show) override;
   void SetLabel(int row, const std::string& label) override;

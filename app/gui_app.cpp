@@ -23,10 +23,6 @@ class CTovrikApp : public wxApp {
     std::setlocale(LC_NUMERIC, "C");
     wxInitAllImageHandlers();
     auto* frame = new CTovFrame(switches_, args_);
-    if (frame->Core().Closing()) {
-      frame->Destroy();
-      return false;
-    }
     frame->StartInteractive();
     SetTopWindow(frame);
     return true;
@@ -37,22 +33,15 @@ class CTovrikApp : public wxApp {
   std::vector<std::string> args_;
 };
 
-std::vector<std::string> argument_list(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  return args;
-}
-
 }  // namespace
 
-int run_interactive(int argc, char** argv) {
+int run_interactive(int argc, char** argv, const CTovStartSwitches& switches, const std::vector<std::string>& args) {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x || !*x) && (!wayland || !*wayland)) {
     std::cerr << "Halvarind: no display. Use -b (batch) or -bs (command server) to run without one.\n";
     return 1;
   }
-  std::vector<std::string> args = argument_list(argc, argv);
-  wxApp::SetInstance(new CTovrikApp(scan_start_switches(args), args));
+  wxApp::SetInstance(new CTovrikApp(switches, args));
   return wxEntry(argc, argv);
 }

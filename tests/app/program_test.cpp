@@ -57,15 +57,19 @@ class ProgramTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The environment without DISPLAY, with HOME set to the fresh directory.
+  // The environment without DISPLAY (unless keep_display_), with HOME set
+  // to the fresh directory.
   std::vector<std::string> Environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string v = *e;
-      if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("HOME=", 0) == 0) continue;
+      const bool display = v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0;
+      if ((display && !keep_display_) || v.rfind("HOME=", 0) == 0 || v.rfind("LSAN_OPTIONS=", 0) == 0) continue;
       env.push_back(v);
     }
     env.push_back("HOME=" + home_.string());
+    // Under the leak checker, the GUI libraries' caches are not the program's leaks.
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + HALVARIND_TEST_DATA + "/gtk_leaks.supp");
     return env;
   }
 
@@ -111,6 +115,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   fs::path dir_, home_;
+  bool keep_display_ = false;
 };
 
 std::vector<float> samples_of(const fs::path& file) {
@@ -237,4 +242,29 @@ TEST_F(ProgramTest, SilentModeServesTheCommandPortUntilQuit) {
   ::close(fd);
   EXPECT_EQ(Wait(pid), 0);
   EXPECT_FALSE(fs::exists(home_ / ".Halvarind" / "sig.hvs"));
+}
+
+TEST_F(ProgramTest, InteractiveRunClosesOnQuitAndSavesItsFiles) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  keep_display_ = true;
+  const int port = free_port();
+  write_text(home_ / ".Halvarind" / "Halvarind.ini", "Halvarind\n[Command server]\n0," + std::to_string(port) + "\n");
+  pid_t pid = Start({"ramp.hva"}, dir_ / "stderr.txt");
+  int fd = connect_retrying(port);
+  ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
+  EXPECT_TRUE(request(fd, "-q\n"));
+  ::close(fd);
+  EXPECT_EQ(Wait(pid), 0) << read_text(dir_ / "stderr.txt");
+  const std::string ini = read_text(home_ / ".Halvarind" / "Halvarind.ini");
+  EXPECT_NE(ini.find("[Config 2.04]"), std::string::npos);
+  EXPECT_NE(ini.find("[Command server]\n0," + std::to_string(port)), std::string::npos);
+  // The signal given on the command line is in the saved signal set.
+  EXPECT_TRUE(fs::exists(home_ / ".Halvarind" / "sig.hvs"));
+}
+
+TEST_F(ProgramTest, InteractiveRunWithoutADisplaySaysSo) {
+  std::string err;
+  EXPECT_EQ(Run({}, &err), 1);
+  EXPECT_NE(err.find("no display"), std::string::npos);
 }
