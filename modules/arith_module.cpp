@@ -69,6 +69,10 @@ const PointwiseFunction kPointwise[] = {
 };
 constexpr int kPointwiseCount = sizeof(kPointwise) / sizeof(kPointwise[0]);
 
+// A gap in the input (the undefined marker) is no number: every function
+// leaves it a gap instead of computing 1/3.4e38, ln(3.4e38) and the like.
+bool Gap(float x) { return x == kUndefined; }
+
 }  // namespace
 
 short CTovCModulArith::Execute(long id) {
@@ -113,7 +117,9 @@ short CTovCModulArith::Add() {
   if (!AlignForArithmetic(0, &n, &scale, &start, ab)) return kRunFailed;
   float* out = NewBuffer(n);
   if (!out) return kRunFailed;
-  for (long i = 0; i < n; ++i) out[i] = static_cast<float>(static_cast<double>(ab[0][i]) + ab[1][i]);
+  for (long i = 0; i < n; ++i)
+    out[i] = Gap(ab[0][i]) || Gap(ab[1][i]) ? kUndefined
+                                           : static_cast<float>(static_cast<double>(ab[0][i]) + ab[1][i]);
   SetData(out, n);
   SetScale(scale);
   SetShift(start);
@@ -124,7 +130,8 @@ short CTovCModulArith::Add() {
 float* CTovCModulArith::NewProductBuffer(const float* a, const float* b, long n) {
   float* out = NewBuffer(n);
   if (out)
-    for (long i = 0; i < n; ++i) out[i] = static_cast<float>(static_cast<double>(a[i]) * b[i]);
+    for (long i = 0; i < n; ++i)
+      out[i] = Gap(a[i]) || Gap(b[i]) ? kUndefined : static_cast<float>(static_cast<double>(a[i]) * b[i]);
   return out;
 }
 
@@ -175,8 +182,8 @@ short CTovCModulArith::ProductComplex() {
   float* p4 = NewProductBuffer(im[0], re[1], n);
   if (!p1 || !p2 || !p3 || !p4) return kRunFailed;
   for (long i = 0; i < n; ++i) {
-    p1[i] -= p2[i];  // re0 re1 - im0 im1
-    p3[i] += p4[i];  // re0 im1 + im0 re1
+    p1[i] = Gap(p1[i]) || Gap(p2[i]) ? kUndefined : p1[i] - p2[i];  // re0 re1 - im0 im1
+    p3[i] = Gap(p3[i]) || Gap(p4[i]) ? kUndefined : p3[i] + p4[i];  // re0 im1 + im0 re1
   }
   float* parts[2] = {p1, p3};
   SetDataChannelsEqual(parts, n, 2);
@@ -198,7 +205,7 @@ short CTovCModulArith::MultConst(double factor) {
   if (!in.Data) return kRunFailed;
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
-  for (long i = 0; i < in.Size; ++i) out[i] = static_cast<float>(factor * in.Data[i]);
+  for (long i = 0; i < in.Size; ++i) out[i] = Gap(in.Data[i]) ? kUndefined : static_cast<float>(factor * in.Data[i]);
   SetData(out, in.Size);
   SetTitle(wxString::Format("%5.3f*", factor), 0);
   return 1;
@@ -211,7 +218,7 @@ short CTovCModulArith::AddConst(double constant) {
   if (!in.Data) return kRunFailed;
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
-  for (long i = 0; i < in.Size; ++i) out[i] = in.Data[i] + c;
+  for (long i = 0; i < in.Size; ++i) out[i] = Gap(in.Data[i]) ? kUndefined : in.Data[i] + c;
   SetData(out, in.Size);
   SetTitle(wxString::Format("%5.3f+", constant), 0);
   return 1;
@@ -221,7 +228,8 @@ short CTovCModulArith::AddConstChannels(float constant) {
   float* parts[2] = {nullptr, nullptr};
   const long n = CopyInputChannel(0, 0, &parts[0]);
   if (!n || CopyInputChannel(0, 1, &parts[1]) != n) return kRunFailed;
-  for (long i = 0; i < n; ++i) parts[0][i] += constant;  // the real part only
+  for (long i = 0; i < n; ++i)
+    if (!Gap(parts[0][i])) parts[0][i] += constant;  // the real part only
   SetDataChannelsEqual(parts, n, 2);
   SetType(kSigComplex);
   SetUnitY(Inputs[0].GetUnitY());
@@ -240,7 +248,7 @@ short CTovCModulArith::Reciproc() {
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
   for (long i = 0; i < in.Size; ++i)
-    out[i] = in.Data[i] == 0 ? kUndefined : static_cast<float>(1.0 / in.Data[i]);
+    out[i] = in.Data[i] == 0 || Gap(in.Data[i]) ? kUndefined : static_cast<float>(1.0 / in.Data[i]);
   SetData(out, in.Size);
   SetTitle("Reciprocal", 2);
   SetUnitY(ReciprocalUnitY(0));
@@ -252,7 +260,8 @@ short CTovCModulArith::Binarize(double threshold) {
   if (!in.Data) return kRunFailed;
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
-  for (long i = 0; i < in.Size; ++i) out[i] = in.Data[i] >= threshold ? 1.0f : 0.0f;  // NaN gives 0
+  for (long i = 0; i < in.Size; ++i)  // NaN gives 0
+    out[i] = Gap(in.Data[i]) ? kUndefined : in.Data[i] >= threshold ? 1.0f : 0.0f;
   SetData(out, in.Size);
   SetTitle("Binary", 2);
   return 1;
@@ -269,8 +278,8 @@ short CTovCModulArith::Abs() {
     const float* im = in.ChannelData[1];
     const long nIm = in.ChannelSize[1];
     for (long i = 0; i < in.Size; ++i) {
-      const double y = i < nIm ? im[i] : 0.0;
-      out[i] = static_cast<float>(std::hypot(static_cast<double>(re[i]), y));
+      const float y = i < nIm ? im[i] : 0.0f;
+      out[i] = Gap(re[i]) || Gap(y) ? kUndefined : static_cast<float>(std::hypot(re[i], static_cast<double>(y)));
     }
   } else {
     for (long i = 0; i < in.Size; ++i) out[i] = std::fabs(in.Data[i]);
@@ -313,6 +322,10 @@ short CTovCModulArith::Cart2Pol() {
   if (!r || !phi) return kRunFailed;
   for (long i = 0; i < n; ++i) {
     const double a = x[i], b = i < ny ? y[i] : 0.0;
+    if (Gap(x[i]) || (i < ny && Gap(y[i]))) {
+      r[i] = phi[i] = kUndefined;
+      continue;
+    }
     const double q = a * a + b * b;
     r[i] = (q < 0 || std::isnan(q)) ? 0.0f : static_cast<float>(std::sqrt(q));
     phi[i] = static_cast<float>(std::atan2(b, a));
@@ -330,6 +343,10 @@ short CTovCModulArith::Pol2Cart() {
   if (!x || !y) return kRunFailed;
   for (long i = 0; i < n; ++i) {
     const double a = i < nPhi ? phi[i] : 0.0;
+    if (Gap(r[i]) || (i < nPhi && Gap(phi[i]))) {
+      x[i] = y[i] = kUndefined;
+      continue;
+    }
     x[i] = static_cast<float>(r[i] * std::cos(a));
     y[i] = static_cast<float>(r[i] * std::sin(a));
   }
@@ -343,7 +360,8 @@ short CTovCModulArith::Pointwise(int index) {
   if (!in.Data) return kRunFailed;
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
-  for (long i = 0; i < in.Size; ++i) out[i] = static_cast<float>(f.value(in.Data[i]));
+  for (long i = 0; i < in.Size; ++i)
+    out[i] = Gap(in.Data[i]) ? kUndefined : static_cast<float>(f.value(in.Data[i]));
   SetData(out, in.Size);
   SetTitle(f.title, 2);
   switch (f.unit) {

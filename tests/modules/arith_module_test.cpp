@@ -242,3 +242,157 @@ TEST(ArithmeticModule, PolarRoundTripAndGrids) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two-input functions on inputs the adapted runs and the alignment reshape,
+// against values computed by hand (linear inputs, so interpolation is exact).
+TEST(ArithmeticModule, TwoInputsOnReshapedInputs) {
+  struct TwoCase {
+    const char* what;
+    int32_t id;
+    std::function<std::vector<std::unique_ptr<CTovSignal>>()> inputs;
+    std::vector<std::vector<float>> expected;
+    int32_t kind;
+    float scale, shift;
+  };
+  const std::vector<TwoCase> cases = {
+      {"coarser input first", 2000,
+       [] {
+         return Two(Sig({{100, 200, 300}}, kSigSignal, "a", 0.5f, 2),
+                    Sig({{0, 1, 2, 3, 4, 5, 6, 7, 8}}, kSigSignal, "b", 0.25f, 1));
+       },
+       {{104, 155, 206, 257, 308}}, kSigSignal, 0.25f, 2},
+      // x = 1, 2, 3 lie on input 0's grid; input 1 (constant 1) starts half a step later.
+      {"one step, origins half a step apart", 2000,
+       [] { return Two(Sig({{0, 10, 20, 30, 40}}), Sig({{1, 1, 1, 1}}, kSigSignal, "b", 1, 0.5f)); },
+       {{11, 21, 31}}, kSigSignal, 1, 1},
+      {"channels of different lengths", 2000,
+       [] {
+         return Two(Sig({{1, 2, 3}, {4, 5}}, kSigChannel), Sig({{10, 20, 30}, {40, 50}}, kSigChannel, "b"));
+       },
+       {{11, 22, 33}, {44, 55}}, kSigChannel, 1, 0},
+      {"complex plus complex", 2000,
+       [] { return Two(Sig({{1, 2}, {3, 4}}, kSigComplex), Sig({{10, 20}, {30, 40}}, kSigComplex, "b")); },
+       {{11, 22}, {33, 44}}, kSigComplex, 1, 0},
+      // The real input adds to the real part only.
+      {"complex plus real", 2000,
+       [] { return Two(Sig({{1, 2}, {3, 4}}, kSigComplex), Sig({{10, 20}}, kSigSignal, "b")); },
+       {{11, 22}, {3, 4}}, kSigComplex, 1, 0},
+      // b(x) = 1 + x interpolated at x = 0, 0.5 .. 2 multiplies both parts.
+      {"complex times coarser real", 2002,
+       [] {
+         return Two(Sig({{0, 1, 2, 3, 4}, {0, 2, 4, 6, 8}}, kSigComplex, "a", 0.5f),
+                    Sig({{1, 2, 3}}, kSigSignal, "b", 1));
+       },
+       {{0, 1.5f, 4, 7.5f, 12}, {0, 3, 8, 15, 24}}, kSigComplex, 0.5f, 0},
+  };
+  for (const auto& c : cases) {
+    RecordingBridge bridge;
+    auto owned = c.inputs();
+    Outcome r = RunArith(c.id, {owned[0].get(), owned[1].get()});
+    ASSERT_EQ(r.result, 1) << c.what << ": " << bridge.errors();
+    ASSERT_EQ(r.valid, 1) << c.what << ": " << bridge.errors();
+    EXPECT_EQ(r.out->Type, c.kind) << c.what;
+    EXPECT_FLOAT_EQ(r.out->Scale, c.scale) << c.what;
+    EXPECT_FLOAT_EQ(r.out->Shift, c.shift) << c.what;
+    ASSERT_EQ(r.out->Dim, static_cast<int16_t>(c.expected.size())) << c.what;
+    for (size_t k = 0; k < c.expected.size(); ++k)
+      ExpectSamples(Channel(r.out, static_cast<int16_t>(k + 1)), c.expected[k], c.what);
+  }
+}
+
+// One-input functions on a grid: the result keeps the grid's shape and header.
+TEST(ArithmeticModule, GridsKeepTheirShape) {
+  RecordingBridge bridge;
+  CTovSignal grid;
+  float** rows = grid.Grid.Alloc(3, 2);
+  const float v[2][3] = {{1, 2, 4}, {-1, 0.5f, 8}};
+  for (int r = 0; r < 2; ++r)
+    for (int x = 0; x < 3; ++x) rows[r][x] = v[r][x];
+  grid.Type = kSigGrid;
+  grid.Dim = 3;
+  grid.Scale = 0.5f;
+  grid.Shift = 2;
+  grid.Grid.yscale = 0.25;
+  grid.Grid.yshift = -1;
+  grid.SetTitle("g", 0);
+  ASSERT_TRUE(grid.Validate());
+  struct GridCase {
+    int32_t id;
+    std::vector<const char*> params;
+    float want[2][3];
+  };
+  const GridCase cases[] = {
+      {2001, {"2"}, {{2, 4, 8}, {-2, 1, 16}}},
+      {2003, {}, {{1, 0.5f, 0.25f}, {-1, 2, 0.125f}}},
+      {2004, {"1"}, {{2, 3, 5}, {0, 1.5f, 9}}},
+      {2500, {}, {{1, 4, 16}, {1, 0.25f, 64}}},
+  };
+  for (const auto& c : cases) {
+    Outcome r = RunArith(c.id, {&grid}, c.params);
+    ASSERT_EQ(r.valid, 1) << c.id << ": " << bridge.errors();
+    EXPECT_EQ(r.out->Type, kSigGrid) << c.id;
+    ASSERT_EQ(r.out->Grid.xsize, 3) << c.id;
+    ASSERT_EQ(r.out->Grid.ysize, 2) << c.id;
+    EXPECT_FLOAT_EQ(r.out->Scale, 0.5f) << c.id;
+    EXPECT_FLOAT_EQ(r.out->Shift, 2) << c.id;
+    EXPECT_DOUBLE_EQ(r.out->Grid.yscale, 0.25) << c.id;
+    EXPECT_DOUBLE_EQ(r.out->Grid.yshift, -1) << c.id;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_FLOAT_EQ(r.out->Grid.rows[y][x], c.want[y][x]) << c.id << " " << y << x;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A gap (the undefined marker) in an input stays a gap in the result: no
+// function turns it into a number such as 1/3.4e38 or ln(3.4e38).
+TEST(ArithmeticModule, UndefinedSamplesStayUndefined) {
+  struct GapCase {
+    int32_t id;
+    std::vector<const char*> params;
+    std::vector<std::vector<float>> input;
+    int32_t kind;
+    std::vector<std::vector<float>> expected;
+  };
+  const std::vector<GapCase> cases = {
+      {2001, {"0.5"}, {{2, U}}, kSigSignal, {{1, U}}},
+      {2001, {"-1"}, {{2, U}}, kSigSignal, {{-2, U}}},
+      {2003, {}, {{4, U}}, kSigSignal, {{0.25f, U}}},
+      {2004, {"-1e30"}, {{2, U}}, kSigSignal, {{-1e30f, U}}},
+      {2004, {"1"}, {{2, U}, {3, 4}}, kSigComplex, {{3, U}, {3, 4}}},
+      {2005, {"0"}, {{2, U}}, kSigSignal, {{1, U}}},
+      {2501, {}, {{4, U}}, kSigSignal, {{2, U}}},
+      {2502, {}, {{10, U}}, kSigSignal, {{20, U}}},
+      {2504, {}, {{0, U}}, kSigSignal, {{0, U}}},
+      {2512, {}, {{0, U}}, kSigSignal, {{0, U}}},
+      {2516, {}, {{0, U}}, kSigSignal, {{0, U}}},
+      {2517, {}, {{1, U}}, kSigSignal, {{0, U}}},
+      {2550, {}, {{3, U}, {4, 1}}, kSigComplex, {{5, U}}},
+      {2006, {}, {{3, U}, {4, 1}}, kSigChannel, {{5, U}, {std::atan2(4.0f, 3.0f), U}}},
+      {2007, {}, {{2, U}, {0, 1}}, kSigChannel, {{2, U}, {0, U}}},
+  };
+  for (const auto& c : cases) {
+    RecordingBridge bridge;
+    auto in = Sig(c.input, c.kind);
+    Outcome r = RunArith(c.id, {in.get()}, c.params);
+    ASSERT_EQ(r.valid, 1) << c.id << ": " << bridge.errors();
+    ASSERT_EQ(r.out->Dim, static_cast<int16_t>(c.expected.size())) << c.id;
+    for (size_t k = 0; k < c.expected.size(); ++k)
+      ExpectSamples(Channel(r.out, static_cast<int16_t>(k + 1)), c.expected[k], std::to_string(c.id));
+  }
+  // Two inputs on one grid: a gap in either gives a gap.
+  for (int32_t id : {2000, 2002}) {
+    RecordingBridge bridge;
+    auto a = Sig({{1, U, U, 2}});
+    auto b = Sig({{-1e35f, 0.5f, -1e35f, U}}, kSigSignal, "b");
+    Outcome r = RunArith(id, {a.get(), b.get()});
+    ASSERT_EQ(r.valid, 1) << id << ": " << bridge.errors();
+    ExpectSamples(Channel(r.out, 1), {id == 2000 ? 1 - 1e35f : -1e35f, U, U, U}, std::to_string(id));
+  }
+}
+
+}  // namespace
