@@ -45,6 +45,9 @@ function(halvarind_tests)
   if(ARG_GUI)
     list(APPEND labels gui)
   endif()
+  # The folder carries the labels for every test in it: a list given to
+  # gtest_discover_tests(PROPERTIES) keeps only its first entry.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
   foreach(src IN LISTS tests)
     get_filename_component(stem ${src} NAME_WE)
     set(exe test_${prefix}_${stem})
@@ -52,7 +55,7 @@ function(halvarind_tests)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE HALVARIND_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST)
   endforeach()
 endfunction()
 
