@@ -207,3 +207,25 @@ TEST_F(MacroIo, SignalBarExchange) {
   EXPECT_EQ(manager.ResultSignals[0], shown);
   EXPECT_EQ(services.bar.GetCount(), 2);
 }
+
+TEST_F(MacroIo, SelectedSignalsAndMerging) {
+  std::vector<CTovSignal*> listed;
+  for (int k = 0; k < 3; ++k) {
+    CTovSignal* s = NewTestSignal({1.0f + k, 2, 3, 4});
+    services.bar.AddSignal(s, true);
+    services.bar.SelectSignal(s->GetSerial());
+    listed.push_back(s);
+  }
+  // Two wanted while three are selected: refused in the interactive program.
+  EXPECT_EQ(Run("void F() { signal a[2]; a = GetSignals(); }", "F"), -1);
+  // GetMCSignal joins its inputs into one signal with a channel per input.
+  ASSERT_EQ(Run("signal F(signal s, signal t) { signal m; m = GetMCSignal([s, t]); return m; }", "F",
+                {listed[0], listed[2]}),
+            0)
+      << rec.errors();
+  std::unique_ptr<CTovSignal> merged(manager.ResultSignals[0]);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->Dim, 2);
+  EXPECT_FLOAT_EQ(merged->GetData(2)[0], 3.0f);
+  EXPECT_EQ(merged->GetTitle(), "Merge(s)");
+}
