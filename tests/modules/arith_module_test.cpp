@@ -396,3 +396,34 @@ TEST(ArithmeticModule, UndefinedSamplesStayUndefined) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps 0.3 and 0.2 whose origins lie on neither grid: a(x) = 2x + 1 and
+// b(x) = 5 - x add to x + 6 at x = 0.45 + 0.2 j, j = 0..11, for every
+// interpolation that is exact on straight lines; the windowed sinc keeps a
+// constant sum.
+TEST(ArithmeticModule, SumOnStaggeredGrids) {
+  RecordingBridge bridge;
+  std::vector<float> a, b;
+  for (int i = 0; i < 10; ++i) a.push_back(2 * (0.1f + 0.3f * static_cast<float>(i)) + 1);
+  for (int i = 0; i < 12; ++i) b.push_back(5 - (0.45f + 0.2f * static_cast<float>(i)));
+  auto sa = Sig({a}, kSigSignal, "a", 0.3f, 0.1f);
+  auto sb = Sig({b}, kSigSignal, "b", 0.2f, 0.45f);
+  std::vector<float> want;
+  for (int j = 0; j < 12; ++j) want.push_back(0.45f + 0.2f * static_cast<float>(j) + 6);
+  for (short interpolation : {0, 1, 3}) {
+    Outcome r = RunArith(2000, {sa.get(), sb.get()}, {}, interpolation);
+    ASSERT_EQ(r.valid, 1) << interpolation << ": " << bridge.errors();
+    EXPECT_FLOAT_EQ(r.out->Scale, 0.2f);
+    EXPECT_NEAR(r.out->Shift, 0.45f, 1e-6);
+    ExpectSamples(Channel(r.out, 1), want, "interpolation " + std::to_string(interpolation));
+  }
+  auto ones = Sig({std::vector<float>(9, 1.0f)}, kSigSignal, "a", 0.5f);
+  auto threes = Sig({std::vector<float>(5, 3.0f)}, kSigSignal, "b", 1);
+  Outcome r = RunArith(2000, {ones.get(), threes.get()}, {}, 2);
+  ASSERT_EQ(r.valid, 1) << bridge.errors();
+  ExpectSamples(Channel(r.out, 1), std::vector<float>(9, 4.0f), "windowed sinc");
+}
+
+}  // namespace
