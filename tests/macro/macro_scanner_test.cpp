@@ -60,6 +60,7 @@ TEST(MacroScanner, WordsNumbersAndOperators) {
        {{FOR, ""}, {BREAK, ""}, {BREAK, ""}, {BREAK, ""}, {LY_EXTERN, ""}, {ERR_NULL, ""}}},
       {"/ /x", {{OP_DIV, ""}, {OP_DIV, ""}, {IDENTIFIER, "x"}}},
       {"a // comment to the end", {{IDENTIFIER, "a"}}},
+      {"a // \xc3\xa4 and\ttab\nb", {{IDENTIFIER, "a"}, {IDENTIFIER, "b"}}},
   };
   for (const auto& c : cases) ExpectTokens(c.text, c.want);
 }
