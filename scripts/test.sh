@@ -38,20 +38,29 @@ fi
 
 if [ "${HALVARIND_SKIP_TSAN:-0}" != "1" ]; then
   echo "== thread sanitizer (threaded tests)"
-  # Test programs that run worker threads, relative to the build's tests/ folder.
+  # Test programs that run worker threads, relative to the build's tests/ folder;
+  # PROGRAM:FILTER runs only the tests that FILTER (a gtest filter) names.
   tsan_tests=(catalog/test_catalog_func_runner_test catalog/test_catalog_func_store_test
     signal/test_signal_signal_bar_concurrency_test signal/test_signal_progress_test
     signal/test_signal_message_bridges_test modules/test_modules_arith_runner_test
-    app/test_app_command_server_test numlib/sp/test_numlib_sp_wavelet_record_test)
+    app/test_app_command_server_test numlib/sp/test_numlib_sp_wavelet_record_test
+    numlib/test_numlib_bridge_test numlib/sp/test_numlib_sp_noise_test numlib/sp/test_numlib_sp_fir_test
+    signal/test_signal_listed_signal_test macro/test_macro_macro_thread_test
+    "numlib/sp/test_numlib_sp_fft_test:FftThreads.*")
   build_dir=build-tsan
   cmake -S . -B "$build_dir" -G Ninja -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
     > "$build_dir.configure.log" 2>&1 || { cat "$build_dir.configure.log"; exit 1; }
   targets=()
-  for t in "${tsan_tests[@]}"; do targets+=("${t##*/}"); done
+  for t in "${tsan_tests[@]}"; do
+    t=${t%%:*}
+    targets+=("${t##*/}")
+  done
   cmake --build "$build_dir" -j "$jobs" --target "${targets[@]}"
   for t in "${tsan_tests[@]}"; do
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$build_dir/tests/$t"
+    filter=()
+    [[ $t == *:* ]] && filter=("--gtest_filter=${t#*:}")
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$build_dir/tests/${t%%:*}" "${filter[@]}"
   done
 fi
 
