@@ -423,6 +423,12 @@ int16_t marquardt_fit(const float* y, const float* x, const float* weights, int3
     const double s = static_cast<double>(sum_y * sum_y);
     double rel = 0.0;
     status = fit.start();
+    // A sample or start-value model value that is not a finite number makes
+    // every chi-square undefined: no step could ever be accepted.
+    if (status == 0 && !std::isfinite(fit.chi2())) {
+      msg_error("Marquardt-Levenberg fitting: chi-square at the start values is not a finite number!");
+      status = -3;
+    }
     if (status == 0) status = iterate(fit, s, order, nparams, &rel);
     if (status != 0) {
       msg_error(kFailed);

@@ -377,3 +377,28 @@ TEST(CurveFit, FailuresOfTheModelAndTheSystem) {
               -3);
   }
 }
+
+// Samples whose chi-square is not a finite number cannot be fitted; the fit
+// must fail instead of returning the curve of the start values as a result.
+TEST(CurveFit, UndefinedChiSquareFails) {
+  struct Case {
+    const char* name;
+    int sample;
+    float value;
+  };
+  const Case cases[] = {{"NaN sample", 7, std::nanf("")}, {"infinite sample", 3, INFINITY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data d = sample(model_gauss, {1, 0, 1}, -3, 3, 25);
+    d.y[c.sample] = c.value;
+    const char* starts[] = {"1.2", "0.3", "0.8"};
+    const char* flags[] = {"1", "1", "1"};
+    std::vector<float> curve(25, -7.0f);
+    RecordingBridge rec;
+    EXPECT_EQ(marquardt_fit(d.y.data(), d.x.data(), d.w.data(), 25, 1, 3, starts, flags, curve.data(), 0,
+                            nullptr, "t", model_gauss),
+              -3);
+    EXPECT_NE(rec.errors().find("Marquardt-Levenberg fitting failed!"), std::string::npos);
+    EXPECT_EQ(curve[0], -7.0f);
+  }
+}
