@@ -104,7 +104,6 @@ class CTovMacroRun {
   CTovFuncOptions Options;
 
  private:
-  friend class CTovMacroCallRunner;
   struct Frame {
     CTovMacroFunction* function = nullptr;
     std::vector<const CTovMacroVar*> variables;  // by variable number
