@@ -19,6 +19,32 @@ long RoundHalfAway(double x) { return static_cast<long>(std::lround(x)); }
 long Floor(double x) { return static_cast<long>(std::floor(x + kIndexSlack)); }
 long Ceil(double x) { return static_cast<long>(std::ceil(x - kIndexSlack)); }
 
+bool Gap(float v) { return v == kUndefined; }
+
+// x[0 .. n-1] with every gap (the undefined marker) bridged by the straight
+// line between its defined neighbours (the nearest one at an end; 0 when
+// none is defined), so that no interpolant spreads 3.4e38 over its support.
+void BridgeGaps(const float* x, long n, float* out) {
+  long prev = -1;
+  for (long k = 0; k < n; ++k) {
+    if (!Gap(x[k])) {
+      out[k] = x[k];
+      prev = k;
+      continue;
+    }
+    long next = k + 1;
+    while (next < n && Gap(x[next])) ++next;
+    for (long g = k; g < next; ++g) {
+      if (prev >= 0 && next < n)
+        out[g] = static_cast<float>(x[prev] + (x[next] - x[prev]) * static_cast<double>(g - prev) /
+                                                  static_cast<double>(next - prev));
+      else
+        out[g] = prev >= 0 ? x[prev] : next < n ? x[next] : 0.0f;
+    }
+    k = next - 1;
+  }
+}
+
 }  // namespace
 
 short CTovCModul::AlignByShift(float** outBufs, float** bufs, const long* sizes, long* outLen, float* outStart,
@@ -122,10 +148,11 @@ short CTovCModul::AlignInputs(long* outLen, float* outScale, float* outStart, fl
   const double ratio = stepS / scale;
   const short order = FuncOptions.InterpolationOrder;
 
-  // Resamples n samples of s from `first` to m outputs at positions
+  // The chosen method on the samples x[0 .. n-1]: m outputs at positions
   // (offset + j) in output steps; 0, or the method's failure status.
-  auto resample = [&](long first, long n, double offset, float* out, long m, short badMethod) -> short {
-    const float* x = S.Data + first;
+  auto interpolate = [&](const float* x, long n, double offset, float* out, long m, short badMethod,
+                         double* inputStep) -> short {
+    *inputStep = 1 / ratio;  // output j lies at input index (offset + j) * inputStep
     switch (interp) {
       case 0:
       case 1: {
@@ -148,6 +175,7 @@ short CTovCModul::AlignInputs(long* outLen, float* outScale, float* outStart, fl
         if (!centred || !wide) return -1;
         sinc_resample(centred, static_cast<int>(n), wide, static_cast<int>(total));
         for (long j = 0; j < m; ++j) out[j] = static_cast<float>(wide[j] + mean);
+        *inputStep = static_cast<double>(n) / static_cast<double>(total);
         return 0;
       }
       case 3: {
@@ -173,6 +201,30 @@ short CTovCModul::AlignInputs(long* outLen, float* outScale, float* outStart, fl
       default:
         return badMethod;
     }
+  };
+  // Resamples n samples of s from `first` to m outputs at positions
+  // (offset + j) in output steps; 0, or the method's failure status. Gaps
+  // are bridged for the interpolation, and every output within one input
+  // step of a gap is a gap again.
+  auto resample = [&](long first, long n, double offset, float* out, long m, short badMethod) -> short {
+    const float* x = S.Data + first;
+    if (std::none_of(x, x + n, Gap)) {
+      double step = 0;
+      return interpolate(x, n, offset, out, m, badMethod, &step);
+    }
+    float* bridged = NewBuffer(n);
+    if (!bridged) return -1;
+    BridgeGaps(x, n, bridged);
+    double step = 0;
+    const short r = interpolate(bridged, n, offset, out, m, badMethod, &step);
+    if (r < 0) return r;
+    if (interp == 2) offset = 0;  // the windowed sinc starts at the first sample
+    for (long j = 0; j < m; ++j) {
+      const double t = (offset + static_cast<double>(j)) * step;
+      const long lo = Floor(t), hi = Ceil(t);
+      if ((lo >= 0 && lo < n && Gap(x[lo])) || (hi >= 0 && hi < n && Gap(x[hi]))) out[j] = kUndefined;
+    }
+    return 0;
   };
 
   if (mode != 1) {

@@ -182,3 +182,36 @@ TEST(ModuleUnits, FromTheInputSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gap (the undefined marker) in the resampled input stays a gap at the
+// results next to it and spoils no other result: the line 3x - 2 at step 1
+// with x = 5 undefined, brought onto step 0.5, for every method and for the
+// overlap as well as the index-by-index arrangement.
+TEST(AlignInputs, GapsInTheResampledInputStayLocal) {
+  RecordingBridge bridge;
+  std::vector<float> coarse = Sampled(Line, 12, 1, 0);
+  coarse[5] = kUndefined;
+  auto s1 = MakeSignal({coarse}, 1, 0);
+  auto s0 = MakeSignal({Ramp(23)}, 0.5f, 0);
+  for (short mode : {0, 1}) {
+    for (short interp : {0, 1, 2, 3}) {
+      Aligned r = Align(*s0, *s1, interp, mode, 3);
+      ASSERT_EQ(r.status, 0) << mode << interp;
+      ASSERT_GE(r.len, 23) << mode << interp;
+      for (long j = 0; j < 23; ++j) {
+        const double x = 0.5 * static_cast<double>(j);
+        if (std::fabs(x - 5) < 1) {
+          EXPECT_EQ(r.b[j], kUndefined) << "mode " << mode << " method " << interp << " x " << x;
+        } else if (interp != 2) {  // the windowed sinc is exact on lines only far from the ends
+          EXPECT_NEAR(r.b[j], Line(x), 1e-3) << "mode " << mode << " method " << interp << " x " << x;
+        } else {
+          EXPECT_LT(std::fabs(r.b[j]), 100) << "mode " << mode << " sinc x " << x;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
