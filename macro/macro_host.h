@@ -1,9 +1,10 @@
-// What the macro manager needs of the application around it: the run mode,
-// the macro-running check, the preferences that steer compiling, the macro
-// include path and the multiple-selection dialog of "Delete macros". The
-// application shell and the dialogs fill these in by deriving from
-// CTovMacroHost; the defaults here are the headless ones (no display, no
-// dialog: a question that would need one is answered with Cancel).
+// What the macro manager needs of the application around it: the
+// macro-running flag, the preferences that steer compiling and running, the
+// macro include path, module creation, the signal bar lookup, the dialogs of
+// deleting and starting macros, the stop menu item, the running-thread list
+// and batch pictures. The application shell and the dialogs fill these in by
+// deriving from CTovMacroHost; the defaults here are the headless ones (no
+// display, no dialog: a question that would need one is answered with Cancel).
 #pragma once
 
 #include <atomic>
@@ -21,10 +22,7 @@ class CTovMacroHost {
  public:
   virtual ~CTovMacroHost() = default;
 
-  // The application's run mode: 0 interactive, 1 batch, 2 hidden server or
-  // command-line macro.
-  virtual int16_t RunMode() const { return run_mode_; }
-  void SetRunMode(int16_t mode) { run_mode_ = mode; }
+  // (The run mode is the application's `run_mode`, signal/frame_services.h.)
 
   // True while a macro thread or a batch macro run is active; then the
   // frame shows "A macro thread is running.\nCan't execute this function."
@@ -96,7 +94,6 @@ class CTovMacroHost {
 
  private:
   std::atomic<bool> macro_running_{false};
-  int16_t run_mode_ = 0;
   bool compile_warnings_ = false;
   std::vector<std::string> include_path_;
 };
