@@ -161,15 +161,17 @@ int CTovSignalBar::LoadSignalFile(const std::string& path) {
     msg_error(("Can't load this file :" + path).c_str());
     return status;
   }
-  int16_t position = AddSignal(sig, false);
-  if (position < 0) {
+  const int32_t serial = sig->GetSerial();
+  if (AddSignal(sig, false) < 0) {
     delete sig;
     msg_error(("Can't load this file :" + path).c_str());
     return -1;
   }
   {
+    // Another thread may have deleted entries since the signal was added:
+    // the loaded position is where the signal stands now.
     Guard g(Lock());
-    loaded_ = position;
+    loaded_ = PositionOf(serial);
   }
   frame_services().RefreshIconBar();
   return status;

@@ -50,13 +50,14 @@ int CTovSignalBar::ReadSignalSet(std::istream& in) {
       delete sig;
       return 0;
     }
-    int16_t position = AddSignal(sig, false);
-    if (position < 0) {
+    const int32_t serial = sig->GetSerial();
+    if (AddSignal(sig, false) < 0) {
       delete sig;
       return 0;
     }
+    // Where the signal stands now: entries may have been deleted since.
     std::lock_guard<std::recursive_mutex> g(Lock());
-    loaded_ = position;
+    loaded_ = PositionOf(serial);
   }
   return 1;
 }

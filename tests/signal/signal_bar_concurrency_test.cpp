@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "signal/frame_services.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
+#include "signal/signal_set.h"
 #include "signal_fixtures.h"
 
 namespace {
@@ -94,6 +97,38 @@ TEST(SignalBarConcurrency, WorkersAddAndReadWhileTheMainThreadSelectsAndDeletes)
     if (o >= 0) ++seen.at(static_cast<size_t>(o));
   }
   for (int s : seen) EXPECT_EQ(s, 1);
+  set_frame_services(previous);
+}
+
+// Loading while another thread deletes: the loaded position always names the
+// signal the load added (or nothing, once that signal is deleted too).
+TEST(SignalBarConcurrency, LoadedPositionFollowsDeletionsDuringTheLoad) {
+  QuietFrame frame;
+  CTovFrameServices* previous = set_frame_services(&frame);
+  run_mode = 1;
+  CTovSignalBar bar;
+  std::unique_ptr<CTovSignal> one(halvarind_test::NewSignal("one"));
+  std::ostringstream set;
+  ASSERT_EQ(write_signal_set(set, {one.get()}), 0);
+
+  std::atomic<bool> done{false};
+  std::thread deleter([&] {
+    while (!done) bar.DeleteSignal(0);
+  });
+  int wrong = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::istringstream in(set.str());
+    ASSERT_EQ(bar.ReadSignalSet(in), 1);
+    // Only this thread adds and the deleter takes the first entry, so the
+    // signal just loaded is the last one or is gone.
+    std::lock_guard<std::recursive_mutex> g(CTovSignalBar::Lock());
+    int16_t loaded = bar.GetLoadedPosition();
+    if (loaded != -1 && loaded != bar.GetCount() - 1) ++wrong;
+  }
+  done = true;
+  deleter.join();
+  EXPECT_EQ(wrong, 0);
+  run_mode = 0;
   set_frame_services(previous);
 }
 
