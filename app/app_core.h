@@ -140,7 +140,6 @@ class CTovAppCore : public CTovFrameServices,
   bool ShowFunctionCalls() const override { return show_function_calls_.load(); }
 
   // --- CTovMacroHost -----------------------------------------------------
-  int16_t RunMode() const override { return static_cast<int16_t>(switches_.mode); }
   bool IsMacroRunning() override;
   void SetMacroRunning(bool on) override;
   bool SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) override;

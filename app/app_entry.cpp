@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 
 #include <wx/app.h>
+#include <wx/image.h>
 
 #include <clocale>
 #include <iostream>
@@ -28,6 +29,8 @@ class CTovConsoleApp : public wxAppConsole {
   bool OnInit() override { return true; }
 
   int OnRun() override {
+    // Pictures of a batch run are saved through the image handlers, which need no display.
+    wxInitAllImageHandlers();
     auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
     core->Init();
     int32_t errors = 0;

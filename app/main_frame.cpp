@@ -295,7 +295,9 @@ void CTovFrame::CreateMenuBar() {
   auto* options = new wxMenu;
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
-  help->Append(kFunctionList, "&Function list");
+  auto* help_macro = new wxMenu;
+  help_macro->Append(kFunctionList, "&Function");
+  help->AppendSubMenu(help_macro, "&Macro");
   help->Append(kAbout, "&About");
 
   auto* bar = new wxMenuBar;

@@ -193,6 +193,14 @@ TEST_F(ProgramTest, BatchRunWritesTheResultAndTheLogs) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST_F(ProgramTest, MacroFileCallWritesItsValueToTheMessageFile) {
+  fs::copy_file(fs::path(HALVARIND_TEST_DATA) / "twice.hvm", dir_ / "twice.hvm");
+  std::string err;
+  const fs::path messages = dir_ / "msg.txt";
+  EXPECT_EQ(Run({"-b", "-mtwice.hvm:Twice(21)", "-r" + messages.string()}, &err), 0) << err;
+  EXPECT_EQ(read_text(messages), "42\n");
+}
+
 TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
   struct Case {
     std::vector<std::string> args;
