@@ -35,11 +35,10 @@ void rotate_to_centre(const float* c, int n, float* out) {
   }
 }
 
-// The whole-sample delay d that the unwrapped phase ph of a real signal
-// winds through: ph[n - k] = -ph[k] - 2 pi d, so for even n the middle bin
-// holds -pi d and for odd n the two middle bins add up to -2 pi d (here with
-// the sign of the phase: d = -delay). A delay of d samples is a phase slope of
-// 2 pi d / n per bin.
+// The winding d of the unwrapped phase ph of a real signal: ph[n - k] =
+// 2 pi d - ph[k], so for even n the middle bin holds pi d and for odd n the
+// two middle bins add up to 2 pi d. A signal delayed by D samples winds
+// d = -D times; removing the slope 2 pi d / n per bin leaves an odd phase.
 int winding(const float* ph, int n) {
   if (n < 2) return 0;
   const double turns = n % 2 == 0 ? ph[n / 2] / kPi : (static_cast<double>(ph[n / 2]) + ph[n / 2 + 1]) / (2 * kPi);
@@ -93,8 +92,7 @@ int cceps(const float* x, int n, float* out, int* delay) {
   if (const int rc = log_spectrum(x, n, true, "Division by 0 in routine cceps!\n", &w); rc != 0) return rc;
   float* ph = w.fifth;
   unwrap_phase(ph, n, -kPi, kPi);
-  // Remove the linear phase of the whole-sample delay that the phase reaches
-  // at the middle bin.
+  // Remove the linear phase of the whole-sample delay.
   const int d = winding(ph, n);
   if (d != 0)
     for (int k = 0; k < n; ++k) ph[k] = static_cast<float>(ph[k] - 2 * kPi * d * k / n);
