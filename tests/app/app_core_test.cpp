@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "macro/macro_manager.h"
 #include "signal/signal_bar.h"
 
 namespace {
@@ -42,11 +43,23 @@ class AppCoreTest : public ::testing::Test {
     const char* old = std::getenv("HOME");
     old_home_ = old ? old : "";
     ::setenv("HOME", home_.c_str(), 1);
+    // The installation directory with its macro folder.
+    install_ = home_ / "install";
+    fs::create_directories(install_ / "macros");
+    ::setenv("ZEVERIZAVUZIR", install_.c_str(), 1);
   }
   void TearDown() override {
     ::setenv("HOME", old_home_.c_str(), 1);
+    ::unsetenv("ZEVERIZAVUZIR");
     fs::remove_all(home_);
   }
+  static void WriteMacro(const fs::path& file, const std::string& name) {
+    std::ofstream(file) << "export int " << name << "(int n) { return n; }\n";
+  }
+  static void WriteList(const fs::path& list, const fs::path& macro) {
+    std::ofstream(list) << "Halvarind\n[Macro-list]\n" << macro.string() << "\n";
+  }
+  fs::path install_;
   fs::path User() const { return home_ / ".Halvarind"; }
 
   fs::path home_;
@@ -159,4 +172,57 @@ TEST_F(AppCoreTest, CatalogueCallRunsAndAnOutputThatCannotBeWrittenFails) {
   EXPECT_TRUE(fs::exists(out));
   EXPECT_EQ(core.ParseCommandLine({"x", "-o/no/such/dir/abs.hva"}), 0);
   EXPECT_TRUE(core.RunBatchCall());
+}
+
+// Which macros a start loads: the user's list, else the installation's,
+// else (first start only) every file of the installation's macro folder.
+TEST_F(AppCoreTest, StartMacrosComeFromTheListsOrTheMacroFolder) {
+  WriteMacro(install_ / "macros" / "folder.hvm", "FromFolder");
+  WriteMacro(install_ / "listed.hvm", "FromList");
+  struct Case {
+    const char* what;
+    bool user_list, ini, restore, afresh;
+    const char* loaded;  // the function expected, or "" for none
+  };
+  const Case cases[] = {
+      {"user list", true, true, true, false, "FromList"},
+      {"list with RestoreMacros off", true, true, false, false, ""},
+      {"first start without a list", false, false, true, false, "FromFolder"},
+      {"later start without a list", false, true, true, false, ""},
+      {"-z deletes the user list and scans the folder", true, true, true, true, "FromFolder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(User());
+    fs::create_directories(User());
+    if (c.user_list) WriteList(User() / "macro.hvl", install_ / "listed.hvm");
+    if (c.ini) {
+      CTovSettings prefs;
+      prefs.RestoreMacros = c.restore;
+      std::ofstream(User() / "Halvarind.ini") << ini_file_text(CTovFrameGeometry{}, prefs);
+    }
+    RecordingCore core(0, c.afresh);
+    CTovIniRead read;
+    core.ReadIniFile(&read);
+    core.LoadStartMacros();
+    const bool folder = core.Macros()->FindExportFunction("FromFolder") >= 0;
+    const bool listed = core.Macros()->FindExportFunction("FromList") >= 0;
+    EXPECT_EQ(folder, std::string(c.loaded) == "FromFolder");
+    EXPECT_EQ(listed, std::string(c.loaded) == "FromList");
+    if (c.afresh) {
+      EXPECT_FALSE(fs::exists(User() / "macro.hvl"));
+    }
+  }
+}
+
+TEST_F(AppCoreTest, WithoutHomeTheUserDirectoryIsInTheWorkingDirectory) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(home_);
+  ::unsetenv("HOME");
+  {
+    RecordingCore core(1);
+    EXPECT_EQ(core.UserDir(), "./.Halvarind");
+    EXPECT_TRUE(fs::is_directory(home_ / ".Halvarind"));
+  }
+  fs::current_path(cwd);
 }
