@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -310,12 +311,14 @@ int16_t read_fit_lists(int16_t order, int32_t nparams, const char* const* start_
       }
       start[j][k] = static_cast<float>(v);
       const double f = list_item_value(flag_lists ? flag_lists[j] : nullptr, k);
-      if (std::fabs(f) >= kMissing) {
+      // A flag that is not a number counts as missing.
+      if (std::isnan(f) || std::fabs(f) >= kMissing) {
         msg_outputf("No fitting flag specified - defaulting to `fit' parameter %ld of order %ld.\n",
                     static_cast<long>(j + 1), static_cast<long>(k + 1));
         flag[j][k] = 1;
       } else {
-        flag[j][k] = static_cast<int32_t>(std::trunc(f));
+        // Truncated towards zero; values beyond the integer range keep their sign.
+        flag[j][k] = static_cast<int32_t>(std::clamp(std::trunc(f), double(INT32_MIN), double(INT32_MAX)));
       }
     }
   return 0;

@@ -28,7 +28,9 @@ double list_item_value(const char* text, int32_t k);
 // A missing start value writes "Number of coefficients does not match order."
 // and gives -3. A missing flag writes "No fitting flag specified - defaulting
 // to `fit' parameter %ld of order %ld.\n" (j + 1, k + 1) and fits the
-// parameter; a flag value is truncated towards zero. Returns 0.
+// parameter; a flag value is truncated towards zero (beyond the 32-bit range
+// to the nearest end of it), and a flag that is not a number counts as missing.
+// Returns 0.
 int16_t read_fit_lists(int16_t order, int32_t nparams, const char* const* start_lists,
                        const char* const* flag_lists, float** start, int32_t** flag);
 

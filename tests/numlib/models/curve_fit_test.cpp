@@ -402,3 +402,23 @@ TEST(CurveFit, UndefinedChiSquareFails) {
     EXPECT_EQ(curve[0], -7.0f);
   }
 }
+
+// Flags beyond the integer range keep the sign of their truncation, and a
+// flag that is not a number is a missing one (the parameter is fitted).
+TEST(CurveFit, FlagsOutsideTheIntegerRange) {
+  const char* starts[] = {"1;1;1;1"};
+  const char* flags[] = {"1e30;-1e30;nan;0.5"};
+  float sbuf[4];
+  int32_t fbuf[4];
+  float* s[] = {sbuf};
+  int32_t* f[] = {fbuf};
+  RecordingBridge rec;
+  ASSERT_EQ(read_fit_lists(4, 1, starts, flags, s, f), 0);
+  EXPECT_GT(fbuf[0], 0);
+  EXPECT_LT(fbuf[1], 0);
+  EXPECT_EQ(fbuf[2], 1);
+  EXPECT_EQ(fbuf[3], 0);
+  const auto m = rec.texts(MessageKind::Message);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0], "No fitting flag specified - defaulting to `fit' parameter 1 of order 3.\n");
+}
