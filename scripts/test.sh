@@ -68,16 +68,34 @@ if [ "$fuzz_seconds" != "0" ]; then
   echo "== fuzz targets (${fuzz_seconds}s each)"
   CC=clang CXX=clang++ build build-fuzz -DHALVARIND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   shopt -s nullglob
+  # Each target runs on one core; up to $jobs of them at once, each for the
+  # full time. A target's exit status goes to build-fuzz/<name>.rc.
+  names=()
   for exe in build-fuzz/fuzz/fuzz_*; do
     name=${exe##*/fuzz_}
+    names+=("$name")
     work=build-fuzz/corpus-$name
     mkdir -p "$work"
     seeds=()
     [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+    rm -f "build-fuzz/$name.rc"
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     echo "-- $name"
-    "$exe" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-      "$work" "${seeds[@]}" > "build-fuzz/$name.log" 2>&1 || { tail -50 "build-fuzz/$name.log"; exit 1; }
+    ( rc=0
+      "$exe" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        "$work" "${seeds[@]}" > "build-fuzz/$name.log" 2>&1 || rc=$?
+      echo "$rc" > "build-fuzz/$name.rc" ) &
   done
+  wait
+  fuzz_failed=0
+  for name in "${names[@]}"; do
+    if [ "$(cat "build-fuzz/$name.rc" 2>/dev/null)" != "0" ]; then
+      echo "-- $name failed:"
+      tail -50 "build-fuzz/$name.log"
+      fuzz_failed=1
+    fi
+  done
+  [ "$fuzz_failed" = 0 ] || exit 1
   echo "fuzz targets: no crash, hang or leak"
 fi
 echo "all tests passed"
