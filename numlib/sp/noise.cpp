@@ -1,6 +1,7 @@
 #include "numlib/sp/noise.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -94,9 +95,15 @@ double factorial(int n) {
 double binomial_coefficient(int n, int k) {
   if (k < 0 || k > n) return 0.0;
   const int m = std::min(k, n - k);
+  // After step i, c is (n - m + i) over i: a whole number at every step, so
+  // small coefficients stay exact and the product overflows only with the
+  // result (the m largest factors over m! overflowed from n ~ 170 on).
   double c = 1.0;
-  for (int i = 0; i < m; ++i) c *= static_cast<double>(n - i);
-  return c / factorial(m);
+  for (int i = 1; i <= m; ++i) {
+    const double f = static_cast<double>(n - m + i);
+    c = c < DBL_MAX / f ? c * f / i : c / i * f;  // the latter only near the double range
+  }
+  return c;
 }
 
 double normal_density(double x, double mu, double variance) {

@@ -167,6 +167,20 @@ TEST(ProbabilityHelpers, ClosedForms) {
   EXPECT_NEAR(normal_density(1.0, 1.0, 4.0), 1.0 / std::sqrt(8 * M_PI), 1e-15);
 }
 
+// n over k where the factorials (and the product of the k largest factors)
+// overflow a double but the coefficient does not.
+TEST(ProbabilityHelpers, BinomialCoefficientsBeyondTheFactorialRange) {
+  struct Case {
+    int n, k;
+    double value;
+  };
+  const Case cases[] = {{60, 30, 1.1826458156486142e17},   {200, 100, 9.054851465610328e58},
+                        {600, 300, 1.3510794199619426e179}, {600, 597, 35820200.0},
+                        {1000, 3, 166167000.0},             {1029, 514, 1.429820686498904e308}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(binomial_coefficient(c.n, c.k) / c.value, 1.0, 1e-13) << c.n << " over " << c.k;
+}
+
 TEST(BinomialAndErlang, Moments) {
   seed_random(31);
   for (auto [p, trials] : {std::pair{0.3, 20}, {0.4, 200}, {0.05, 1000}}) {
