@@ -79,7 +79,7 @@ int16_t bds(const float* x, int32_t n, int32_t M, double radius, float* out) {
     msg_error("Invalid embedding dimension for the BDS test!");
     return status::kInvalid;
   }
-  if (n <= M + 2) {
+  if (n <= static_cast<int64_t>(M) + 2) {  // also keeps M + 2 within the integer range
     msg_error("Signal size too small");
     return status::kTooShort;
   }

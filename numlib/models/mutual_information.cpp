@@ -333,7 +333,7 @@ int lag_sweep(Side x, Side y, int32_t n, int32_t m, int32_t d, int32_t maxlag, i
               float* out, int32_t rows, int16_t gauge_id) {
   for (int32_t k = 0; k < rows; ++k) out[k] = 0.0f;
   if (maxlag < 0 || rows < 1 || vector_count(n, m, d) < 2) return 0;
-  const int32_t used = std::min<int64_t>(rows, maxlag / lagstep + 1);
+  const auto used = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{maxlag} / lagstep + 1));
   Gauge gauge(gauge_id);
   LagCounter counter(x, y, n, m, d, eps);
   const double share = 0.1;

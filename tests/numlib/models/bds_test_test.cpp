@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "lcg_noise.h"
@@ -127,4 +128,17 @@ TEST(Bds, MessagesStatusesAndAbort) {
   RecordingBridge rec;
   EXPECT_EQ(bds(x.data(), 4, 2, 0.3, out.data()), -2);
   EXPECT_EQ(bds(x.data(), 10, 0, 0.3, out.data()), -3);
+}
+
+// Embedding dimensions that leave no vector are refused, up to the largest
+// 32-bit value (where M + 2 would not fit the integer range).
+TEST(Bds, DimensionsBeyondTheSeriesAreRefused) {
+  std::vector<float> x = lcg_noise(10, 3), out(4, 7.0f);
+  for (int32_t M : {8, INT32_MAX - 1, INT32_MAX}) {
+    SCOPED_TRACE(M);
+    RecordingBridge rec;
+    EXPECT_EQ(bds(x.data(), 10, M, 0.3, out.data()), -2);
+    EXPECT_EQ(rec.errors(), "Signal size too small");
+    EXPECT_EQ(out, std::vector<float>(4, 7.0f));
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -92,6 +93,17 @@ TEST(MutualInformation, LagSweepsMatchTheCountingDefinition) {
     for (int k = 0; k < rows; ++k)
       EXPECT_NEAR(out[k], brute_mean_bits(brute_points(nx, ny, m, d, k * step, eps, eps)), 1e-5) << m << " " << k;
   }
+}
+
+// The number of rows is bounded by the rows given, also for the largest lag
+// a 32-bit count can hold.
+TEST(MutualInformation, LargestMaximumLagFillsTheRowsGiven) {
+  const std::vector<float> x = logistic(300);
+  std::vector<float> limited(3), unlimited(3, 7.0f);
+  ASSERT_EQ(mutual_information(x.data(), 300, lo(x), hi(x), 2, 1, 2, 1, 0.1, limited.data(), 3), 0);
+  ASSERT_EQ(mutual_information(x.data(), 300, lo(x), hi(x), 2, 1, INT32_MAX, 1, 0.1, unlimited.data(), 3), 0);
+  EXPECT_EQ(unlimited, limited);
+  EXPECT_GT(limited[0], limited[2]);
 }
 
 TEST(Transinformation, RadiiAndNegativeLagsMatchTheDefinition) {
