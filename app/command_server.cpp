@@ -70,6 +70,11 @@ CTovCommandServer::CTovCommandServer(Callbacks callbacks) : callbacks_(std::move
 CTovCommandServer::~CTovCommandServer() { Close(); }
 
 void CTovCommandServer::Close() {
+  if (polling_) {
+    close_pending_ = true;
+    return;
+  }
+  close_pending_ = false;
   for (Connection& c : connections_)
     if (c.fd >= 0) ::close(c.fd);
   connections_.clear();
@@ -99,7 +104,12 @@ bool CTovCommandServer::Listen(bool any_address, int port) {
 }
 
 void CTovCommandServer::Poll(int timeout_ms) {
-  if (listen_fd_ < 0) return;
+  if (listen_fd_ < 0 || polling_) return;
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+  } busy(polling_);
   std::vector<pollfd> fds;
   fds.push_back(pollfd{listen_fd_, POLLIN, 0});
   for (const Connection& c : connections_)
@@ -119,6 +129,10 @@ void CTovCommandServer::Poll(int timeout_ms) {
     if (!connections_[i].closed) continue;
     ::close(connections_[i].fd);
     connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (close_pending_) {
+    polling_ = false;
+    Close();
   }
 }
 

@@ -80,10 +80,14 @@ class CTovCommandServer {
 
   // Waits at most timeout_ms for activity, then accepts new connections,
   // reads what arrived, serves complete requests and drops closed
-  // connections. Requests are served one at a time, each completely.
+  // connections. Requests are served one at a time, each completely; a
+  // call made while a request is being served (a modal box's event loop
+  // polling again) returns at once.
   void Poll(int timeout_ms);
   size_t ConnectionCount() const { return connections_.size(); }
 
+  // Closes every connection and the listening socket (at the end of the
+  // request being served when called from inside one).
   void Close();
 
  private:
@@ -102,5 +106,7 @@ class CTovCommandServer {
   Callbacks callbacks_;
   int listen_fd_ = -1;
   int port_ = 0;
+  bool polling_ = false;
+  bool close_pending_ = false;
   std::vector<Connection> connections_;
 };

@@ -172,6 +172,30 @@ TEST(CommandServerTest, QuitStopsTheRequestAndStillAnswers) {
   EXPECT_EQ(f.lines, (std::vector<std::string>{"-q"}));
 }
 
+TEST(CommandServerTest, CloseFromInsideARequestWaitsForItsEnd) {
+  CTovCommandServer* self = nullptr;
+  int served = 0;
+  CTovCommandServer server{CTovCommandServer::Callbacks{[&](const std::string&) {
+                                                          ++served;
+                                                          self->Poll(0);  // a modal box polling again
+                                                          self->Close();
+                                                          return 0;
+                                                        },
+                                                        -112, {}, {}}};
+  self = &server;
+  ASSERT_TRUE(server.Listen(false, 0));
+  int fd = connect_to(server.Port());
+  send_all(fd, frame("-ia.hva\n-ib.hva\n"));
+  std::string got;
+  std::thread client([&] { got = read_replies(fd, 1); });
+  for (int i = 0; i < 200 && server.Listening(); ++i) server.Poll(20);
+  client.join();
+  ::close(fd);
+  EXPECT_EQ(got, std::string(1, '\0'));
+  EXPECT_EQ(served, 2);
+  EXPECT_FALSE(server.Listening());
+}
+
 TEST(CommandServerTest, EightClientsOfTwentyFiveRequestsAreAllAnswered) {
   ServerFixture f;
   constexpr int kClients = 8, kRequests = 25;
