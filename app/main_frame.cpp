@@ -5,6 +5,7 @@
 #include <wx/choicdlg.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -13,6 +14,7 @@
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -28,6 +30,27 @@ namespace {
 constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
+
+// The frame's icon: a sine on white in a dark frame, 32 x 32.
+wxIcon frame_icon() {
+  const int n = 32;
+  wxImage image(n, n);
+  image.SetRGB(wxRect(0, 0, n, n), 255, 255, 255);
+  for (int i = 0; i < n; ++i) {
+    image.SetRGB(i, 0, 40, 40, 90);
+    image.SetRGB(i, n - 1, 40, 40, 90);
+    image.SetRGB(0, i, 40, 40, 90);
+    image.SetRGB(n - 1, i, 40, 40, 90);
+  }
+  for (int x = 2; x < n - 2; ++x) {
+    const int y = 16 - static_cast<int>(10.0 * std::sin((x - 2) * 2.0 * M_PI / (n - 4)));
+    image.SetRGB(x, y, 200, 30, 30);
+    image.SetRGB(x, y + 1, 200, 30, 30);
+  }
+  wxIcon icon;
+  icon.CopyFromBitmap(wxBitmap(image));
+  return icon;
+}
 
 wxString from_bytes(const std::string& s) {
   wxString w = wxString::FromUTF8(s);
@@ -253,6 +276,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
   Centre(wxBOTH);
+  SetIcon(frame_icon());
   for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
