@@ -115,7 +115,10 @@ short CTovCModul::AlignInputs(long* outLen, float* outScale, float* outStart, fl
     AlignWork[static_cast<size_t>(k)] = {in.Scale, in.Shift,
                                          std::min(in.Size, in.ChannelSize[static_cast<size_t>(channel)]),
                                          in.ChannelData[static_cast<size_t>(channel)]};
-    if (!AlignWork[static_cast<size_t>(k)].Data || AlignWork[static_cast<size_t>(k)].Size < 1) return -3;
+    const AlignInput& w = AlignWork[static_cast<size_t>(k)];
+    if (!w.Data || w.Size < 1) return -3;
+    // Only a positive finite step and a finite origin give a grid to align on.
+    if (!(w.Scale > 0) || !std::isfinite(w.Scale) || !std::isfinite(w.Shift)) return -3;
   }
   const AlignInput& A = AlignWork[0];
   const AlignInput& B = AlignWork[1];
@@ -161,8 +164,7 @@ short CTovCModul::AlignInputs(long* outLen, float* outScale, float* outStart, fl
           std::fill(out, out + m, x[0]);
           return 0;
         }
-        lagrange_resample(x, static_cast<int>(n), offset, out, static_cast<int>(m), ratio, ord);
-        return 0;
+        return lagrange_resample(x, static_cast<int>(n), offset, out, static_cast<int>(m), ratio, ord) < 0 ? -3 : 0;
       }
       case 2: {
         // sinc_resample keeps the x range (output step = input step * n / total),

@@ -427,3 +427,29 @@ TEST(ArithmeticModule, SumOnStaggeredGrids) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs without a usable step cannot be put on one grid: the sum and the
+// product fail with the unification text instead of reading results that no
+// interpolation wrote.
+TEST(ArithmeticModule, InputsWithoutAStepAreNotAligned) {
+  const float bad[] = {0.0f, -0.5f, std::nanf(""), INFINITY};
+  for (int32_t id : {2000, 2002}) {
+    for (float step : bad) {
+      for (int which = 0; which < 2; ++which) {
+        RecordingBridge bridge;
+        auto a = Sig({{1, 2, 3, 4}}, kSigSignal, "a", 1);
+        auto b = Sig({{10, 20, 30, 40}}, kSigSignal, "b", 0.5f);
+        (which == 0 ? a : b)->Scale = step;
+        Outcome r = RunArith(id, {a.get(), b.get()});
+        EXPECT_EQ(r.result, kRunFailed) << id << " step " << step << " input " << which;
+        EXPECT_NE(bridge.errors().find("Unification of different scales and / or shifts failed!\n"),
+                  std::string::npos)
+            << id << " step " << step << " input " << which;
+      }
+    }
+  }
+}
+
+}  // namespace
