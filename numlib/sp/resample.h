@@ -38,7 +38,7 @@ int spline_resample(const float* in, int n, float* out, int m);
 // Equidistant sampling out[0 .. m-1] (m >= 2) of the spline through the
 // scattered pairs (x[i], y[i]) (any order, n >= 2, distinct x); writes the
 // x origin and step of the result. Returns 0, -1 (memory), -2 (n or m below
-// 2) or -3 (two equal abscissae or a NaN abscissa, or a spline failure).
+// 2) or -3 (two equal abscissae or a non-finite abscissa, or a spline failure).
 int create_sampling(const float* x, const float* y, int n, float* out, int m, float* x_origin,
                     float* x_step);
 

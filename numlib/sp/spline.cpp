@@ -122,7 +122,9 @@ int create_sampling(const float* x, const float* y, int n, float* out, int m, fl
   for (int i = 0; i < n; ++i) {
     xs[i] = keys[i].x;
     ys[i] = y[keys[i].index];
-    if (i > 0 && !(xs[i] > xs[i - 1])) {
+    // Equal neighbours, NaN (sorted last) and infinities (an infinite step)
+    // are all refused.
+    if ((i > 0 && !(xs[i] > xs[i - 1])) || !std::isfinite(xs[i])) {
       msg_errorf("Bad input data !\n(Two sample values at x = %g)\n", xs[i]);
       return status::kInvalid;
     }

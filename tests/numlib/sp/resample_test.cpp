@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -145,6 +146,21 @@ TEST(CreateSampling, DuplicateAbscissaeAreRefused) {
   float out[5], origin, step;
   EXPECT_EQ(create_sampling(x, y, 4, out, 5, &origin, &step), -3);
   EXPECT_EQ(bridge.errors(), "Bad input data !\n(Two sample values at x = 2)\n");
+}
+
+// An infinite abscissa makes the step infinite and every inner sample NaN;
+// like a NaN abscissa it is refused instead of being reported as success.
+TEST(CreateSampling, NonFiniteAbscissaeAreRefused) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float cases[][4] = {{0, 1, 2, inf}, {-inf, 0, 1, 2}, {0, nan, 1, 2}, {inf, -inf, 0, 1}};
+  for (const auto& x : cases) {
+    RecordingBridge bridge;
+    const float y[4] = {1, 2, 3, 4};
+    float out[5], origin, step;
+    EXPECT_EQ(create_sampling(x, y, 4, out, 5, &origin, &step), -3) << x[0] << " " << x[3];
+    EXPECT_NE(bridge.errors().find("Bad input data !"), std::string::npos);
+  }
 }
 
 // ---- Lagrange --------------------------------------------------------------
