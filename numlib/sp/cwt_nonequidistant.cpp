@@ -74,8 +74,9 @@ int full_cwt(const float* x, const float* y, int32_t n, short type, unsigned sho
     msg_error("I/O error");
     return -5;
   }
+  // Infinite ends would make the time step infinite: refused with the rest.
   for (int32_t i = 1; i < n; ++i) {
-    if (!(x[i] > x[i - 1])) {
+    if (!(x[i] > x[i - 1]) || !std::isfinite(x[i]) || !std::isfinite(x[0])) {
       msg_error("The x values must increase strictly!\n");
       return -5;
     }

@@ -17,9 +17,9 @@ double mother_wavelet_value(short type, double u);
 // t_j = x[0] + j (x[n-1] - x[0]) / times; 0 where t_j -/+ 5 s_i leaves the
 // data. integrator 0 trapezoid, otherwise Simpson. Returns 0; -12 after
 // "Out of memory"; -5 after "I/O error" (no scales or no times, n < 2) or
-// after "The x values must increase strictly!\n"; -33 after "Math argument
-// out of domain of function" when a scale is not positive. Rows are not
-// written on failure.
+// after "The x values must increase strictly!\n" (also for an infinite x);
+// -33 after "Math argument out of domain of function" when a scale is not
+// positive. Rows are not written on failure.
 int full_cwt(const float* x, const float* y, int32_t n, short type, unsigned short integrator,
              double smin, double smax, int scales, int times, float** rows);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "recording_bridge.h"
@@ -71,6 +72,9 @@ TEST(FullCwt, RefusesBadInput) {
   Grid g(2, 2);
   const struct { std::vector<float> x; int scales, times; double smin; int status; const char* msg; } cases[] = {
       {x, 2, 2, 0.5, -5, "The x values must increase strictly!\n"},
+      // An infinite end would make the time step infinite (every value 0).
+      {{0, 1, 2, 3, std::numeric_limits<float>::infinity()}, 2, 2, 0.5, -5, "The x values must increase strictly!\n"},
+      {{-std::numeric_limits<float>::infinity(), 1, 2, 3, 4}, 2, 2, 0.5, -5, "The x values must increase strictly!\n"},
       {{0, 1, 2, 3, 4}, 0, 2, 0.5, -5, "I/O error"},
       {{0, 1, 2, 3, 4}, 2, 0, 0.5, -5, "I/O error"},
       {{0, 1, 2, 3, 4}, 2, 2, -5.0, -33, "Math argument out of domain of function"},
