@@ -57,6 +57,10 @@ int invalid(const char* text) {
   return -3;
 }
 
+// A corner or centre frequency in bins: positive and finite (an infinite one
+// makes every response value inf/inf).
+bool valid_limit(float f) { return f > 0.0f && std::isfinite(f); }
+
 }  // namespace
 
 int fft_filter(const float* x, int n, int lo, int hi, short fft_algorithm, float* out) {
@@ -72,7 +76,7 @@ int fft_filter(const float* x, int n, int lo, int hi, short fft_algorithm, float
 }
 
 int fft_lowpass1(const float* x, int n, float fc, short fft_algorithm, float* out) {
-  if (!(fc > 0.0f)) return invalid(kBadLimit);
+  if (!valid_limit(fc)) return invalid(kBadLimit);
   const double c = fc;
   return filter_spectrum(x, n, fft_algorithm, out, [&](double k, Gain& h) {
     const double d = k * k + c * c;
@@ -82,7 +86,7 @@ int fft_lowpass1(const float* x, int n, float fc, short fft_algorithm, float* ou
 }
 
 int fft_highpass1(const float* x, int n, float fc, short fft_algorithm, float* out) {
-  if (!(fc > 0.0f)) return invalid(kBadLimit);
+  if (!valid_limit(fc)) return invalid(kBadLimit);
   const double c = fc;
   return filter_spectrum(x, n, fft_algorithm, out, [&](double k, Gain& h) {
     const double d = k * k + c * c;
@@ -92,7 +96,7 @@ int fft_highpass1(const float* x, int n, float fc, short fft_algorithm, float* o
 }
 
 int fft_bandpass(const float* x, int n, float f1, float f2, short fft_algorithm, float* out) {
-  if (!(f1 > 0.0f) || !(f2 > 0.0f)) return invalid(kBadLimit);
+  if (!valid_limit(f1) || !valid_limit(f2)) return invalid(kBadLimit);
   const double a = f1, b = f2;
   return filter_spectrum(x, n, fft_algorithm, out, [&](double k, Gain& h) {
     const double k2 = k * k, d = (k2 + b * b) * (k2 + a * a);
@@ -102,7 +106,7 @@ int fft_bandpass(const float* x, int n, float f1, float f2, short fft_algorithm,
 }
 
 int fft_notch(const float* x, int n, float f0, float b, short fft_algorithm, float* out) {
-  if (!(f0 > 0.0f)) return invalid(kBadLimit);
+  if (!valid_limit(f0) || !std::isfinite(b)) return invalid(kBadLimit);
   // q is the width |b| itself (not clamped), so that numerator and
   // denominator stay one rational response for every width.
   const double q = std::fabs(static_cast<double>(b)), F = static_cast<double>(f0) * f0, B = q * q * F;
@@ -116,7 +120,8 @@ int fft_notch(const float* x, int n, float f0, float b, short fft_algorithm, flo
 }
 
 int fft_gauss(const float* x, int n, float f0, float sigma, short fft_algorithm, float* out) {
-  if (!(sigma > 0.0f)) return invalid("Invalid sigma for Gauss filter.");
+  if (!(sigma > 0.0f) || !std::isfinite(sigma)) return invalid("Invalid sigma for Gauss filter.");
+  if (!std::isfinite(f0)) return invalid(kBadLimit);
   const double s2 = 2.0 * static_cast<double>(sigma) * sigma;
   return filter_spectrum(x, n, fft_algorithm, out, [&](double k, Gain& h) {
     const double d = std::fabs(k) - f0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "numlib/sp/fft.h"
@@ -122,6 +123,8 @@ TEST(FreqFilters, BandPassRemovesTheMean) {
 }
 
 TEST(FreqFilters, InvalidParameters) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
   std::vector<float> x(16, 1.0f), y(16);
   const char* limit = "Invalid limit frequency for this filter.";
   struct Case {
@@ -134,6 +137,14 @@ TEST(FreqFilters, InvalidParameters) {
       {[&] { return fft_bandpass(x.data(), 16, 2.0f, 0.0f, 0, y.data()); }, limit},
       {[&] { return fft_notch(x.data(), 16, 0.0f, 0.2f, 0, y.data()); }, limit},
       {[&] { return fft_gauss(x.data(), 16, 3.0f, 0.0f, 0, y.data()); }, "Invalid sigma for Gauss filter."},
+      // Non-finite parameters turned every output sample into NaN with status 0.
+      {[&] { return fft_lowpass1(x.data(), 16, kInf, 0, y.data()); }, limit},
+      {[&] { return fft_highpass1(x.data(), 16, kInf, 0, y.data()); }, limit},
+      {[&] { return fft_bandpass(x.data(), 16, 2.0f, kInf, 0, y.data()); }, limit},
+      {[&] { return fft_notch(x.data(), 16, kInf, 0.2f, 0, y.data()); }, limit},
+      {[&] { return fft_notch(x.data(), 16, 3.0f, kNan, 0, y.data()); }, limit},
+      {[&] { return fft_gauss(x.data(), 16, kNan, 1.0f, 0, y.data()); }, limit},
+      {[&] { return fft_gauss(x.data(), 16, 3.0f, kInf, 0, y.data()); }, "Invalid sigma for Gauss filter."},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;
