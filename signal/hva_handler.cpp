@@ -17,6 +17,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CTovHvaHandler, CTovFileHandler);
 namespace {
 
 constexpr const char* kTag = "Halvarind 2.0 data file";
+constexpr int kMaxChannels = 128;  // the text body keeps at most this many
 
 // The header of either layout, with the defaults a failed conversion leaves.
 struct Header {
@@ -155,6 +156,9 @@ std::string OneLine(std::string s) {
 int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
   if (!out.good()) return kHandlerCannotOpen;
   const bool grid = sig.Type == kSigGrid;
+  // The reader drops channels after the 128th: such a record cannot be
+  // stored without loss.
+  if (!grid && sig.Dim > kMaxChannels) return kHandlerDamaged;
   // Channels in chain order; the sample lines run to the longest channel.
   int32_t lines = 0;
   std::vector<const CTovChannel*> chans;

@@ -17,7 +17,8 @@ class CTovHvaHandler : public CTovFileHandler {
   // 0, -1 cannot open, -3 title refused or no memory, -5 not this format or
   // a bad header, -6 damaged body.
   int16_t Read(const char* file, CTovSignal* sig) override;
-  // 0, -1 cannot create, -6 write failure. The old file stays on failure.
+  // 0, -1 cannot create, -6 write failure or more than 128 channels (which
+  // no reader of the format keeps). The old file stays on failure.
   int16_t Write(const char* file, CTovSignal* sig) override;
 
   // Read on an open stream: the tag line decides the layout.

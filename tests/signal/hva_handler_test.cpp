@@ -291,6 +291,31 @@ TEST(TextFormats, NonFiniteSamplesReadBackUndefinedInPlace) {
   EXPECT_EQ(back.Grid.rows[0][1], kUndefined);
 }
 
+// The text body holds at most 128 channels: a wider record is refused
+// rather than written in full and read back with channels missing.
+TEST(Hva, ChannelCountBeyondWhatTheReaderKeepsIsRefused) {
+  halvarind_test::TempDir dir;
+  auto wide = [](int channels, CTovSignal& s) {
+    Fill(s, kSigChannel, std::vector<std::vector<float>>(static_cast<size_t>(channels), {1, 2}));
+    ASSERT_TRUE(s.Validate());
+  };
+  CTovSignal widest, too_wide, old, back;
+  wide(128, widest);
+  ASSERT_EQ(widest.SaveSignal(dir.file("ok.hva")), kFileHva);
+  ASSERT_EQ(back.LoadSignal(dir.file("ok.hva")), kFileHva);
+  EXPECT_EQ(back.Dim, 128);
+
+  std::string path = dir.file("wide.hva");
+  Fill(old, kSigSignal, {{7, 8}});
+  ASSERT_TRUE(old.Validate());
+  ASSERT_EQ(old.SaveSignal(path), kFileHva);
+  wide(129, too_wide);
+  EXPECT_EQ(too_wide.SaveSignal(path), -6);
+  ASSERT_EQ(back.LoadSignal(path), kFileHva);
+  EXPECT_EQ(back.Dim, 1);
+  EXPECT_EQ(std::vector<float>(back.Data, back.Data + back.Size), (std::vector<float>{7, 8}));
+}
+
 TEST(Hva, FailedSaveKeepsTheOldFile) {
   halvarind_test::TempDir dir;
   std::string path = dir.file("keep.hva");
