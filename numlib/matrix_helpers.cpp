@@ -242,8 +242,10 @@ int16_t lu_factor_copy(double** a, int32_t n, double*** lu, int32_t** index) {
 namespace {
 
 // True when a pivot of the decomposed matrix lu is zero or negligible against
-// the size of the input row it came from: the matrix is numerically singular.
-bool has_negligible_pivot(double** a, double** lu, const int32_t* index, int32_t n) {
+// the size of the (scaled) input row it came from: the matrix is numerically
+// singular. scale[i] is the factor row i of a was multiplied by before the
+// decomposition.
+bool has_negligible_pivot(double** a, double** lu, const int32_t* index, int32_t n, const double* scale) {
   std::unique_ptr<int32_t[]> perm(new (std::nothrow) int32_t[static_cast<size_t>(n) + 1]);
   if (!perm) return true;
   for (int32_t i = 1; i <= n; ++i) perm[i] = i;
@@ -255,9 +257,23 @@ bool has_negligible_pivot(double** a, double** lu, const int32_t* index, int32_t
   for (int32_t j = 1; j <= n; ++j) {
     double row_max = 0.0;
     for (int32_t k = 0; k < n; ++k) row_max = std::fmax(row_max, std::fabs(a[perm[j] - 1][k]));
-    if (std::fabs(lu[j][j]) <= n * DBL_EPSILON * row_max) return true;
+    if (std::fabs(lu[j][j]) <= n * DBL_EPSILON * row_max * scale[perm[j] - 1]) return true;
   }
   return false;
+}
+
+// A power of two that brings the largest magnitude of row i into [0.5, 1)
+// (1 for a zero or non-finite row). Scaling by it is exact, and the
+// decomposition's implicit pivoting does not depend on row scales, so the
+// inverse is unchanged while an exactly zero pivot (replaced by 1e-20) is
+// always negligible against the scaled rows.
+double row_scale(double** a, int16_t i, int16_t n) {
+  double row_max = 0.0;
+  for (int16_t j = 0; j < n; ++j) row_max = std::fmax(row_max, std::fabs(a[i][j]));
+  if (!(row_max > 0.0) || !std::isfinite(row_max)) return 1.0;
+  int e = 0;
+  std::frexp(row_max, &e);
+  return std::ldexp(1.0, -e);
 }
 
 }  // namespace
@@ -282,21 +298,30 @@ double** inverse_matrix(double** a, int16_t n) {
     release(true);
     return nullptr;
   }
-  for (int16_t i = 0; i < n; ++i)
-    for (int16_t j = 0; j < n; ++j) lu[i + 1][j + 1] = a[i][j];
+  std::unique_ptr<double[]> scale(new (std::nothrow) double[static_cast<size_t>(n) + 1]);
+  if (!scale) {
+    msg_error("Could not allocate memory for inverse_matrix!\n");
+    release(true);
+    return nullptr;
+  }
+  // The decomposition works on D a with D the row scales; a^-1 = (D a)^-1 D.
+  for (int16_t i = 0; i < n; ++i) {
+    scale[i] = row_scale(a, i, n);
+    for (int16_t j = 0; j < n; ++j) lu[i + 1][j + 1] = a[i][j] * scale[i];
+  }
   double d = 0.0;
   if (LU_decomposition(lu, n, index, &d) != 0) {
     release(true);
     return nullptr;
   }
-  if (has_negligible_pivot(a, lu, index, n)) {
+  if (has_negligible_pivot(a, lu, index, n, scale.get())) {
     msg_error("inverse_matrix: singular matrix\n");
     release(true);
     return nullptr;
   }
   for (int16_t c = 0; c < n; ++c) {
     for (int16_t i = 1; i <= n; ++i) v[i] = 0.0;
-    v[c + 1] = 1.0;
+    v[c + 1] = scale[c];
     LU_backsubstitution(lu, index, n, v);
     for (int16_t i = 1; i <= n; ++i) result[i - 1][c] = v[i];
   }

@@ -296,3 +296,30 @@ TEST(MatrixHelpers, Products) {
   EXPECT_EQ(y[1], 11.0);
   EXPECT_EQ(matrix_vector_product(A.m, 0, 3, x, y), 0);
 }
+
+// Singularity does not depend on the units of the matrix: a singular matrix
+// with small entries has no inverse (its exactly zero pivot, replaced by
+// 1e-20, is not small against entries of 1e-6), and a regular one keeps its
+// inverse at every scale.
+TEST(MatrixHelpers, InverseIsIndependentOfTheMatrixScale) {
+  const Rows singular[] = {{{1, 2}, {1, 2}}, {{1, 2, 3}, {4, 5, 6}, {5, 7, 9}}};
+  for (double scale : {1e-12, 1e-6, 1.0, 1e8}) {
+    SCOPED_TRACE(scale);
+    for (const Rows& a : singular) {
+      Rows s = a;
+      for (auto& row : s)
+        for (auto& e : row) e *= scale;
+      RecordingBridge rec;
+      Block m(to_matrix(s));
+      EXPECT_EQ(inverse_matrix(m.m, static_cast<int16_t>(s.size())), nullptr);
+      EXPECT_FALSE(rec.errors().empty());
+    }
+    // (2 1; 1 3)^-1 = (3 -1; -1 2) / 5
+    Block m(to_matrix({{2 * scale, scale}, {scale, 3 * scale}}));
+    Block inv(inverse_matrix(m.m, 2));
+    ASSERT_NE(inv.m, nullptr);
+    const double expect[2][2] = {{0.6, -0.2}, {-0.2, 0.4}};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_NEAR(inv.m[i][j] * scale, expect[i][j], 1e-15);
+  }
+}
