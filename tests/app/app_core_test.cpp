@@ -226,3 +226,18 @@ TEST_F(AppCoreTest, WithoutHomeTheUserDirectoryIsInTheWorkingDirectory) {
   }
   fs::current_path(cwd);
 }
+
+// With "Signals " of "Restore all loaded" off, an exit leaves the saved set
+// empty, while Options > Save configuration always writes it.
+TEST_F(AppCoreTest, SaveConfigurationWritesTheSignalSetEvenWhenRestoreIsOff) {
+  RecordingCore core(0);
+  ASSERT_TRUE(core.LoadArgumentFile(std::string(HALVARIND_TEST_DATA) + "/ramp.hva"));
+  core.Prefs().RestoreSignals = false;
+  core.SettingsChanged();
+  core.SaveAll(true);
+  const auto saved = fs::file_size(User() / "sig.hvs");
+  EXPECT_GT(saved, 0u);
+  EXPECT_FALSE(core.Prefs().RestoreSignals);  // back to its value
+  ASSERT_TRUE(core.RequestClose());
+  EXPECT_EQ(fs::file_size(User() / "sig.hvs"), 0u);
+}
