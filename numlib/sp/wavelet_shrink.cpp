@@ -30,7 +30,7 @@ bool shape_fits(int n, short octaves) {
 int threshold_shrink(const float* in, int n, float sigma, short octaves, float* out,
                      float (*rule)(float, double)) {
   WaveletLock lock;
-  if (!in || !out || !shape_fits(n, octaves)) return 0;
+  if (!in || !out || !shape_fits(n, octaves) || std::isnan(sigma)) return 0;
   const float r = std::sqrt(static_cast<float>(n));
   for (int k = 0; k < n; ++k) out[k] = in[k] / r;
   dwt(out, static_cast<uint32_t>(n), octaves);

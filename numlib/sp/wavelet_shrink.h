@@ -11,7 +11,8 @@
 // out = the signal rebuilt after soft thresholding (|c| > t: c - sign(c) t,
 // else 0) of the details of the DWT over `octaves` of in / sqrt(n), with
 // t = sqrt(2 ln n / n) * sigma; the result is scaled back by sqrt(n).
-// Returns n; 0 when n is not divisible by 2^octaves or octaves < 1.
+// Returns n; 0 when n is not divisible by 2^octaves, octaves < 1 or sigma is
+// NaN.
 int SoftShrinking(const float* in, int n, float sigma, short octaves, float* out);
 
 // The same with hard thresholding (|c| < t: 0, else kept).

@@ -38,6 +38,18 @@ TEST(WaveletShrink, ZeroNoiseLevelReturnsTheInput) {
   EXPECT_EQ(SoftShrinking(x.data(), 250, 0.0f, 4, out.data()), 0);  // 250 not divisible by 16
 }
 
+// A NaN noise level has no threshold: soft shrinking zeroed every detail and
+// hard shrinking kept them all, both reported as success.
+TEST(WaveletShrink, NanNoiseLevelIsRefused) {
+  use_wavelet(0, 4, 0, kBoundaryPeriodic);
+  const int n = 256;
+  std::vector<float> x = smooth(n), out(n, -7.0f);
+  for (auto f : {SoftShrinking, HardShrinking}) {
+    EXPECT_EQ(f(x.data(), n, std::nanf(""), 4, out.data()), 0);
+    for (float v : out) EXPECT_EQ(v, -7.0f);
+  }
+}
+
 // Only the details are thresholded: a constant survives any noise level.
 TEST(WaveletShrink, ApproximationPassesUnchanged) {
   use_wavelet(0, 2, 0, kBoundaryPeriodic);
