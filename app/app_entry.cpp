@@ -19,6 +19,14 @@ std::vector<std::string> argument_list(int argc, char** argv) {
   return args;
 }
 
+// Where the errors of a batch run went.
+std::string ErrorFileHint(CTovAppCore& core) {
+  const CTovSettings& s = core.Prefs();
+  if (!s.SaveErrorFile) return std::string();
+  const std::string& name = s.ErrorFileName;
+  return "; its errors are in " + (name.find('/') == std::string::npos ? core.UserDir() + "/" + name : name);
+}
+
 // The console application object of the batch and silent modes.
 class CTovConsoleApp : public wxAppConsole {
  public:
@@ -41,6 +49,7 @@ class CTovConsoleApp : public wxAppConsole {
       const bool failed = core->RunBatchCall();
       core->RequestClose();
       status = failed || errors != 0 ? 1 : 0;
+      if (failed) std::cerr << "The batch call failed" << ErrorFileHint(*core) << ".\n";
     } else {
       status = core->RunSilent();
     }

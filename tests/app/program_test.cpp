@@ -221,6 +221,7 @@ TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
     std::string err;
     EXPECT_NE(Run(args, &err), 0);
     EXPECT_NE(read_text(errors).find(c.error_text), std::string::npos) << read_text(errors);
+    EXPECT_NE(err.find("The batch call failed; its errors are in " + errors.string()), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir_ / "out.hva"));
   }
 }
