@@ -131,22 +131,44 @@ TEST(FftExact, MixedLengthsWithLargePrimeFactorsMatchTheDirectDft) {
 // A double-precision reference transform written independently of the
 // library: an iterative radix-2 FFT for powers of two and Bluestein's
 // convolution through it for every other length.
-void reference_pow2(std::vector<cd>& a, int dir) {
-  const size_t n = a.size();
+void reference_pow2(std::vector<cd>& v, int dir) {
+  // Plain doubles through a pointer (the layout of a complex array), so that
+  // unoptimised sanitizer builds run it in seconds.
+  const size_t n = v.size();
+  double* a = reinterpret_cast<double*>(v.data());
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
     j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
+    if (i < j) {
+      const double r = a[2 * i], m = a[2 * i + 1];
+      a[2 * i] = a[2 * j];
+      a[2 * i + 1] = a[2 * j + 1];
+      a[2 * j] = r;
+      a[2 * j + 1] = m;
+    }
   }
+  std::vector<double> wr, wi;
   for (size_t len = 2; len <= n; len <<= 1) {
-    std::vector<cd> w(len / 2);
-    for (size_t k = 0; k < len / 2; ++k) w[k] = std::polar(1.0, dir * 2 * kPi * static_cast<double>(k) / len);
+    const size_t half = len / 2;
+    wr.resize(half);
+    wi.resize(half);
+    for (size_t k = 0; k < half; ++k) {
+      const cd w = std::polar(1.0, dir * 2 * kPi * static_cast<double>(k) / len);
+      wr[k] = w.real();
+      wi[k] = w.imag();
+    }
+    const double* cr = wr.data();
+    const double* ci = wi.data();
     for (size_t i = 0; i < n; i += len)
-      for (size_t k = 0; k < len / 2; ++k) {
-        const cd u = a[i + k], v = a[i + k + len / 2] * w[k];
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
+      for (size_t k = 0; k < half; ++k) {
+        double* u = a + 2 * (i + k);
+        double* t = a + 2 * (i + k + half);
+        const double vr = t[0] * cr[k] - t[1] * ci[k], vi = t[0] * ci[k] + t[1] * cr[k];
+        t[0] = u[0] - vr;
+        t[1] = u[1] - vi;
+        u[0] += vr;
+        u[1] += vi;
       }
   }
 }
