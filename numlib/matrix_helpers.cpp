@@ -1,5 +1,6 @@
 #include "numlib/matrix_helpers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -263,7 +264,8 @@ bool has_negligible_pivot(double** a, double** lu, const int32_t* index, int32_t
 }
 
 // A power of two that brings the largest magnitude of row i into [0.5, 1)
-// (1 for a zero or non-finite row). Scaling by it is exact, and the
+// (1 for a zero or non-finite row; at most 2^1023, so that rows of subnormal
+// numbers are scaled up as far as a double allows). Scaling by it is exact, and the
 // decomposition's implicit pivoting does not depend on row scales, so the
 // inverse is unchanged while an exactly zero pivot (replaced by 1e-20) is
 // always negligible against the scaled rows.
@@ -273,7 +275,7 @@ double row_scale(double** a, int16_t i, int16_t n) {
   if (!(row_max > 0.0) || !std::isfinite(row_max)) return 1.0;
   int e = 0;
   std::frexp(row_max, &e);
-  return std::ldexp(1.0, -e);
+  return std::ldexp(1.0, std::min(-e, DBL_MAX_EXP - 1));
 }
 
 }  // namespace

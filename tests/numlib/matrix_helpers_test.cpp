@@ -323,3 +323,15 @@ TEST(MatrixHelpers, InverseIsIndependentOfTheMatrixScale) {
       for (int j = 0; j < 2; ++j) EXPECT_NEAR(inv.m[i][j] * scale, expect[i][j], 1e-15);
   }
 }
+
+// A row of subnormal numbers: the inverse (2 r)^-1 (1 -r; 1 r) of
+// (r r; -1 1) with r = 5e-309 is still representable.
+TEST(MatrixHelpers, InverseWithASubnormalRow) {
+  const double r = 5e-309;
+  Block m(to_matrix({{r, r}, {-1, 1}}));
+  Block inv(inverse_matrix(m.m, 2));
+  ASSERT_NE(inv.m, nullptr);
+  const double expect[2][2] = {{1.0 / (2 * r), -0.5}, {1.0 / (2 * r), 0.5}};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) EXPECT_NEAR(inv.m[i][j] / expect[i][j], 1.0, 1e-15) << i << " " << j;
+}
