@@ -144,8 +144,11 @@ int free_port() {
   return ntohs(addr.sin_port);
 }
 
+// Connects to the program's command port, trying for up to 60 s (as long as
+// Wait waits): a sanitizer build on a loaded machine can take seconds to
+// start and listen.
 int connect_retrying(int port) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
