@@ -151,6 +151,8 @@ void CTovCommandServer::Accept() {
 }
 
 void CTovCommandServer::Read(Connection& c) {
+  // One buffer per connection and poll: a client that keeps sending would
+  // otherwise hold the main thread here and starve every other client.
   uint8_t buffer[4096];
   for (;;) {
     ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
@@ -166,7 +168,7 @@ void CTovCommandServer::Read(Connection& c) {
     std::vector<CTovRequestReader::Event> events;
     c.reader.Feed(buffer, static_cast<size_t>(n), &events);
     for (const auto& e : events) Serve(c, e);
-    if (c.closed) return;
+    return;
   }
 }
 

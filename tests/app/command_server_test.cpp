@@ -219,6 +219,35 @@ TEST(CommandServerTest, EightClientsOfTwentyFiveRequestsAreAllAnswered) {
   EXPECT_EQ(f.lines.size(), static_cast<size_t>(kClients * kRequests));
 }
 
+TEST(CommandServerTest, AClientThatKeepsSendingDoesNotStarveTheOthers) {
+  // Client a always has its next request waiting by the time the last one
+  // is served; b sent one request. b must be served while a still sends.
+  constexpr int kCap = 2000;
+  int a = -1;
+  int a_served = 0;
+  int a_served_when_b = -1;
+  CTovCommandServer server{CTovCommandServer::Callbacks{[&](const std::string& line) {
+                                                          if (line == "-b") a_served_when_b = a_served;
+                                                          if (line == "-a" && ++a_served < kCap)
+                                                            send_all(a, frame("-a\n"));
+                                                          return 0;
+                                                        },
+                                                        -112, {}, {}}};
+  ASSERT_TRUE(server.Listen(false, 0));
+  a = connect_to(server.Port());
+  int b = connect_to(server.Port());
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  send_all(a, frame("-a\n"));
+  send_all(b, frame("-b\n"));
+  for (int i = 0; i < 500 && a_served_when_b < 0; ++i) server.Poll(20);
+  EXPECT_GE(a_served_when_b, 0);
+  EXPECT_LT(a_served_when_b, 100);
+  server.Close();
+  ::close(a);
+  ::close(b);
+}
+
 // A non-loopback IPv4 address of this machine, 0 when it has none.
 uint32_t other_local_address() {
   ifaddrs* list = nullptr;
