@@ -133,11 +133,12 @@ std::string& CTovMacroRun::ElementOf(int16_t variable, long element, int line) {
     return none;
   }
   const CTovMacroVar* v = frame_.variables[static_cast<size_t>(variable)];
-  long slot = v->FirstSlot + element;
-  if (element < 0 || slot > v->LastSlot) {
+  // The element is checked before it is added, so a huge index cannot wrap.
+  long slot = v->FirstSlot;
+  if (element < 0 || element > static_cast<long>(v->LastSlot) - v->FirstSlot)
     Fault("Index out of range", line);
-    slot = v->FirstSlot;
-  }
+  else
+    slot += element;
   if (slot < 0 || static_cast<size_t>(slot) >= frame_.values.size()) {
     none = "0";
     return none;

@@ -161,6 +161,11 @@ TEST_F(MacroRun, RunErrorsStopWithTheirText) {
       {"int F() { int i, z;\n i = 1 / z; i = 5; return i; }", "In line 2 : Division by zero!"},
       {"int F() { int i, z;\n i = 1 % z; return i; }", "In line 2 : Division by zero!"},
       {"int F() { int v[3]; int i; i = 3;\n v[i] = 1; return 0; }", "In line 2 : Index out of range in function (F)!"},
+      // The largest index past a variable that does not start at slot 0.
+      {"int F() { int a; int v[3]; int i; i = 9223372036854775807;\n v[i] = 1; return 0; }",
+       "In line 2 : Index out of range in function (F)!"},
+      {"int F() { int a; int v[3]; int i; i = 9223372036854775807;\n a = v[i]; return 0; }",
+       "In line 2 : Index out of range in function (F)!"},
       {"int F(signal s) { int n;\n n = s.Size; return n; }", "In line 2 : Unknown signal in function (F)!"},
       {"int R(int n) { int r;\n r = R(n + 1); return r; }", "In line 1 : Too many active calls (more than 100) in function (R)!"},
   };
