@@ -241,7 +241,9 @@ bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, s
 
 int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
                                   int channels, int32_t count) {
-  if (count < 1) return kHandlerNotFormat;
+  // An empty inter-beat-interval series is a valid record, and the writers
+  // store it with a sample count of 0; every other kind needs samples.
+  if (count < (rec.Type == kSigIbi ? 0 : 1)) return kHandlerNotFormat;
   if (step <= 0.0 && (rec.Type == kSigSignal || rec.Type == kSigChannel)) return kHandlerNotFormat;
   ReadCommentBlock(in, rec);
   channels = std::clamp(channels, 1, 128);

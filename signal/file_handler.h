@@ -90,7 +90,9 @@ class CTovFileHandler : public wxObject {
   // The sample body of the own and older text formats, from the line after
   // the header: the comment block, then one line per sample index with one
   // value per channel (TAB-separated; an empty field is a sample the channel
-  // does not have), for a contour the contour list. Returns 0 or a status.
+  // does not have), for a contour the contour list. A sample count below 1
+  // is -5, except that an inter-beat-interval series may have 0 samples.
+  // Returns 0 or a status.
   static int ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
                           int channels, int32_t count);
   // "begin comment", the comment lines (joined with "\n"), "end comment".

@@ -316,6 +316,41 @@ TEST(Hva, ChannelCountBeyondWhatTheReaderKeepsIsRefused) {
   EXPECT_EQ(std::vector<float>(back.Data, back.Data + back.Size), (std::vector<float>{7, 8}));
 }
 
+TEST(Hva, EmptyIbiSeriesReadsBackAsWritten) {
+  halvarind_test::TempDir dir;
+  std::string path = dir.file("empty_ibi.hva");
+  CTovHvaHandler h;
+  halvarind_test::ExpectEmptyIbiRoundTrip(h, path);
+  CTovSignal listed;
+  EXPECT_EQ(listed.LoadSignal(path), kFileHva);
+
+  // Only the kind whose rules allow an empty record reads one; cut or
+  // damaged headers keep their statuses.
+  const std::string body = "begin comment\n\nend comment\n";
+  auto with_size = [](std::string text, const std::string& xsize) {
+    return text.replace(text.find("xsize: 3"), 8, "xsize: " + xsize);
+  };
+  std::string ibi = Header("IBI");
+  std::string cut = ibi.substr(0, ibi.find("xunit"));
+  struct {
+    const char* name;
+    std::string text;
+    int status;
+  } cases[] = {
+      {"ibi_zero", with_size(ibi, "0") + body, 0},
+      {"ibi_negative", with_size(ibi, "-1") + body, -5},
+      {"ibi_cut_header", with_size(cut, "0"), -5},
+      {"signal_zero", with_size(Header("SIGNAL"), "0") + body, -5},
+      {"complex_zero", with_size(Header("SIGNAL COMPLEX", "1", "0", "0", "2"), "0") + body, -5},
+      {"plot_zero", with_size(Header("PLOT", "1", "0", "0", "2"), "0") + body, -5},
+      {"ibi_three_cut", ibi + "begin comment\n\nend comment\n0.8\n1", -6},
+  };
+  for (const auto& c : cases) {
+    CTovSignal s;
+    EXPECT_EQ(ReadText(c.text, s), c.status) << c.name;
+  }
+}
+
 TEST(Hva, FailedSaveKeepsTheOldFile) {
   halvarind_test::TempDir dir;
   std::string path = dir.file("keep.hva");

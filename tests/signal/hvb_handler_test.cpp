@@ -201,6 +201,21 @@ TEST(Hvb, EveryCutGivesMinusSixAndNoHeaderDrivesAllocation) {
   EXPECT_EQ(ReadBytes(negative, h), -6);
 }
 
+TEST(Hvb, EmptyIbiSeriesReadsBackAsWritten) {
+  halvarind_test::TempDir dir;
+  CTovHvbHandler h;
+  halvarind_test::ExpectEmptyIbiRoundTrip(h, dir.file("empty_ibi.hvb"));
+  CTovSignal empty;
+  halvarind_test::EmptyIbi(empty);
+
+  // A record cut anywhere still fails.
+  std::string bytes = Record(empty);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    CTovSignal cut;
+    EXPECT_LT(ReadBytes(bytes.substr(0, n), cut), 0) << n << " bytes";
+  }
+}
+
 TEST(Hvb, FileStatuses) {
   halvarind_test::TempDir dir;
   CTovSignal s;

@@ -1,6 +1,8 @@
 // Small signals for the signal-store tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -39,6 +41,32 @@ inline CTovSignal* NewSignal(const std::string& title, std::vector<float> sample
   s->SetTitle(title, 0);
   s->Validate();
   return s;
+}
+
+// An inter-beat-interval series without samples, with a title and units.
+inline void EmptyIbi(CTovSignal& s) {
+  Fill(s, kSigIbi, {{}}, 1, 0);
+  s.SetTitle("no beats", 0);
+  s.UnitX = "s";
+  s.UnitY = "ms";
+}
+
+// Writes EmptyIbi to path with handler h and expects it read back unchanged.
+template <typename Handler>
+void ExpectEmptyIbiRoundTrip(Handler& h, const std::string& path) {
+  CTovSignal empty;
+  EmptyIbi(empty);
+  ASSERT_TRUE(empty.Validate());
+  ASSERT_EQ(h.Write(path.c_str(), &empty), 0);
+  CTovSignal back;
+  ASSERT_EQ(h.Read(path.c_str(), &back), 0);
+  EXPECT_EQ(back.Type, kSigIbi);
+  EXPECT_EQ(back.GetTitle(), "no beats");
+  EXPECT_EQ(back.UnitX, "s");
+  EXPECT_EQ(back.UnitY, "ms");
+  EXPECT_EQ(back.Dim, 1);
+  EXPECT_EQ(back.GetSize(), 0);
+  EXPECT_TRUE(back.Validate());
 }
 
 }  // namespace halvarind_test
