@@ -101,6 +101,9 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
     for (int i = 0; i < count; ++i) msg_output((ResultTexts[static_cast<size_t>(i)] + "\n").c_str());
     return 0;
   }
+  // A result that cannot be saved fails the run, but the other results are
+  // still saved and drawn.
+  int result = 0;
   for (int i = 0; i < count; ++i) {
     CTovSignal* s = ResultSignals[static_cast<size_t>(i)];
     if (!s) continue;
@@ -109,9 +112,12 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
       continue;
     }
     const size_t n = static_cast<size_t>(i);
-    if (n < call.OutputFiles.size() && call.OutputFiles[n].size() > 3) s->SaveSignal(call.OutputFiles[n]);
+    if (n < call.OutputFiles.size() && call.OutputFiles[n].size() > 3 && s->SaveSignal(call.OutputFiles[n]) < 0) {
+      ReportError("Can't save signal file (%s)!", call.OutputFiles[n]);
+      result = -6;
+    }
     if (n < call.Pictures.size() && call.Pictures[n].size() > 3) Host().SavePicture(s, ParsePictureSpec(call.Pictures[n]));
     if (!bar) delete s;
   }
-  return 0;
+  return result;
 }

@@ -86,7 +86,10 @@ class CTovMacroManager : public CTovMacroCompiler {
   // function of that name ("Can't start the macro, can't find ID."), -2 its
   // ID is not stored, -3 a parameter count that differs ("Number of
   // parameters incorrect for this function"), -4 a signal file that cannot
-  // be loaded ("Can't load signal file"), -5 the run failed.
+  // be loaded ("Can't load signal file"), -5 the run failed, -6 a result
+  // signal could not be saved to its output file ("Can't save signal file
+  // (<file>)!" for each such file; the other results are still saved and
+  // drawn).
   int RunBatch(const std::string& name, const CTovMacroBatchCall& call);
 
   const std::string& Source() const { return source_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalog/catalog_macro_io.h"
@@ -34,7 +35,8 @@ class MacroBatch : public MacroIoFixture<IoModuleHost> {
     manager.CompileText(
         "export signal Shifted(signal s, float d) { signal r; r = SetShift(s, d); return r; }\n"
         "export float[2] Stats(signal s) { float v[2]; v[0] = Mean(s); v[1] = Integral(s); return v; }\n"
-        "export void Fails(signal s) { float v; v = GetValue(s, 0); v = 1 / 0; }");
+        "export void Fails(signal s) { float v; v = GetValue(s, 0); v = 1 / 0; }\n"
+        "export signal[2] Pair(signal s) { signal r[2]; r[0] = SetShift(s, 1); r[1] = SetShift(s, 2); return r; }");
   }
   void TearDown() override {
     MacroIoFixture::TearDown();
@@ -79,6 +81,40 @@ TEST_F(MacroBatch, FailuresGiveTheirCodeAndText) {
                                               "Can't load this file :" + dir + "/missing.hva",
                                               "Can't load signal file", "In line 3 : Division by zero!",
                                               "The macro (Fails) failed."}));
+}
+
+TEST_F(MacroBatch, AnOutputFileThatCannotBeWrittenFailsTheRun) {
+  // A folder that does not exist, and a name taken by a folder.
+  const std::string cases[] = {dir + "/no/such/folder/out.hva", dir + "/taken.hva"};
+  ASSERT_EQ(mkdir((dir + "/taken.hva").c_str(), 0700), 0);
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    const size_t before = rec.texts(MessageKind::Error).size();
+    CTovMacroBatchCall call;
+    call.Arguments = {{input}, {"1.5"}};
+    call.OutputFiles = {file};
+    call.Pictures = {dir + "/p.png"};
+    EXPECT_EQ(manager.RunBatch("Shifted", call), -6);
+    // The run goes on after the failed save: the picture is still tried.
+    const std::vector<std::string> errors = rec.texts(MessageKind::Error);
+    EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<long>(before), errors.end()),
+              (std::vector<std::string>{"Can't save signal file (" + file + ")!",
+                                        "Pictures are not available in this program: " + dir + "/p.png not saved."}));
+  }
+  // Each run leaves its loaded input and its unsaved result in the signal bar.
+  EXPECT_EQ(services.bar.GetCount(), 4);
+}
+
+TEST_F(MacroBatch, AFailedSaveLeavesTheOtherOutputsSaved) {
+  CTovMacroBatchCall call;
+  call.Arguments = {{input}};
+  call.OutputFiles = {dir + "/missing/first.hva", dir + "/second.hva"};
+  EXPECT_EQ(manager.RunBatch("Pair", call), -6);
+  EXPECT_EQ(rec.texts(MessageKind::Error),
+            std::vector<std::string>{"Can't save signal file (" + dir + "/missing/first.hva)!"});
+  CTovSignal out;
+  ASSERT_GE(out.LoadSignal(dir + "/second.hva"), 0);
+  EXPECT_FLOAT_EQ(out.Shift, 2.0f);
 }
 
 TEST_F(MacroBatch, PicturesAreReportedNotSkipped) {
