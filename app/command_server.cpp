@@ -104,7 +104,13 @@ bool CTovCommandServer::Listen(bool any_address, int port) {
 }
 
 void CTovCommandServer::Poll(int timeout_ms) {
-  if (listen_fd_ < 0 || polling_) return;
+  if (polling_) return;
+  if (listen_fd_ < 0) {
+    // Nothing to wait for, but the caller's loop (the silent mode's) must not
+    // spin: the timeout is waited all the same.
+    if (timeout_ms > 0) ::poll(nullptr, 0, timeout_ms);
+    return;
+  }
   struct Busy {
     bool& flag;
     explicit Busy(bool& f) : flag(f) { flag = true; }

@@ -82,7 +82,8 @@ class CTovCommandServer {
   // reads what arrived, serves complete requests and drops closed
   // connections. Requests are served one at a time, each completely; a
   // call made while a request is being served (a modal box's event loop
-  // polling again) returns at once.
+  // polling again) returns at once. Without a listening socket (the port
+  // could not be bound, or Close) it only waits timeout_ms.
   void Poll(int timeout_ms);
   size_t ConnectionCount() const { return connections_.size(); }
 

@@ -248,6 +248,23 @@ TEST(CommandServerTest, AClientThatKeepsSendingDoesNotStarveTheOthers) {
   ::close(b);
 }
 
+TEST(CommandServerTest, PollWithoutASocketStillWaitsItsTimeout) {
+  // The silent mode loops on Poll(100); a server whose port was taken must
+  // not turn that loop into a busy spin.
+  CTovCommandServer taken{CTovCommandServer::Callbacks{}};
+  ASSERT_TRUE(taken.Listen(false, 0));
+  CTovCommandServer unbound{CTovCommandServer::Callbacks{}};
+  ASSERT_FALSE(unbound.Listen(false, taken.Port()));
+  CTovCommandServer closed{CTovCommandServer::Callbacks{}};
+  ASSERT_TRUE(closed.Listen(false, 0));
+  closed.Close();
+  for (CTovCommandServer* s : {&unbound, &closed}) {
+    auto start = std::chrono::steady_clock::now();
+    s->Poll(150);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140));
+  }
+}
+
 // A non-loopback IPv4 address of this machine, 0 when it has none.
 uint32_t other_local_address() {
   ifaddrs* list = nullptr;
