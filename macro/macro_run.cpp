@@ -36,6 +36,25 @@ bool IsConstantType(int type) {
   return type == CONST_INT || type == CONST_FLOAT || type == CONST_STRING || type == CONST_BOOL;
 }
 
+// Activations and nested statement arrays of the runs on this thread. Each
+// level is a few C++ frames; bounding their sum keeps a chain of mutually
+// recursive functions (each within its own activation limit) off the end of
+// the stack.
+constexpr int kMacroMaxRunDepth = 1000;
+thread_local int run_depth = 0;
+
+struct RunDepthGuard {
+  bool entered;
+  RunDepthGuard() : entered(run_depth < kMacroMaxRunDepth) {
+    if (entered) ++run_depth;
+  }
+  ~RunDepthGuard() {
+    if (entered) --run_depth;
+  }
+  RunDepthGuard(const RunDepthGuard&) = delete;
+  RunDepthGuard& operator=(const RunDepthGuard&) = delete;
+};
+
 }  // namespace
 
 void CTovMacroInterpreter::ReportRunError(const std::string& text, int line) const {
@@ -215,6 +234,11 @@ int CTovMacroRun::RunFunction(CTovMacroFunction* function) {
   frame.values.assign(function->SlotCount, "0");
   frame_ = std::move(frame);
 
+  RunDepthGuard depth;
+  if (!depth.entered) {
+    Fault("Calls nested too deeply (more than 1000 levels)", function->Head.Result.Line);
+    return -1;
+  }
   if (function->ActiveCalls >= kMacroMaxActivations) {
     Fault("Too many active calls (more than 100)", function->Head.Result.Line);
     return -1;
@@ -240,6 +264,11 @@ int CTovMacroRun::RunFunction(CTovMacroFunction* function) {
 }
 
 int CTovMacroRun::RunItems(const std::vector<CTovMacroStatement>& items, bool inner) {
+  RunDepthGuard depth;
+  if (inner && !depth.entered) {
+    Fault("Calls nested too deeply (more than 1000 levels)", current_line_);
+    return -1;
+  }
   if (inner && ++nesting_ > kMacroMaxNesting) {
     --nesting_;
     Fault("Nesting too deep (more than 100)", current_line_);

@@ -240,3 +240,24 @@ TEST_F(MacroRun, ItemBudgetBoundsARun) {
   EXPECT_NE(rec.errors().find("Item budget exhausted in function (Forever)!"), std::string::npos);
   manager.SetItemBudget(-1);
 }
+
+TEST_F(MacroRun, MutualRecursionEndsWithAnErrorInsteadOfTheStack) {
+  // 200 functions calling each other in a ring: each stays within its own
+  // activation limit, together they would nest 20000 calls deep.
+  std::string program;
+  const int n = 200;
+  for (int k = 0; k < n; ++k)
+    program += "int F" + std::to_string(k) + "(int n) { int r;\n r = F" + std::to_string((k + 1) % n) +
+               "(n + 1); return r; }\n";
+  manager.Clear();
+  manager.CompileText(program);
+  int32_t id = manager.FindFunction("F0");
+  ASSERT_GE(id, 0) << rec.errors();
+  const size_t mark = rec.texts(MessageKind::Error).size();
+  EXPECT_EQ(manager.RunMacro(id, {{"0"}}, {}), -1);
+  std::vector<std::string> errors = ErrorsSince(mark);
+  ASSERT_FALSE(errors.empty());
+  // Each activation is two levels (the call and its statements), so the 501st
+  // call, of F100 (head on line 201), is the one refused.
+  EXPECT_EQ(errors.front(), "In line 201 : Calls nested too deeply (more than 1000 levels) in function (F100)!");
+}
