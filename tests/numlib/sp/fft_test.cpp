@@ -47,16 +47,23 @@ std::vector<cd> unit_roots(int64_t n) {
 // One bin of the DFT by direct summation in double; the angle j k mod n is
 // reduced exactly in integers.
 cd reference_bin(const Signal& x, const std::vector<cd>& roots, int k, int dir) {
+  // Plain doubles through pointers, so that unoptimised sanitizer builds
+  // run it in seconds.
   const int64_t n = x.n();
-  cd sum = 0;
+  const float* xr = x.re.data();
+  const float* xi = x.im.data();
+  const double* w = reinterpret_cast<const double*>(roots.data());
+  const double sign = dir < 0 ? -1.0 : 1.0;  // the conjugate root for the forward direction
+  double sr = 0, si = 0;
   int64_t t = 0;  // j k mod n
   for (int64_t j = 0; j < n; ++j) {
-    const cd w = roots[t];
-    sum += cd(x.re[j], x.im[j]) * (dir < 0 ? std::conj(w) : w);
+    const double wr = w[2 * t], wi = sign * w[2 * t + 1];
+    sr += xr[j] * wr - xi[j] * wi;
+    si += xr[j] * wi + xi[j] * wr;
     t += k;
     if (t >= n) t -= n;
   }
-  return sum;
+  return cd(sr, si);
 }
 
 cd reference_bin(const Signal& x, int k, int dir) { return reference_bin(x, unit_roots(x.n()), k, dir); }
