@@ -1,4 +1,5 @@
 #include "app/config_files.h"
+#include "signal/fd_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,18 +48,7 @@ bool write_file_safely(const std::string& path, const std::string& content) {
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   ::fchmod(fd, 0600);
-  const char* p = content.data();
-  size_t left = content.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  bool ok = write_fully(fd, content.data(), content.size()) == content.size();
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) ::unlink(temp.c_str());

@@ -1,4 +1,5 @@
 #include "signal/frame_services.h"
+#include "signal/fd_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,18 +81,7 @@ bool CTovFrameServices::AppendToLog(const std::string& name, const std::string& 
   std::lock_guard<std::mutex> g(log_lock_);
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  const bool ok = write_fully(fd, text.data(), text.size()) == text.size();
   ::close(fd);
   return ok;
 }

@@ -1,4 +1,5 @@
 #include "signal/sound_device.h"
+#include "signal/fd_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,13 +24,7 @@ bool CTovFileSound::Open(CTovSampleFormat, int, int) {
 }
 
 size_t CTovFileSound::Write(const uint8_t* data, size_t n) {
-  size_t done = 0;
-  while (fd_ >= 0 && done < n) {
-    ssize_t k = ::write(fd_, data + done, n - done);
-    if (k <= 0) break;
-    done += static_cast<size_t>(k);
-  }
-  return done;
+  return fd_ >= 0 ? write_fully(fd_, data, n) : 0;
 }
 
 bool CTovFileSound::Drain() { return fd_ >= 0 && ::fsync(fd_) == 0; }
