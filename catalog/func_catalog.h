@@ -82,6 +82,7 @@ class CTovFuncCatalog : public CTovFuncRunner {
   void BuildArith();      // 2000s
   void BuildFourier();    // 4000s
   void BuildGeneric();    // 1000s
+  void BuildCurveFits();  // 1550-1571: BuildGeneric calls it after EditComment
   void BuildWavelet();    // 5000s
   void BuildNonLinear();  // 6000s
   void BuildInpOut();     // 120000s
