@@ -38,4 +38,48 @@ class CTovCModulGeneric : public CTovCModulRangeDef {
 
   // --- generators, histogram and information, regressions, components,
   //     scaling analyses, statistical tests and curve fits ---
+
+  // Generators (no input): n samples from x origin 0, empty units.
+  short ConstSignal(long n, float step, float value);
+  short GaussNoise(long n, double mean, double deviation);
+  short UniformNoise(long n, double lower, double upper);
+  short PoissonNoise(long n, double expectation);
+  short FractalNoise(long n, double hurst);
+  short GreyNoise(long n, double correlationTime);
+
+  // Statistics of input 0: a histogram signal, texts to the Message window.
+  short Histogram(long bins);
+  short CentralMoment(long order, long output);
+  short Info(long output);
+  using CTovCModul::Info;  // the Report-window text stays reachable
+  // The text builders of Info fill pieces 4..18 of the text (0 or -120).
+  short InfoText(wxString* pieces);
+  short InfoTextComplex(wxString* pieces);
+  short InfoTextGrid(wxString* pieces);
+
+  // Regressions, components, transforms and scaling curves of input 0.
+  short LinRegress();
+  short ExpRegress();
+  short PowRegress();
+  short MultiLinRegress();
+  short PCA(double maxRelError);
+  short BoxCoxTrafo(double theta);
+  short HurstAnalysis(short mode);  // 0 R/S, 1 LTCA, 2 DFA
+  short BDSTest(long maxDim, double radius);
+
+  // Statistical tests: a text to the Message window and two value outputs
+  // (the statistic, then the significance); 0 or -120.
+  short TestDiffMeans(long variances);
+  short TestDiffVar();
+  short TestHistograms(long secondIsData);
+  short KSTest();
+  short WilcoxonTest();
+  short WhiteNoiseTest();
+  short NormalGaussTest();
+  short TestMean(long varianceUnknown, double testMean, double knownVariance);
+  short TestVar(double testVariance);
+
+  // The curve fits: model row `fit` of the fit table (generic_fits.cpp) with
+  // `order` terms and the start-value and flag texts of each model parameter.
+  short CurveFit(int fit, short order, const wxString* texts);
 };

@@ -272,7 +272,12 @@ int16_t iterate(MarquardtFit& fit, double s, int16_t order, int32_t nparams, dou
   for (long iteration = 0;; ++iteration) {
     msg_outputf("iteration %ld\n", iteration);
     log_state(fit.chi2(), s, *rel, fit.a(), order, nparams, false);
-    if (converged || iteration >= kMaxIterations) return 0;
+    if (converged) return 0;
+    if (iteration >= kMaxIterations) {
+      msg_outputf("The fit did not converge within %d iterations: the curve holds the parameters reached.\n",
+                  kMaxIterations);
+      return 0;
+    }
     const double previous = fit.chi2();
     if (int16_t st = fit.step(); st != 0) return st;
     if (fit.accepted()) {

@@ -47,7 +47,9 @@ int16_t read_fit_lists(int16_t order, int32_t nparams, const char* const* start_
 //
 // Stops when an accepted step lowers chi-square by a relative 1e-7 or less,
 // when chi-square is 0, when no step can lower it any more (the damping
-// factor exceeds 1e10), or after 100 iterations (no failure).
+// factor exceeds 1e10), or after 100 iterations (no failure; the log then says
+// "The fit did not converge within 100 iterations: the curve holds the
+// parameters reached.\n").
 //
 // With write_protocol != 0 one line is appended to the protocol file:
 // "OK\t" (chi^2 is 0 or chi^2 / (sum of y)^2 < 0.005) or "##\t", then the

@@ -10,6 +10,31 @@
 
 namespace {
 using R = long double;
+
+// The progress bar of one curve (none for function ID 0): at most about a
+// hundred updates; false once the user asked to abort.
+class CurveProgress {
+ public:
+  CurveProgress(int16_t id, int32_t total) : id_(id), total_(total), bar_(id ? gauge_begin(id) : 0) {}
+  ~CurveProgress() {
+    if (id_) gauge_end(bar_);
+  }
+  CurveProgress(const CurveProgress&) = delete;
+  CurveProgress& operator=(const CurveProgress&) = delete;
+  bool report(int32_t done) {
+    if (!id_ || total_ <= 0) return true;
+    const double fraction = static_cast<double>(done) / total_;
+    if (fraction - last_ < 0.01) return true;
+    last_ = fraction;
+    return gauge_update(bar_, fraction) != -1;
+  }
+
+ private:
+  int16_t id_;
+  int32_t total_;
+  int16_t bar_;
+  double last_ = 0.0;
+};
 }  // namespace
 
 int16_t box_cox(const float* x, int32_t n, double lambda, float* out) {
@@ -26,9 +51,11 @@ int16_t box_cox(const float* x, int32_t n, double lambda, float* out) {
   return 0;
 }
 
-int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m) {
+int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id) {
   const int32_t last = std::min(m, n - 2);
+  CurveProgress progress(progress_id, last);
   for (int32_t t = 1; t <= last; ++t) {
+    if (!progress.report(t)) return status::kAborted;
     const int32_t w = t + 1;
     R sum_rs = 0.0L;
     int32_t counted = 0;
@@ -56,8 +83,10 @@ int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m) {
   return 0;
 }
 
-int16_t ltca(const float* x, int32_t n, float* out, int32_t m) {
+int16_t ltca(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id) {
+  CurveProgress progress(progress_id, m);
   for (int32_t tau = 1; tau <= m; ++tau) {
+    if (!progress.report(tau)) return status::kAborted;
     const int32_t pairs = n - tau;
     if (pairs <= 0) {
       out[tau - 1] = 0.0f;
@@ -75,7 +104,7 @@ int16_t ltca(const float* x, int32_t n, float* out, int32_t m) {
   return 0;
 }
 
-int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
+int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id) {
   std::unique_ptr<double[]> y(new (std::nothrow) double[static_cast<size_t>(std::max(n, 1))]);
   if (!y) {
     msg_error("Memory allocation failed in dfa()!\n");
@@ -87,7 +116,9 @@ int16_t dfa(const float* x, int32_t n, float* out, int32_t m) {
   R run = 0.0L;
   for (int32_t i = 0; i < n; ++i) y[i] = static_cast<double>(run += x[i] - mean);
 
+  CurveProgress progress(progress_id, m);
   for (int32_t k = 2; k <= m + 1; ++k) {
+    if (!progress.report(k - 1)) return status::kAborted;
     const int32_t boxes = k <= n ? n / k : 0;
     if (boxes == 0) {
       out[k - 2] = 0.0f;

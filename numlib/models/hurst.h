@@ -8,7 +8,9 @@
 // value), curve totals in extended precision; no state is kept between calls.
 //
 // Cost: each curve value visits the whole signal, so a curve of m values
-// costs O(n m) (the callers ask for m of the order of n).
+// costs O(n m) (the callers ask for m of the order of n). With a progress_id
+// other than 0 the three curves report their progress under that function ID
+// and return -10 when the user aborts (out is then incomplete).
 #pragma once
 
 #include <cstdint>
@@ -25,16 +27,16 @@ int16_t box_cox(const float* x, int32_t n, double lambda, float* out);
 // (population form). Windows with S = 0 do not count; out is 0 when none
 // counts. A value above 0 that follows a value 0 writes "bad statistics for
 // R/S,nearly constant or linear signal \n" to the Message window. Returns 0.
-int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m);
+int16_t rs_statistics(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id = 0);
 
 // out[tau-1], tau = 1..m: the standard deviation (population form) of the
 // absolute differences |x[k + tau] - x[k]| over the n - tau pairs (0 when
 // tau >= n). Returns 0.
-int16_t ltca(const float* x, int32_t n, float* out, int32_t m);
+int16_t ltca(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id = 0);
 
 // Detrended fluctuation analysis: with the profile Y(i) = sum_{j<=i} (x[j] -
 // mean x), out[k-2], k = 2..m+1, is F(k) = sqrt(mean squared residual of
 // least-squares lines fitted to Y in each of the floor(n/k) non-overlapping
 // boxes of k samples) (0 when k > n). F grows as k^alpha: alpha = 0.5 for
-// white noise, 1.5 for a random walk. Returns 0.
-int16_t dfa(const float* x, int32_t n, float* out, int32_t m);
+// white noise, 1.5 for a random walk. Returns 0 (-1 when memory is short).
+int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id = 0);
