@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/silent_bridge.h"
 #include "numlib/bridge.h"
 #include "numlib/models/bds_test.h"
 #include "numlib/models/curve_fit.h"
@@ -14,14 +15,6 @@
 #include "tests/numlib/models/lcg_noise.h"
 
 namespace {
-
-// Texts of the routines (fit log, BDS values) go nowhere while timing.
-const bool silenced = [] {
-  BridgeSink silent;
-  silent.write = [](MessageKind, const char*) {};
-  set_bridge_sink(&silent);
-  return true;
-}();
 
 void BM_Bds(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
