@@ -117,6 +117,32 @@ TEST(GenericInfo, ComplexSignalText) {
             "Variance: 4V^2\nCenter of Mass: 0.345492s\nIntegral: (2, 3)Vs   Absolute Integral: 3.61803Vs\n\n");
 }
 
+TEST(GenericInfo, GridText) {
+  RecordingBridge bridge;
+  CTovSignal s;
+  float** rows = s.Grid.Alloc(3, 2);
+  ASSERT_NE(rows, nullptr);
+  const float cells[2][3] = {{1, -2, 3}, {4, 5, 0.5f}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) rows[r][c] = cells[r][c];
+  s.Type = kSigGrid;
+  s.Dim = 3;
+  s.Scale = 0.5f;
+  s.Shift = 1;
+  s.Grid.yshift = 10;
+  s.Grid.yscale = 2;
+  s.UnitX = "s";
+  s.UnitY = "Hz";
+  s.UnitZ = "dB";
+  s.SetTitle("g", 0);
+  GenericRun r = RunGeneric(1001, {&s}, {"0"});
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(bridge.messages(),
+            "Signal Information\n\nStatistics of signal <g>: \nNumber of data points x: 3\n"
+            "Shift x: 1 and sample distance x: 0.5s\nNumber of data points y: 2\n"
+            "Shift y: 10 and sample distance y: 2Hz\nMin. Value z : -2dB\nMax. Value z: 5dB\n");
+}
+
 TEST(GenericInfo, TooFewSamplesWriteNothing) {
   RecordingBridge bridge;
   auto s = GSig({{1}});
