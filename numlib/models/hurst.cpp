@@ -11,6 +11,34 @@
 namespace {
 using R = long double;
 
+// A double-double number (hi + lo, |lo| <= half an ulp of hi): sums and
+// products of doubles to about 32 significant digits.
+struct Exact {
+  double hi = 0.0, lo = 0.0;
+
+  static Exact sum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+  }
+  static Exact product(double a, double b) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+  }
+  Exact operator+(const Exact& o) const {
+    Exact s = sum(hi, o.hi);
+    s.lo += lo + o.lo;
+    return sum(s.hi, s.lo);
+  }
+  Exact operator+(double v) const { return *this + Exact{v, 0.0}; }
+  Exact operator-(const Exact& o) const { return *this + Exact{-o.hi, -o.lo}; }
+  Exact operator*(double v) const {
+    Exact p = product(hi, v);
+    p.lo += lo * v;
+    return sum(p.hi, p.lo);
+  }
+  double value() const { return hi + lo; }
+};
+
 // The progress bar of one curve (none for function ID 0): at most about a
 // hundred updates; false once the user asked to abort.
 class CurveProgress {
@@ -105,8 +133,12 @@ int16_t ltca(const float* x, int32_t n, float* out, int32_t m, int16_t progress_
 }
 
 int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id) {
-  std::unique_ptr<double[]> y(new (std::nothrow) double[static_cast<size_t>(std::max(n, 1))]);
-  if (!y) {
+  const size_t len = static_cast<size_t>(std::max(n, 0)) + 1;
+  std::unique_ptr<double[]> y(new (std::nothrow) double[len]);
+  // Prefix sums of Y, j Y and Y^2 (entry i sums samples 0..i-1).
+  std::unique_ptr<Exact[]> p0(new (std::nothrow) Exact[len]), p1(new (std::nothrow) Exact[len]),
+      p2(new (std::nothrow) Exact[len]);
+  if (!y || !p0 || !p1 || !p2) {
     msg_error("Memory allocation failed in dfa()!\n");
     return status::kOutOfMemory;
   }
@@ -115,6 +147,12 @@ int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_i
   if (n > 0) mean /= n;
   R run = 0.0L;
   for (int32_t i = 0; i < n; ++i) y[i] = static_cast<double>(run += x[i] - mean);
+  p0[0] = p1[0] = p2[0] = Exact{};
+  for (int32_t i = 0; i < n; ++i) {
+    p0[i + 1] = p0[i] + y[i];
+    p1[i + 1] = p1[i] + Exact::product(static_cast<double>(i), y[i]);
+    p2[i + 1] = p2[i] + Exact::product(y[i], y[i]);
+  }
 
   CurveProgress progress(progress_id, m);
   for (int32_t k = 2; k <= m + 1; ++k) {
@@ -125,21 +163,20 @@ int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_i
       continue;
     }
     // Local abscissa u = 0..k-1: mean (k-1)/2, Suu = k (k^2 - 1) / 12. Each box
-    // is summed relative to its first value, so only local magnitudes meet.
-    const double ubar = (k - 1) / 2.0, suu = static_cast<double>(k) * (static_cast<double>(k) * k - 1) / 12.0;
+    // is taken relative to its first value Y[s] (z = Y - Y[s]); its sums come
+    // from the prefix sums, which carry about 32 digits, so the differences of
+    // large totals keep the local magnitudes exact to double precision.
+    const double kd = k, ubar = (k - 1) / 2.0, suu = kd * (kd * kd - 1) / 12.0, sumU = kd * (k - 1) / 2.0;
     R rss = 0.0L;
     for (int32_t b = 0; b < boxes; ++b) {
-      const double* box = y.get() + static_cast<size_t>(b) * k;
-      const double base = box[0];
-      double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-      for (int32_t u = 0; u < k; ++u) {
-        const double z = box[u] - base;
-        s0 += z;
-        s1 += u * z;
-        s2 += z * z;
-      }
-      const double syy = s2 - s0 * s0 / k, suy = s1 - ubar * s0;
-      rss += std::max(0.0, syy - suy * suy / suu);
+      const int32_t s = b * k, e = s + k;
+      const double base = y[s];
+      const Exact sy = p0[e] - p0[s], sjy = p1[e] - p1[s], syy = p2[e] - p2[s];
+      const double s0 = (sy - Exact::product(kd, base)).value();
+      const double s1 = (sjy - sy * static_cast<double>(s) - Exact::product(sumU, base)).value();
+      const double s2 = (syy - sy * (2.0 * base) + Exact::product(base, base) * kd).value();
+      const double centred = s2 - s0 * s0 / kd, suy = s1 - ubar * s0;
+      rss += std::max(0.0, centred - suy * suy / suu);
     }
     out[k - 2] = static_cast<float>(std::sqrt(rss / (static_cast<R>(boxes) * k)));
   }

@@ -7,8 +7,9 @@
 // in double over one window or box at a time (boxes relative to their first
 // value), curve totals in extended precision; no state is kept between calls.
 //
-// Cost: each curve value visits the whole signal, so a curve of m values
-// costs O(n m) (the callers ask for m of the order of n). With a progress_id
+// Cost: each R/S and LTCA value visits the whole signal, so their curves of m
+// values cost O(n m) (the callers ask for m of the order of n); DFA takes each
+// box from prefix sums held to about 32 digits, O(n + n log m) in all. With a progress_id
 // other than 0 the three curves report their progress under that function ID
 // and return -10 when the user aborts (out is then incomplete).
 #pragma once
@@ -38,5 +39,6 @@ int16_t ltca(const float* x, int32_t n, float* out, int32_t m, int16_t progress_
 // mean x), out[k-2], k = 2..m+1, is F(k) = sqrt(mean squared residual of
 // least-squares lines fitted to Y in each of the floor(n/k) non-overlapping
 // boxes of k samples) (0 when k > n). F grows as k^alpha: alpha = 0.5 for
-// white noise, 1.5 for a random walk. Returns 0 (-1 when memory is short).
+// white noise, 1.5 for a random walk. Memory: 56 bytes a sample. Returns 0
+// (-1 when memory is short).
 int16_t dfa(const float* x, int32_t n, float* out, int32_t m, int16_t progress_id = 0);

@@ -149,3 +149,49 @@ TEST(Dfa, WhiteNoiseAndRandomWalkExponents) {
     EXPECT_NEAR(log_slope(out, [](int i) { return i + 2; }, 16, n / 8), 1.5, 0.1);
   }
 }
+
+// The fluctuation of every box size against the definition summed directly:
+// the profile of the mean-removed signal, per box the least-squares line by
+// its normal equations, all in extended precision.
+TEST(Dfa, EveryBoxSizeMatchesTheDirectDefinition) {
+  const int n = 3000;
+  const std::vector<float> noise = lcg_noise(n, 7);
+  std::vector<float> walk(n);
+  double s = 0;
+  std::vector<float> drift(n);  // noise on a steep ramp: a profile of 10^6 with fractions
+  for (int i = 0; i < n; ++i) {
+    walk[i] = static_cast<float>(s += noise[i]);
+    drift[i] = static_cast<float>(i) + noise[i];
+  }
+  for (const std::vector<float>* x : {&noise, static_cast<const std::vector<float>*>(&walk),
+                                      static_cast<const std::vector<float>*>(&drift)}) {
+    std::vector<float> out(n - 2);
+    ASSERT_EQ(dfa(x->data(), n, out.data(), n - 2), 0);
+    long double mean = 0;
+    for (float v : *x) mean += v;
+    mean /= n;
+    std::vector<long double> y(n);
+    long double run = 0;
+    for (int i = 0; i < n; ++i) y[i] = run += (*x)[i] - mean;
+    for (int k = 3; k <= n - 1; k += (k < 50 ? 1 : 37)) {
+      long double rss = 0;
+      const int boxes = n / k;
+      for (int b = 0; b < boxes; ++b) {
+        long double su = 0, suu = 0, sy = 0, suy = 0;
+        for (int u = 0; u < k; ++u) {
+          su += u;
+          suu += static_cast<long double>(u) * u;
+          sy += y[b * k + u];
+          suy += u * y[b * k + u];
+        }
+        const long double slope = (k * suy - su * sy) / (k * suu - su * su), icpt = (sy - slope * su) / k;
+        for (int u = 0; u < k; ++u) {
+          const long double r = y[b * k + u] - icpt - slope * u;
+          rss += r * r;
+        }
+      }
+      const double want = static_cast<double>(std::sqrt(rss / (static_cast<long double>(boxes) * k)));
+      EXPECT_NEAR(out[k - 2], want, 2e-6 * want) << "k = " << k;
+    }
+  }
+}
