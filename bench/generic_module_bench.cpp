@@ -2,7 +2,7 @@
 // Execute, output signal), at the sizes users meet: signal information and
 // histogram of 10^7 samples, the linear regression of 10^7 samples, the BDS
 // test of 10^4 samples, a Gauss fit of 10^5 points and the DFA curve of 10^5
-// samples (quadratic: boxes up to the signal size).
+// samples (boxes up to the signal size).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,6 +82,6 @@ void BM_DFA(benchmark::State& state) {
   auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 5));
   Run(state, 1507, s.get(), {});
 }
-BENCHMARK(BM_DFA)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DFA)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
