@@ -107,13 +107,18 @@ short CTovCModulGeneric::InfoText(wxString* p) {
   p[6] = wxString::Format(" , and Max. Value %g", static_cast<double>(*highest)) + uy;
   p[7] = wxString::Format(" at %g", xOf(highest)) + ux + "\n";
 
+  // Totals in extended precision; the moments of the deviations, which are
+  // small and of one sign (even powers), in double.
   const long double mean = s.Mean();
-  long double m2 = 0, m3 = 0, m4 = 0, absDev = 0, sum = 0, absSum = 0, weighted = 0;
+  const double meanD = static_cast<double>(mean);
+  double m2 = 0, m3 = 0, m4 = 0, absDev = 0;
+  long double sum = 0, absSum = 0, weighted = 0;
   for (size_t k = 0; k < n; ++k) {
-    const long double v = s.values[k], d = v - mean;
-    m2 += d * d;
-    m3 += d * d * d;
-    m4 += d * d * d * d;
+    const float v = s.values[k];
+    const double d = v - meanD, d2 = d * d;
+    m2 += d2;
+    m3 += d2 * d;
+    m4 += d2 * d2;
     absDev += std::fabs(d);
     sum += v;
     absSum += std::fabs(v);
