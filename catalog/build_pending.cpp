@@ -7,4 +7,3 @@ void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildCurveFits() {}
 void CTovFuncCatalog::BuildWavelet() {}
-void CTovFuncCatalog::BuildNonLinear() {}
