@@ -25,6 +25,8 @@ short CTovCModulNonLinear::RecurrPlot(short neighbours, short step, short emb, f
     Error(nonlinear_text::kTooLarge);
     return kRunFailed;
   }
+  int32_t vectors = 0;
+  if (!DelayVectors(n, 1, emb, 2, &vectors)) return kRunFailed;
   step = static_cast<short>(std::max<long>(1, std::min<long>(step, n / 10)));
   const long points = (n / step) * neighbours;
   if (points <= 0) {
@@ -85,7 +87,9 @@ short CTovCModulNonLinear::CorrDimension(long tau, long lowest, long highest, do
     Error(nonlinear_text::kCheckParameters);
     return kRunFailed;
   }
-  if (!RadiiInOrder(1, r1, r2) || !GapFree(1)) return kRunFailed;
+  int32_t vectors = 0;
+  if (!RadiiInOrder(1, r1, r2) || !DelayVectors(Inputs[0].Size, tau, highest, 2, &vectors) || !GapFree(1))
+    return kRunFailed;
   const CTovModInput& in = Inputs[0];
   const long dims = highest - lowest + 1;
   float* out = NewBuffer(dims);
@@ -127,7 +131,9 @@ short CTovCModulNonLinear::FNN(long tau, long highest, double rtol, double atol)
     Error(nonlinear_text::kCheckParameters);
     return kRunFailed;
   }
-  if (!GapFree(1)) return kRunFailed;
+  // The routine needs at least 10 points with a follower in the highest dimension.
+  int32_t vectors = 0;
+  if (!DelayVectors(Inputs[0].Size, tau, highest + 1, 10, &vectors) || !GapFree(1) || !Varies()) return kRunFailed;
   const CTovModInput& in = Inputs[0];
   float* out = NewBuffer(highest);
   if (!out) return kRunFailed;

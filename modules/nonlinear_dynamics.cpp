@@ -16,7 +16,7 @@ constexpr long kLeastWindow = 20;
 }  // namespace
 
 short CTovCModulNonLinear::LyapunovSpect(long emb, long neighbours, long degree) {
-  if (!GapFree(1)) return kRunFailed;
+  if (!FitsLocalMaps(emb, neighbours)) return kRunFailed;
   const CTovModInput& in = Inputs[0];
   if (lyapunov_exponents(in.Data, static_cast<int32_t>(in.Size), ClampToInt32(emb), ClampToInt32(neighbours),
                          ClampToInt32(degree), in.Scale) != 0)
@@ -25,7 +25,7 @@ short CTovCModulNonLinear::LyapunovSpect(long emb, long neighbours, long degree)
 }
 
 short CTovCModulNonLinear::LLE(long emb, long neighbours, long degree) {
-  if (!GapFree(1)) return kRunFailed;
+  if (!FitsLocalMaps(emb, neighbours)) return kRunFailed;
   const CTovModInput& in = Inputs[0];
   float lambda = 0;
   if (llexpo(in.Data, static_cast<int32_t>(in.Size), ClampToInt32(emb), ClampToInt32(neighbours),
@@ -45,7 +45,7 @@ short CTovCModulNonLinear::MomLLE(long emb, long neighbours, long degree, long w
     Error(nonlinear_text::kTooManySteps);
     return kRunFailed;
   }
-  if (!GapFree(1)) return kRunFailed;
+  if (!FitsLocalMaps(emb, neighbours)) return kRunFailed;
   float* out = NewBuffer(steps);
   if (!out) return kRunFailed;
   if (windlyap(in.Data, static_cast<int32_t>(n), ClampToInt32(steps), ClampToInt32(window), ClampToInt32(emb),

@@ -84,6 +84,22 @@ bool CTovCModulNonLinear::GapFree(short count) {
   return true;
 }
 
+bool CTovCModulNonLinear::Varies() {
+  if (Inputs[0].MaxY > Inputs[0].MinY) return true;
+  Error(nonlinear_text::kConstant);
+  return false;
+}
+
+bool CTovCModulNonLinear::FitsLocalMaps(long emb, long neighbours) {
+  if (!GapFree(1) || !Varies()) return false;
+  // Every reference point needs that many other vectors, and one to follow it.
+  if (Inputs[0].Size < emb + neighbours + 2) {
+    Error(nonlinear_text::kTooShortForNeighbours);
+    return false;
+  }
+  return true;
+}
+
 void CTovCModulNonLinear::Output(float* data, long n, const char* title) {
   SetData(data, n);
   SetTitle(title, 2);

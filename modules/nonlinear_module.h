@@ -56,6 +56,11 @@ class CTovCModulNonLinear : public CTovCModulRangeDef {
  private:
   // True when inputs 0..count-1 hold no undefined sample; else the error text.
   bool GapFree(short count);
+  // True when input 0 varies; else the error text.
+  bool Varies();
+  // True when input 0 (gap-free and varying) holds enough delay vectors (delay
+  // 1) for a local map from `neighbours` neighbours; else the error text.
+  bool FitsLocalMaps(long emb, long neighbours);
   // Appends an output of n samples (the buffer leaves the scratch list) with
   // the title "<title>(t0)".
   void Output(float* data, long n, const char* title);

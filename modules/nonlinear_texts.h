@@ -11,6 +11,9 @@ inline constexpr const char* kCheckParameters = "Check parameters!";
 inline constexpr const char* kDeltaInputs = "Delta-Test needs at least two input signals!";
 inline constexpr const char* kRadiiOrder = "The upper radius must be larger than the lower radius.";
 inline constexpr const char* kTooShortForEmbedding = "Signal too short for this embedding dimension and delay.";
+inline constexpr const char* kTooShortForNeighbours =
+    "Signal too short for this embedding dimension and number of neighbors.";
+inline constexpr const char* kConstant = "The signal is constant: this function needs a varying series.";
 inline constexpr const char* kGaps = "The signal has undefined samples: this function needs a series without gaps.";
 
 inline constexpr const char* kLargestExponent = "Largest Lyapunov exponent (LLE):\n%f ";
