@@ -59,6 +59,11 @@ short CTovCModulNonLinear::CorrIntegral(long tau, long emb, double r1, double r2
                            static_cast<float>(in.MaxY), ClampToInt32(tau), ClampToInt32(emb), r1,
                            ClampToInt32(steps), out, std::exp(g)) < 0)
     return kRunFailed;
+  // The routine writes 0 for a radius without any close pair. The integral
+  // never falls as the radius grows, so a 0 before a negative logarithm is
+  // such a radius: it becomes a gap, not log C = 0 (C = 1).
+  for (long k = steps - 1; k >= 0; --k)
+    if (out[k] == 0.0f && (out[k + 1] < 0.0f || out[k + 1] == kUndefined)) out[k] = kUndefined;
   Output(out, steps + 1, "CorrInt");
   SetScale(static_cast<float>(g / std::log(10.0)));
   SetShift(static_cast<float>(std::log10(r1)));

@@ -52,10 +52,7 @@ TEST(NonlinearDimensions, RecurrencePlotRefusesTooLargeSignals) {
 // Ordered pairs of the 2-dimensional delay vectors (i, i+1) of a ramp 0..100
 // within K samples of each other: 2 (K N - K (K+1)/2) of N (N-1), N = 100.
 // Their Euclidean distance is sqrt(2) |i - j|.
-double RampIntegral(int K) {
-  const double N = 100;
-  return 2 * (K * N - K * (K + 1) / 2.0) / (N * (N - 1));
-}
+double RampIntegral(int K, double N = 100) { return 2 * (K * N - K * (K + 1) / 2.0) / (N * (N - 1)); }
 
 TEST(NonlinearDimensions, CorrelationIntegralOfARampIsTheCountOfCloseIndexPairs) {
   // Radii of 5.05, 7.12 and 10.05 (the range is 100) hold the pairs up to 3,
@@ -71,6 +68,19 @@ TEST(NonlinearDimensions, CorrelationIntegralOfARampIsTheCountOfCloseIndexPairs)
   EXPECT_EQ(r.out->GetTitle(), "CorrInt(a)");
   EXPECT_EQ(r.out->UnitX, "log(r)");
   EXPECT_EQ(r.out->UnitY, "log(C)");
+}
+
+TEST(NonlinearDimensions, RadiiWithoutAnyClosePairAreGapsInTheCorrelationIntegral) {
+  // Samples 0, 10, 20, ..., 100: no two vectors are closer than 10 sqrt 2,
+  // 0.141 of the range; the radii 0.01 .. 0.2 in 4 steps are 0.01, 0.021,
+  // 0.045, 0.095, 0.2.
+  auto s = Sig(Ramp(11, 0, 10));
+  const auto r = RunFunction(6002, {s.get()}, {"1", "2", "0.01", "0.2", "4"});
+  ASSERT_EQ(r.result, 1) << r.errors;
+  const std::vector<float> c = Samples(r.out);
+  ASSERT_EQ(c.size(), 5u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k], kUndefined) << k;
+  EXPECT_NEAR(c[4], std::log10(RampIntegral(1, 10)), 1e-5);
 }
 
 TEST(NonlinearDimensions, CorrelationIntegralAxisAndRefusedRadii) {
