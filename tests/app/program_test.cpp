@@ -321,6 +321,23 @@ TEST_F(ProgramTest, NonlinearBatchCallsWriteTheirResultsAndTexts) {
   EXPECT_NEAR(std::stod(text.substr(33)), 0.42, 0.03);
   EXPECT_NE(text.find(" nats/s\n"), std::string::npos) << text;
 
+  // Any number of inputs: the Delta test takes them from a macro as a signal array.
+  write_text(dir_ / "delta.hvm",
+             "export signal D(signal a, signal b, signal c) { signal s[3]; signal r; s[0] = a; s[1] = b; "
+             "s[2] = c; r = DeltaTest(s, 1); return r; }\n");
+  fs::remove(messages);
+  EXPECT_EQ(Run({"-b", "-mdelta.hvm:D(henon.hva,ci.hva,henon.hva)", "-odelta.hva", "-e" + errors.string(),
+                 "-r" + messages.string()},
+                &err),
+            0)
+      << err << read_text(errors);
+  EXPECT_EQ(read_text(messages).rfind("Dependability Indices from Delta-Test:\nSignal  1: Reference Signal\n"
+                                      "Signal  3: ",
+                                      0),
+            0u)
+      << read_text(messages);
+  EXPECT_EQ(samples_of(dir_ / "delta.hva").size(), 2u);
+
   fs::remove(errors);
   EXPECT_NE(Run({"-b", "-m:CorrDimension(henon.hva,1,3,3,0.11,0.13)", "-ocd.hva", "-e" + errors.string()}, &err), 0);
   const std::string refused = read_text(errors);
