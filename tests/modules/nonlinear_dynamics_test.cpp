@@ -127,9 +127,9 @@ TEST(NonlinearDynamics, NoiseReductionsBringANoisyHenonSeriesCloserToTheCleanOne
   EXPECT_EQ(Samples(s.get()), h.noisy);
 }
 
-TEST(NonlinearDynamics, AnAbortedNoiseReductionFailsWithoutAnErrorText) {
+TEST(NonlinearDynamics, AnAbortedRunFailsWithoutAnErrorText) {
   auto s = Sig(test_series::henon(2000));
-  for (int32_t id : {6008, 6009}) {
+  for (int32_t id : {6008, 6009, 6002, 6007, 6010, 6011, 6003, 6017, 6018}) {
     const auto r = RunFunction(id, {s.get()}, {}, 2);
     EXPECT_EQ(r.result, kRunFailed) << id;
     EXPECT_EQ(r.errors, "") << id;
