@@ -3,7 +3,10 @@
 # programs (d2, false_nearest, mutual) are installed, the same computations
 # with them on the same data: Henon map, 20000 points for the correlation sum
 # (embedding 2..6, 30 radii) and the false nearest neighbours (dimensions
-# 1..8), 10^5 points for the mutual information (50 lags).
+# 1..8), 10^5 points for the mutual information (50 lags). Then the same
+# functions through the nonlinear module (bench_nonlinear_module, 20000
+# points each, also the largest Lyapunov exponent and the simple noise
+# reduction) beside mutual, lyap_k and ghkss on those 20000 points.
 # Usage: bench/nonlinear_compare.sh <build directory>
 set -eu
 build=${1:-build}
@@ -12,6 +15,8 @@ bench="$build/bench/bench_nonlinear"
 
 echo "== Halvarind"
 "$bench" --benchmark_format=console
+module_bench="$build/bench/bench_nonlinear_module"
+[ -x "$module_bench" ] && "$module_bench" --benchmark_format=console
 
 if ! command -v d2 >/dev/null 2>&1; then
   echo "== TISEAN: not installed (d2, false_nearest, mutual not on PATH); nothing to compare"
@@ -37,3 +42,6 @@ echo "== TISEAN"
 echo "d2 (m 2..6, 30 radii, all pairs):   $(seconds d2 -d1 -M1,6 -t0 -#30 -N0 -o "$work/d2" "$work/h20k") s"
 echo "false_nearest (m 1..8):             $(seconds false_nearest -m1 -M1,8 -d1 -f10 -t0 -o "$work/fnn" "$work/h20k") s"
 echo "mutual (50 lags):                   $(seconds mutual -D49 -o "$work/mi" "$work/h100k") s"
+echo "mutual (50 lags, 20000 points):     $(seconds mutual -D49 -o "$work/mi20k" "$work/h20k") s"
+echo "lyap_k (m 2, delay 1):              $(seconds lyap_k -m2 -M2 -d1 -s50 -o "$work/lyap" "$work/h20k") s"
+echo "ghkss (m 5, q 3, 10 neighbours):    $(seconds ghkss -m5 -q3 -k10 -i2 -o "$work/nr" "$work/h20k") s"

@@ -6,4 +6,3 @@ void CTovFuncCatalog::BuildAnalyse() {}
 void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildWavelet() {}
-void CTovFuncCatalog::BuildNonLinear() {}

@@ -237,9 +237,10 @@ int lazy(float* x, int32_t n, int32_t m, int32_t d, float frac) {
     eps = rms;
   }
   gauge.close();
+  // A pass stops early only when the user aborts: no error to report.
   if (!ok) {
-    msg_error("\nError in simple noise reduction or function aborted!\n\n");
-    return 0;
+    msg_report("User abort!");
+    return status::kAborted;
   }
   msg_report("\nfinished simple noise reduction successfully!\n\n");
   return n;
@@ -289,7 +290,7 @@ int svd_noise_reduction(int32_t n, const float* x, float* out, int32_t m, int32_
   gauge.close();
   if (rc == status::kAborted) {
     msg_report("User abort!");
-    return 0;
+    return status::kAborted;
   }
   msg_report("\ndynamical noise reduction finished successfully!\n");
   return n;

@@ -3,8 +3,10 @@
 // fixed 100 x 100 grid (neighbour::Grid100, one per call) in the maximum norm
 // over the backward vectors (x[p], x[p-d], ..., x[p-(m-1)d]); frac is the
 // neighbourhood size as a fraction of the data range. Both report their course
-// in the Report window and return n on success, 0 on failure or abort. All
-// work memory is sized from the parameters and belongs to the call.
+// in the Report window and return n on success, 0 on failure (with an error
+// text) and -10 when the user aborts (only "User abort!" in the Report
+// window). All work memory is sized from the parameters and belongs to the
+// call.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -279,4 +280,68 @@ TEST_F(ProgramTest, InteractiveRunWithoutADisplaySaysSo) {
   std::string err;
   EXPECT_EQ(Run({}, &err), 1);
   EXPECT_NE(err.find("no display"), std::string::npos);
+}
+
+// Nonlinear functions from the batch command line: a result signal, a result
+// text in the message file, and a refused call that writes no file.
+TEST_F(ProgramTest, NonlinearBatchCallsWriteTheirResultsAndTexts) {
+  {
+    std::vector<float> x;
+    double a = 0.1, b = 0.0;
+    for (int i = 0; i < 3000; ++i) {
+      const double next = 1.0 - 1.4 * a * a + b;
+      b = 0.3 * a;
+      a = next;
+      if (i >= 1000) x.push_back(static_cast<float>(a));
+    }
+    CTovSignal henon;
+    float* data = new float[x.size() + 2];
+    std::copy(x.begin(), x.end(), data);
+    henon.SetData(data, static_cast<int32_t>(x.size()));
+    henon.Scale = 1;
+    henon.UnitX = "s";
+    henon.SetTitle("henon", 0);
+    henon.Validate();
+    ASSERT_GE(henon.SaveSignal((dir_ / "henon.hva").string()), 0);
+  }
+  const fs::path errors = dir_ / "err.txt", messages = dir_ / "msg.txt";
+  std::string err;
+  EXPECT_EQ(Run({"-b", "-m:CorrIntegral(henon.hva,1,2,0.03,0.2,6)", "-oci.hva", "-e" + errors.string()}, &err), 0)
+      << err << read_text(errors);
+  CTovSignal ci;
+  ASSERT_GE(ci.LoadSignal((dir_ / "ci.hva").string()), 0);
+  EXPECT_EQ(ci.GetSize(), 7);
+  EXPECT_NEAR(ci.Shift, std::log10(0.03), 1e-5);
+  EXPECT_EQ(ci.GetTitle(), "CorrInt(henon)");
+
+  EXPECT_EQ(Run({"-b", "-m:LLE(henon.hva,2,12,2)", "-e" + errors.string(), "-r" + messages.string()}, &err), 0)
+      << err << read_text(errors);
+  const std::string text = read_text(messages);
+  ASSERT_EQ(text.rfind("Largest Lyapunov exponent (LLE):\n", 0), 0u) << text;
+  EXPECT_NEAR(std::stod(text.substr(33)), 0.42, 0.03);
+  EXPECT_NE(text.find(" nats/s\n"), std::string::npos) << text;
+
+  // Any number of inputs: the Delta test takes them from a macro as a signal array.
+  write_text(dir_ / "delta.hvm",
+             "export signal D(signal a, signal b, signal c) { signal s[3]; signal r; s[0] = a; s[1] = b; "
+             "s[2] = c; r = DeltaTest(s, 1); return r; }\n");
+  fs::remove(messages);
+  EXPECT_EQ(Run({"-b", "-mdelta.hvm:D(henon.hva,ci.hva,henon.hva)", "-odelta.hva", "-e" + errors.string(),
+                 "-r" + messages.string()},
+                &err),
+            0)
+      << err << read_text(errors);
+  EXPECT_EQ(read_text(messages).rfind("Dependability Indices from Delta-Test:\nSignal  1: Reference Signal\n"
+                                      "Signal  3: ",
+                                      0),
+            0u)
+      << read_text(messages);
+  EXPECT_EQ(samples_of(dir_ / "delta.hva").size(), 2u);
+
+  fs::remove(errors);
+  EXPECT_NE(Run({"-b", "-m:CorrDimension(henon.hva,1,3,3,0.11,0.13)", "-ocd.hva", "-e" + errors.string()}, &err), 0);
+  const std::string refused = read_text(errors);
+  EXPECT_EQ(refused.rfind("Check parameters!\n", 0), 0u) << refused;
+  EXPECT_EQ(refused.find("Error"), std::string::npos) << refused;
+  EXPECT_FALSE(fs::exists(dir_ / "cd.hva"));
 }

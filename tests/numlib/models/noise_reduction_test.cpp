@@ -99,16 +99,18 @@ TEST(NoiseReduction, RefusedParametersAndAbort) {
   {
     RecordingBridge rec;
     rec.AbortAfterUpdates(2);
-    EXPECT_EQ(svd_noise_reduction(2000, x.data(), y.data(), 3, 1, 5, 1, 0.05f, 1), 0);
+    EXPECT_EQ(svd_noise_reduction(2000, x.data(), y.data(), 3, 1, 5, 1, 0.05f, 1), -10);
     EXPECT_EQ(rec.reports().substr(rec.reports().size() - 11), "User abort!");
+    EXPECT_EQ(rec.errors(), "");
     EXPECT_EQ(rec.begun(), std::vector<int>{6009});
     EXPECT_EQ(rec.ended(), 1);
   }
   {
     RecordingBridge rec;
     rec.AbortAfterUpdates(2);
-    EXPECT_EQ(lazy(x.data(), 2000, 3, 1, 0.05f), 0);
+    EXPECT_EQ(lazy(x.data(), 2000, 3, 1, 0.05f), -10);
     EXPECT_EQ(rec.begun(), std::vector<int>{6008});
+    EXPECT_EQ(rec.errors(), "");
   }
 }
 

@@ -1,0 +1,83 @@
+// Runs of nonlinear catalogue functions through the module, as the runner
+// makes them: module from the factory, parameter texts (the record's initial
+// values where a test gives none), parameter check, the record's kind masks
+// and output validation, with every message recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/func_catalog.h"
+#include "catalog/module_fixture.h"
+#include "catalog/module_registry.h"
+#include "modules/nonlinear_module.h"
+#include "recording_bridge.h"
+
+namespace nonlinear_test {
+
+inline const CTovFuncCatalog& Catalogue() {
+  static const CTovFuncCatalog catalog(nullptr);
+  return catalog;
+}
+
+// A single-channel signal with x step dt, origin t0 and the x unit "s".
+inline std::unique_ptr<CTovSignal> Sig(const std::vector<float>& x, float dt = 1, float t0 = 0, const char* title = "a",
+                                       const char* unitX = "s") {
+  auto s = MakeSignal({x}, dt, t0, title);
+  s->UnitX = unitX;
+  s->UnitY = "V";
+  s->Validate();
+  return s;
+}
+
+struct Run {
+  std::unique_ptr<CTovCModul> module;
+  short result = 0;
+  CTovSignal* out = nullptr;  // the validated output, when there is one
+  std::string errors, messages;
+  std::vector<std::string> message_texts;
+  std::vector<int> gauges;  // function IDs of the progress bars opened
+};
+
+// abortAfter > 0: the progress bridge answers "abort" from that update on.
+inline Run RunFunction(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<std::string>& params = {},
+                       int abortAfter = 0) {
+  const CTovFuncRecord* rec = Catalogue().Find(id);
+  Run r;
+  EXPECT_NE(rec, nullptr) << id;
+  if (!rec) return r;
+  RecordingBridge bridge;
+  bridge.AbortAfterUpdates(abortAfter);
+  r.module = CreateModuleFor(id);
+  EXPECT_NE(dynamic_cast<CTovCModulNonLinear*>(r.module.get()), nullptr) << id;
+  r.module->FunctionId = id;
+  r.module->FunctionName = rec->Name;
+  for (CTovSignal* s : inputs) r.module->AddInput(s);
+  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
+    const CTovParamRecord& p = rec->Params[i];
+    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : p.Value.value_or(p.Default));
+  }
+  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
+  r.result = r.module->RunFunction(id, rec->InKind.data());
+  if (r.result == 1 && r.module->ResultCount == 1 && r.module->ValidateOutput(0)) r.out = r.module->GetOutput(0);
+  r.errors = bridge.errors();
+  r.messages = bridge.messages();
+  r.message_texts = bridge.texts(MessageKind::Message);
+  r.gauges = bridge.begun();
+  return r;
+}
+
+inline std::vector<float> Samples(const CTovSignal* s, int16_t channel = 1) { return ChannelOf(s, channel); }
+
+// n samples of a unit sine of the given period (in samples).
+inline std::vector<float> Sine(int n, double period) {
+  std::vector<float> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * M_PI * i / period));
+  return v;
+}
+
+}  // namespace nonlinear_test
