@@ -2,6 +2,7 @@
 // cross correlation, cross spectrum and cross phase, and the Hilbert family.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -16,11 +17,14 @@ namespace {
 constexpr short kHannWindow = 4;
 constexpr const char* kNoMemory = "Memory allocation failed.";
 
-// The smallest power of two not below n, at least 2.
+constexpr const char* kTooLong = "Signals too long for the transform.";
+
+// The smallest power of two not below n, at least 2; 0 when it exceeds the
+// lengths the transforms take.
 long PowerOfTwoAbove(long n) {
   long p = 2;
   while (p < n) p *= 2;
-  return p;
+  return p <= std::numeric_limits<int>::max() / 2 ? p : 0;
 }
 
 // Progress of a loop under a function's bar: Update answers false once the
@@ -177,6 +181,10 @@ short CTovCModulAnalyse::Convol() {
   Aligned al;
   if (!AlignTwo(3, &al)) return kRunFailed;
   const long N = al.n, P = PowerOfTwoAbove(N);
+  if (P == 0) {
+    Error(kTooLong);
+    return kRunFailed;
+  }
   float *a = nullptr, *b = nullptr;
   float* c = NewBuffer(P);
   if (!c || CopyToBuffer(al.a, N, &a, P) < 0 || CopyToBuffer(al.b, N, &b, P) < 0 ||
@@ -198,6 +206,10 @@ short CTovCModulAnalyse::CrossCorr() {
   Aligned al;
   if (!AlignTwo(3, &al)) return kRunFailed;
   const long N = al.n, P = PowerOfTwoAbove(N);
+  if (P == 0) {
+    Error(kTooLong);
+    return kRunFailed;
+  }
   // The aligned length of input 0: input 1 keeps its own unless it was resampled.
   const long n0 = al.resampled == 0 ? N + 1 - AlignWork[1].Size : AlignWork[0].Size;
   float *a = nullptr, *b = nullptr;
@@ -221,8 +233,9 @@ short CTovCModulAnalyse::CrossCorr() {
 short CTovCModulAnalyse::CrossSpect(long window, long overlap) {
   Aligned al;
   if (!AlignTwo(0, &al)) return kRunFailed;
-  const long w = std::min(window, al.n);
-  float* S = NewBuffer(al.n);
+  // The segment length the routine uses: at least 2, at most the aligned length.
+  const long w = std::max(2L, std::min(window, al.n));
+  float* S = NewBuffer(std::max(al.n, 2L));
   if (!S || cross_spectrum(al.a, al.b, static_cast<int>(al.n), static_cast<int>(w), static_cast<int>(overlap),
                            FuncOptions.WindowType, FuncOptions.FftType, S) < 0)
     return kRunFailed;
@@ -244,6 +257,10 @@ short CTovCModulAnalyse::CrossPhase() {
   Aligned al;
   if (!AlignTwo(0, &al)) return kRunFailed;
   const long P = PowerOfTwoAbove(al.n);
+  if (P == 0) {
+    Error(kTooLong);
+    return kRunFailed;
+  }
   float *a = nullptr, *b = nullptr;
   float* ph = NewBuffer(P);
   if (!ph || CopyToBuffer(al.a, al.n, &a, P) < 0 || CopyToBuffer(al.b, al.n, &b, P) < 0 ||

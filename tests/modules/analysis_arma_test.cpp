@@ -243,13 +243,15 @@ TEST(AnalysisMomentaryArma, BandPowerCoherenceAndDependence) {
   EXPECT_FLOAT_EQ(p.out()->Scale, 0.04f);
   EXPECT_STREQ(p.out()->Title, "MomARMABandPow(a)");
 
-  Outcome c = RunAnalysis(3105, {a.get(), b.get()}, {"0", "50", "2", "1", "1", "0.01", "50", "10"});
+  // The MA order keeps its value text 0.0 below its range: adjusted to 1.
+  Outcome c = RunAnalysis(3105, {a.get(), b.get()}, {"0", "50", "2"});
   ASSERT_EQ(c.result, 2) << bridge.errors();
+  EXPECT_NE(bridge.errors().find("Adjusted value from 0 to 1."), std::string::npos) << bridge.errors();
   ASSERT_EQ(c.outs.size(), 2u);
   EXPECT_EQ(c.samples().size(), 50u);
   EXPECT_STREQ(c.outs[0]->Title, "Coherence[   0-  50/]s(a)");
   EXPECT_EQ(c.outs[1]->Type, kSigGrid);
-  EXPECT_EQ(c.outs[1]->Grid.ysize, 10);
+  EXPECT_EQ(c.outs[1]->Grid.ysize, 50);
   EXPECT_STREQ(c.outs[1]->Title, "MomARMAcoh(a)");
   for (float v : c.samples()) EXPECT_TRUE(v >= 0 && v <= 1 + 1e-5) << v;
 

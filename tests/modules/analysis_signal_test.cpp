@@ -60,6 +60,16 @@ TEST(AnalysisDerive, LongDifferentiatorFollowsTheSlopeOfASlowSine) {
     EXPECT_NEAR(y[static_cast<size_t>(j)], 2 * kPi * f * std::cos(2 * kPi * f * j * dt), 0.02 * 2 * kPi * f) << j;
 }
 
+TEST(AnalysisDerive, LongSignalReportsProgressAndStopsOnAbort) {
+  RecordingBridge bridge;
+  bridge.AbortAfterUpdates(1);
+  auto s = Sig(Noise(300000, 2));
+  Outcome r = RunAnalysis(3000, {s.get()}, {"100"});
+  EXPECT_EQ(r.result, kRunFailed);
+  EXPECT_EQ(bridge.begun(), std::vector<int>{3000});
+  EXPECT_EQ(bridge.ended(), 1);
+}
+
 TEST(AnalysisDerive, TooShortSignalFailsSilently) {
   RecordingBridge bridge;
   auto s = Sig({1, 2, 3});
