@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kStepTooLarge = "Time step too large.";
 constexpr const char* kStepTooSmall = "Time step must be at least 1.";
+constexpr long kMaxFrequencies = 512;  // the most grid frequencies the library evaluates
 
 // Each column c of the F x K grid divided by its sum (norm 0) or its largest
 // value (norm 1) where that is not 0.
@@ -59,7 +60,7 @@ short CTovCModulAnalyse::MomARMAspect(double fl, double fh, int p, int q, double
     Error(kStepTooLarge);
     return kRunFailed;
   }
-  const long K = (n - 1) / step + 1, F = std::max(freqRes, 2L);
+  const long K = (n - 1) / step + 1, F = std::clamp(freqRes, 2L, kMaxFrequencies);
   const double dt = in.Scale, c = dt / time;
   float** rows = NewMatrix(K, F);
   if (!rows) return kRunFailed;
@@ -94,7 +95,7 @@ short CTovCModulAnalyse::MomARMAcoherence(double fl, double fh, int p, int q, do
     Error(kStepTooLarge);
     return kRunFailed;
   }
-  const long K = (N - 1) / step + 1, F = std::max(freqRes, 2L);
+  const long K = (N - 1) / step + 1, F = std::clamp(freqRes, 2L, kMaxFrequencies);
   const double s = al.step, c = s / time;
   float* band = NewBuffer(K);
   float** rows = band ? NewMatrix(K, F) : nullptr;

@@ -107,9 +107,11 @@ TEST(AnalysisArma, OrderSelectionFindsAClearAr3) {
 }
 
 TEST(AnalysisArma, SpectrumFollowsTheClosedFormOnItsAxis) {
-  // AR(1) with a = 0.6: S(f) / S(0) = (1 - a)^2 / |1 - a e^{2 pi i f}|^2.
-  auto s = Sig(Simulate(Noise(50000, 25), {0.6}), 0.01f);
-  Outcome r = RunAnalysis(3302, {s.get()}, {"1", "0", "50"});
+  // AR(2) with a = (0, -0.9), a sharp peak at 0.25 cycles per sample:
+  // S(f) / S(0) = |1 + 0.9|^2 / |1 + 0.9 e^{-4 pi i f}|^2. Each sample must
+  // hold the density at the frequency its x names.
+  auto s = Sig(Simulate(Noise(50000, 25), {0.0, -0.9}), 0.01f);
+  Outcome r = RunAnalysis(3302, {s.get()}, {"2", "0", "50"});
   ASSERT_EQ(r.result, 1);
   const auto spec = r.samples();
   ASSERT_EQ(spec.size(), 50u);
@@ -117,9 +119,9 @@ TEST(AnalysisArma, SpectrumFollowsTheClosedFormOnItsAxis) {
   EXPECT_EQ(r.out()->UnitX, "Hz");
   for (size_t k = 0; k < spec.size(); ++k) {
     const double f = r.out()->Scale * static_cast<double>(k) * 0.01;  // cycles per sample
-    const double w = 2 * std::numbers::pi * f;
-    const double want = 0.16 / (1 - 1.2 * std::cos(w) + 0.36);
-    EXPECT_NEAR(spec[k] / spec[0], want, 0.05 * want) << k;
+    const double w = 4 * std::numbers::pi * f;
+    const double want = 3.61 / (1 + 1.8 * std::cos(w) + 0.81);
+    EXPECT_NEAR(spec[k] / spec[0], want, 0.15 * want) << k;
   }
 }
 
