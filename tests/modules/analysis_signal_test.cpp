@@ -240,6 +240,36 @@ TEST(AnalysisCorrelation, CrossCorrShowsEveryOverlappingLag) {
   }
 }
 
+TEST(AnalysisCorrelation, CrossCorrOfACoarserSecondInputUsesItsResampledLength) {
+  // Input 1 has twice input 0's step: it is interpolated (linearly) onto the
+  // finer grid, 2m - 1 samples, and every lag of the two is shown.
+  const auto a = Noise(6, 17), b = Noise(4, 18);
+  std::vector<double> fine;
+  for (size_t i = 0; i + 1 < b.size(); ++i) {
+    fine.push_back(b[i]);
+    fine.push_back(0.5 * (b[i] + b[i + 1]));
+  }
+  fine.push_back(b.back());
+  auto sa = Sig(a, 0.25f, 0, "a");
+  auto sb = Sig(b, 0.5f, 0, "b");
+  Outcome r = RunAnalysis(3004, {sa.get(), sb.get()});
+  ASSERT_EQ(r.result, 1);
+  const int n = 6, m = static_cast<int>(fine.size());
+  double ea = 0, eb = 0;
+  for (float v : a) ea += v * v;
+  for (double v : fine) eb += v * v;
+  std::vector<double> want;
+  for (int k = -(n - 1); k <= m - 1; ++k) {
+    double sum = 0;
+    for (int j = 0; j < n; ++j)
+      if (j + k >= 0 && j + k < m) sum += a[static_cast<size_t>(j)] * fine[static_cast<size_t>(j + k)];
+    want.push_back(sum / std::sqrt(ea * eb));
+  }
+  ExpectNear(r.samples(), want, 1e-5, "resampled");
+  EXPECT_FLOAT_EQ(r.out()->Scale, 0.25f);
+  EXPECT_FLOAT_EQ(r.out()->Shift, -(n - 1) * 0.25f);
+}
+
 TEST(AnalysisSpectra, CrossSpectSizesAndAxis) {
   auto a = Sig(Noise(1000, 11), 0.01f, 0, "a");
   auto b = Sig(Noise(1000, 12), 0.01f, 0, "b");
