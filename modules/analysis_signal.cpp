@@ -27,17 +27,21 @@ long PowerOfTwoAbove(long n) {
   return p <= std::numeric_limits<int>::max() / 2 ? p : 0;
 }
 
-// Progress of a loop under a function's bar: Update answers false once the
-// user asked to abort.
+// Progress of a long loop under a function's bar; work below kLongWork
+// operations opens no bar. Update answers false once the user asked to abort.
 class Progress {
  public:
-  explicit Progress(long id) : bar_(gauge_begin(static_cast<int16_t>(id))) {}
-  ~Progress() { gauge_end(bar_); }
+  static constexpr double kLongWork = 1e7;
+  Progress(long id, double work) : open_(work >= kLongWork), bar_(open_ ? gauge_begin(static_cast<int16_t>(id)) : 0) {}
+  ~Progress() {
+    if (open_) gauge_end(bar_);
+  }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  bool Update(double fraction) { return gauge_update(bar_, fraction) >= 0; }
+  bool Update(double fraction) { return !open_ || gauge_update(bar_, fraction) >= 0; }
 
  private:
+  bool open_;
   int16_t bar_;
 };
 
@@ -69,7 +73,7 @@ short CTovCModulAnalyse::Derive(long step) {
   // The full filter over the interior, in blocks with progress between them
   // (a long differentiator costs n k); each block carries k samples of
   // context on both sides, so its truncated ends are dropped.
-  Progress progress(3000);
+  Progress progress(3000, static_cast<double>(n) * static_cast<double>(k));
   const long block = std::max(8 * k, 65536L);
   float* part = NewBuffer(block + 2 * k);
   if (!part) return kRunFailed;
@@ -138,32 +142,40 @@ short CTovCModulAnalyse::PartialAutoCorr() {
   const long K = n / 2;
   float* r = NewBuffer(n);
   float* pacf = NewBuffer(K);
-  std::vector<double> phi, prev;
+  std::vector<double> phi;
   if (!r || !pacf) {
     Error(kNoMemory);
     return kRunFailed;
   }
   if (autocorr(Inputs[0].Data, static_cast<int>(n), r) < 0) return kRunFailed;
+  std::vector<double> rho(r, r + K);
   phi.assign(static_cast<size_t>(K) + 1, 0.0);
-  prev.assign(static_cast<size_t>(K) + 1, 0.0);
 
   // Durbin-Levinson in double precision: O(K^2), with progress.
-  Progress progress(3002);
+  Progress progress(3002, static_cast<double>(K) * static_cast<double>(K));
   pacf[0] = 1;
   pacf[1] = r[1];
-  phi[1] = r[1];
-  double e = 1 - static_cast<double>(r[1]) * r[1];
+  phi[1] = rho[1];
+  double e = 1 - rho[1] * rho[1];
   for (long j = 2; j < K; ++j) {
     if (e == 0) {  // a perfect prediction: no later lag is defined
       std::fill(pacf + j, pacf + K, kUndefined);
       break;
     }
-    double a = r[j];
-    for (long i = 1; i < j; ++i) a -= static_cast<double>(r[j - i]) * phi[static_cast<size_t>(i)];
-    const double pj = a / e;
+    // a = rho[j] - sum_{i=1}^{j-1} rho[j-i] phi[i], in four independent sums.
+    double part[4] = {0, 0, 0, 0};
+    long i = 1;
+    for (; i + 3 < j; i += 4)
+      for (long u = 0; u < 4; ++u) part[u] += rho[static_cast<size_t>(j - i - u)] * phi[static_cast<size_t>(i + u)];
+    for (; i < j; ++i) part[0] += rho[static_cast<size_t>(j - i)] * phi[static_cast<size_t>(i)];
+    const double pj = (rho[static_cast<size_t>(j)] - ((part[0] + part[1]) + (part[2] + part[3]))) / e;
     pacf[j] = static_cast<float>(pj);
-    std::copy(phi.begin() + 1, phi.begin() + j, prev.begin() + 1);
-    for (long i = 1; i < j; ++i) phi[static_cast<size_t>(i)] = prev[static_cast<size_t>(i)] - pj * prev[static_cast<size_t>(j - i)];
+    // phi[i] := phi[i] - pj phi[j-i], the pairs (i, j-i) updated together in place.
+    for (long lo = 1, hi = j - 1; lo <= hi; ++lo, --hi) {
+      const double a = phi[static_cast<size_t>(lo)], b = phi[static_cast<size_t>(hi)];
+      phi[static_cast<size_t>(lo)] = a - pj * b;
+      if (lo != hi) phi[static_cast<size_t>(hi)] = b - pj * a;
+    }
     phi[static_cast<size_t>(j)] = pj;
     e *= 1 - pj * pj;
     if ((j & 255) == 0 && !progress.Update(static_cast<double>(j) * j / (static_cast<double>(K) * K)))

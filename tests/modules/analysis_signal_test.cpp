@@ -188,10 +188,11 @@ TEST(AnalysisCorrelation, PartialAutoCorrErrorsAndAbort) {
   {
     RecordingBridge bridge;
     bridge.AbortAfterUpdates(1);
-    auto big = Sig(Noise(4000, 6));
+    auto big = Sig(Noise(10000, 6));
     Outcome r = RunAnalysis(3002, {big.get()});
     EXPECT_EQ(r.result, kRunFailed);
-    EXPECT_FALSE(bridge.fractions().empty());
+    EXPECT_EQ(bridge.begun(), std::vector<int>{3002});
+    EXPECT_EQ(bridge.ended(), 1);
   }
 }
 
