@@ -2,7 +2,6 @@
 // nothing. A builder leaves this file when its own build_<module>.cpp lands.
 #include "catalog/func_catalog.h"
 
-void CTovFuncCatalog::BuildAnalyse() {}
 void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildWavelet() {}

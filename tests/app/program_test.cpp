@@ -230,6 +230,29 @@ TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
   }
 }
 
+TEST_F(ProgramTest, AnalysisFunctionsRunInBatch) {
+  // ramp.hva: -2, -1, 0, 1.5, -3 with step 0.5.
+  struct Case {
+    std::string call;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {"Integrate(ramp.hva)", {0, -0.5f, -0.5f, 0.25f, -1.25f}},
+      {"Derive(ramp.hva,1)", {1.5f, 2, 2.5f, -3, -8.5f}},
+      {"MomMean(ramp.hva,1)", {-2, -1.5f, -0.75f, 0.375f, -1.3125f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    fs::remove(dir_ / "out.hva");
+    std::string err;
+    const fs::path errors = dir_ / "err.txt";
+    EXPECT_EQ(Run({"-b", "-m:" + c.call, "-oout.hva", "-e" + errors.string()}, &err), 0) << err << read_text(errors);
+    const std::vector<float> out = samples_of(dir_ / "out.hva");
+    ASSERT_EQ(out.size(), c.expected.size());
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-5) << i;
+  }
+}
+
 TEST_F(ProgramTest, BatchRunKeepsTheSavedSession) {
   const fs::path user = home_ / ".Halvarind";
   write_text(user / "sig.hvs", "saved signal set");

@@ -42,12 +42,12 @@ struct Gate {
 };
 Gate gate;
 
-// Test functions: x001 (and 1020) gives parameter 0 copies of input 0 scaled by 1, 2, ...;
-// x002 reports progress and fails when the user aborts; x003 and x004 wait at the gate.
+// Test functions (by the last digit of the ID): 1 (and 1020) gives parameter 0 copies of input 0 scaled by 1, 2, ...;
+// 2 reports progress and fails when the user aborts; 3 and 4 wait at the gate.
 class TestModule : public CTovCModulRangeDef {
  public:
   short Execute(long id) override {
-    switch (id == 1020 ? 1 : id % 1000) {
+    switch (id == 1020 ? 1 : id % 10) {
       case 1: {
         const long copies = GetParamLong(0);
         for (long c = 0; c < copies; ++c) {
@@ -95,11 +95,11 @@ const bool kRegistered = [] {
 struct Runner : ::testing::Test {
   Runner() : catalog(&shell) {
     EXPECT_TRUE(kRegistered);
-    catalog.AddFunctionWithDialog(1, 3, 3001, "Copies", "", "", "Copies", 1);
+    catalog.AddFunctionWithDialog(1, 3, 3011, "Copies", "", "", "Copies", 1);
     catalog.AddParameterCur(TYPE_INTEGER, "Copies", "1");
     catalog.SetRangeCur(1, 0, 3, 0);
-    catalog.AddFunction(1, 1, 3002, "Progress");
-    catalog.AddFunction(1, 1, 3003, "Waits");
+    catalog.AddFunction(1, 1, 3012, "Progress");
+    catalog.AddFunction(1, 1, 3013, "Waits");
     catalog.AddFunction(1, 1, 5003, "CwtWaits");
     catalog.AddFunction(1, 1, 5004, "PacketsWaits");
     catalog.AddFunctionWithDialog(1, 2, 1020, "GenOptions", "", "", "Copies", 1);
@@ -120,7 +120,7 @@ struct Runner : ::testing::Test {
 
 TEST_F(Runner, FunctionThreadHandsOverOutputsWithWindowRequests) {
   shell.open_result_window = true;
-  Start(3001, "3");
+  Start(3011, "3");
   ASSERT_TRUE(shell.WaitForThreads());
   ASSERT_EQ(shell.BarSize(), 4u);
   const int32_t first = shell.At(1)->GetSerial();
@@ -137,13 +137,13 @@ TEST_F(Runner, FunctionThreadHandsOverOutputsWithWindowRequests) {
   EXPECT_EQ(requests[3].kind, CTovWindowRequest::kRefreshBar);
   EXPECT_EQ(requests[3].count, -1);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 0);
-  EXPECT_EQ(catalog.GetRunCount(3001), 0);
+  EXPECT_EQ(catalog.GetRunCount(3011), 0);
   EXPECT_EQ(bridge.errors(), "");
 }
 
 TEST_F(Runner, ParametersAreCheckedAndCallsShown) {
   shell.show_function_calls = true;
-  Start(3001, "7");  // range 0 .. 3
+  Start(3011, "7");  // range 0 .. 3
   ASSERT_TRUE(shell.WaitForThreads());
   EXPECT_EQ(shell.BarSize(), 4u);
   EXPECT_EQ(bridge.errors(), "In function Copies: The value (Copies) is out of range.Adjusted value from 7 to 3.\n");
@@ -153,19 +153,19 @@ TEST_F(Runner, ParametersAreCheckedAndCallsShown) {
 }
 
 TEST_F(Runner, FailedAndAbortedRunsLeaveNothingRaised) {
-  Start(3001, "0");  // no result: a failed run
+  Start(3011, "0");  // no result: a failed run
   ASSERT_TRUE(shell.WaitForThreads());
   bridge.AbortAfterUpdates(2);
-  Start(3002);
+  Start(3012);
   ASSERT_TRUE(shell.WaitForThreads());
   EXPECT_EQ(shell.BarSize(), 1u);
   EXPECT_EQ(shell.requests.Pending(), 0u);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 0);
-  EXPECT_EQ(catalog.GetRunCount(3002), 0);
+  EXPECT_EQ(catalog.GetRunCount(3012), 0);
   EXPECT_EQ(bridge.ended(), 1);
   // A refused output stays with the module and is deleted with it.
   shell.RefuseSignals();
-  Start(3001, "2");
+  Start(3011, "2");
   ASSERT_TRUE(shell.WaitForThreads());
   EXPECT_EQ(shell.BarSize(), 1u);
 }
@@ -182,7 +182,7 @@ TEST_F(Runner, InputsInUseCannotBeDeletedAndExclusiveRunsAreRefused) {
   EXPECT_EQ(bridge.texts(MessageKind::Error),
             (std::vector<std::string>{"Thread error, can't start this CwtWaits function.",
                                       "Thread error, can't start this CwtWaits function."}));
-  Start(3003);  // run mode 0: runs beside it
+  Start(3013);  // run mode 0: runs beside it
   gate.AwaitWaiting(2);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 2);
   gate.Open();
@@ -217,7 +217,7 @@ TEST_F(Runner, GuiThreadRunsAtOnceWithIcons) {
 TEST_F(Runner, ConcurrentRunsOnSharedInputs) {
   auto* second = shell.List(MakeSignal({Ramp(1000)}, 1, 0, "long"));
   shell.Select({second});
-  for (int i = 0; i < 16; ++i) Start(i % 2 ? 3001 : 3002, "2");
+  for (int i = 0; i < 16; ++i) Start(i % 2 ? 3011 : 3012, "2");
   ASSERT_TRUE(shell.WaitForThreads());
   EXPECT_EQ(shell.BarSize(), 2u + 8 * 2 + 8);
   EXPECT_EQ(shell.UseCount(second->GetSerial()), 0);
@@ -226,8 +226,8 @@ TEST_F(Runner, ConcurrentRunsOnSharedInputs) {
 
 TEST_F(Runner, DialogAnswersWithoutAParameterInput) {
   EXPECT_EQ(catalog.ShowDialog(7777), 5101);
-  EXPECT_EQ(catalog.ShowDialog(3002), 5100);  // no parameters
-  EXPECT_EQ(catalog.ShowDialog(3001), 5101);  // no dialog in this shell
+  EXPECT_EQ(catalog.ShowDialog(3012), 5100);  // no parameters
+  EXPECT_EQ(catalog.ShowDialog(3011), 5101);  // no dialog in this shell
 }
 
 TEST(WindowRequests, TheRefreshIsNeverDropped) {
