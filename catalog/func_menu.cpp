@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "numlib/bridge.h"
+
 namespace {
 
 bool FileExists(const std::string& path) {
@@ -179,9 +181,10 @@ CTovBuiltMenu CTovFuncMenu::BuildMenu(CTovMenuNode& menu, int* counter) {
         item.CommandId = *counter;
         built.entries.push_back(std::move(entry));
       } else {
-        ReportError("(Add Menu) Can't find macro.");
         // The entry stays visible, disabled, so the user sees which macro
-        // the menu misses.
+        // the menu misses; the note goes to the Error window only, never
+        // into an error box at every start.
+        msg_error_raw("Error : (Add Menu) Can't find macro.");
         if (UnresolvedMacroName(item, &name)) {
           entry.command = *counter;
           entry.label = name + " (macro)";

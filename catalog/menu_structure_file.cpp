@@ -137,16 +137,20 @@ long ResolveMenuEntry(CTovFuncMenu& catalog, std::string* label, const std::stri
   return id;
 }
 
+void WriteMenuStructure(std::ostream& out, const CTovMenuTree& tree, const CTovFuncMenu& catalog) {
+  out << kBanner << "\n" << kVersionLine << "\n";
+  if (tree.Root)
+    WriteBlock(out, tree, tree.Root, catalog);
+  else
+    out << "{Begin}\n{End}\n";
+}
+
 bool SaveMenuStructure(const CTovMenuTree& tree, const CTovFuncMenu& catalog, const std::string& path,
                        unsigned mode) {
   const int16_t status = CTovFileHandler::WriteFileSafely(
       path,
       [&](std::ostream& out) -> int16_t {
-        out << kBanner << "\n" << kVersionLine << "\n";
-        if (tree.Root)
-          WriteBlock(out, tree, tree.Root, catalog);
-        else
-          out << "{Begin}\n{End}\n";
+        WriteMenuStructure(out, tree, catalog);
         return out ? 0 : -1;
       },
       mode);
@@ -157,18 +161,13 @@ bool SaveMenuStructure(const CTovMenuTree& tree, const CTovFuncMenu& catalog, co
   return true;
 }
 
-bool LoadMenuStructure(CTovMenuTree& tree, CTovFuncMenu& catalog, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    CTovFuncStore::ReportError("Can't open the menu file (%s).", path.c_str());
-    return false;
-  }
-  MenuFileReader reader(in, tree, catalog, path);
+bool ReadMenuStructure(std::istream& in, CTovMenuTree& tree, CTovFuncMenu& catalog, const std::string& name) {
+  MenuFileReader reader(in, tree, catalog, name);
   std::string line;
   reader.Next(&line);  // the banner
   if (!reader.Next(&line) || line.find(kVersionLine) == std::string::npos) {
     CTovFuncStore::ReportError("The file (%s) is no menu-structure file: line 2 is not \"[Menu-list 1.1]\".",
-                               path.c_str());
+                               name.c_str());
     return false;
   }
   reader.Next(&line);  // the root's "{Begin}"
@@ -176,4 +175,13 @@ bool LoadMenuStructure(CTovMenuTree& tree, CTovFuncMenu& catalog, const std::str
   tree.Root = catalog.FillMenuTree(tree, -1);
   reader.ReadBlock(tree.Root);
   return true;
+}
+
+bool LoadMenuStructure(CTovMenuTree& tree, CTovFuncMenu& catalog, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    CTovFuncStore::ReportError("Can't open the menu file (%s).", path.c_str());
+    return false;
+  }
+  return ReadMenuStructure(in, tree, catalog, path);
 }

@@ -10,6 +10,7 @@
 // into the menu tree.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ bool SaveMenuStructure(const CTovMenuTree& tree, const CTovFuncMenu& catalog, co
 // out, and a line longer than 199 characters ends the reading (reported with
 // its number).
 bool LoadMenuStructure(CTovMenuTree& tree, CTovFuncMenu& catalog, const std::string& path);
+// The same on streams (name: the file's name in the texts).
+void WriteMenuStructure(std::ostream& out, const CTovMenuTree& tree, const CTovFuncMenu& catalog);
+bool ReadMenuStructure(std::istream& in, CTovMenuTree& tree, CTovFuncMenu& catalog, const std::string& name);
 // Splits a line at its first ',' into label and kind (a ',' at position 0
 // or none: all label, empty kind).
 void SplitMenuLine(const std::string& line, std::string* label, std::string* kind);

@@ -119,7 +119,7 @@ TEST_F(FuncMenuTest, MacroEntriesResolveByNameOrStayDisabled) {
   EXPECT_EQ(e[1].label, "Quotient (macro)");
   EXPECT_FALSE(e[1].enabled);
   EXPECT_EQ(menu.GetFunctionOfCommand(6001), -1);
-  EXPECT_EQ(bridge.errors(), "(Add Menu) Can't find macro.");
+  EXPECT_EQ(bridge.raw_errors(), "Error : (Add Menu) Can't find macro.");
   ASSERT_EQ(services.loaded.size(), 1u);
   EXPECT_EQ(services.loaded[0], (home / "macros" / "Difference.hvm").string());
   fs::remove_all(home);
@@ -207,7 +207,7 @@ TEST_F(DefaultMenusTest, MenuBarCommandsAndMissingMacros) {
   EXPECT_EQ(menu.GetFunctionOfCommand(6055), 1020);  // GenOptions, the last of "&Basics"
   for (size_t k = 0; k < bar.size(); ++k) EXPECT_EQ(bar[k].menu.entries[0].command, 6000 + 100 * static_cast<int>(k));
   // None of the five macro files is there: five reports, five disabled entries.
-  EXPECT_EQ(Count(bridge.errors(), "(Add Menu) Can't find macro."), 5);
+  EXPECT_EQ(Count(bridge.raw_errors(), "(Add Menu) Can't find macro."), 5);
 }
 
 TEST_F(DefaultMenusTest, MissingCatalogueFunctionIsReportedAndLeftOut) {
