@@ -106,6 +106,7 @@ void CTovAppCore::Init() {
   SetMacroIoServices(this);
   catalog_ = std::make_unique<CTovFuncCatalog>(this);
   macros_->SetCatalog(catalog_.get());
+  catalog_->SetMenuServices(this);
   SettingsChanged();
 }
 
@@ -203,6 +204,7 @@ void CTovAppCore::SaveAll(bool force_signals) {
   settings_.RestoreSignals = restore;
   SettingsChanged();
   macros_->SaveMacroList(user_dir_);
+  if (settings_.LoadUserMenu) SaveFunctionMenus();
   if (!write_file_safely(user_dir_ + "/dir.ini", dir_file_text(last_dirs_))) return;
   WriteIniFiles();
 }
@@ -347,10 +349,6 @@ void CTovAppCore::RemoveAllSignals() {
   }
   bar_->RemoveAll();
   RefreshIconBar();
-}
-
-void CTovAppCore::WriteMenuStrings() {
-  WriteError("The menu strings can't be written: this version has no function menus yet.", 0);
 }
 
 bool CTovAppCore::RunBatch(const CTovBatchCall& call) {

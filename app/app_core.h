@@ -30,6 +30,7 @@
 #include "app/command_server.h"
 #include "app/config_files.h"
 #include "app/settings.h"
+#include "catalog/func_menu.h"
 #include "catalog/shell_services.h"
 #include "catalog/window_requests.h"
 #include "macro/macro_host.h"
@@ -55,6 +56,7 @@ class CTovAppCore : public CTovFrameServices,
                     public CTovShellServices,
                     public CTovMacroHost,
                     public CTovMacroIoServices,
+                    public CTovMenuServices,
                     public CTovCommandTarget {
  public:
   // err: where the command line prints (standard error in the program).
@@ -151,6 +153,29 @@ class CTovAppCore : public CTovFrameServices,
 
   // --- CTovMacroIoServices -------------------------------------------------
   CTovSignalBar* SignalBar() override { return bar_.get(); }
+
+  // --- function menus (app_menus.cpp) -----------------------------------
+  // The default menus, replaced by the saved user menu ("menu.hvt" of the
+  // user directory, else of the home directory) when "Load user menu" is on.
+  void LoadFunctionMenus();
+  // Saves the installed function menus as "menu.hvt" in the user directory.
+  void SaveFunctionMenus();
+  // Starts what the function-menu command names: a macro function through
+  // the macro manager, a catalogue function on the selected signals after
+  // its parameter dialog. False when the command names nothing.
+  bool StartMenuCommand(int command);
+  // The help listing: introduction, catalogue functions, macros.
+  std::string FunctionListText();
+
+  // --- CTovMenuServices --------------------------------------------------
+  int32_t FindExportedMacro(const std::string& name) override;
+  int32_t FindMacro(const std::string& name) override;
+  bool MacroName(int32_t id, std::string* name) override;
+  bool UnloadedMacro(int32_t id, std::string* name, std::string* file) override;
+  std::string MacroFile(int32_t id) override;
+  std::vector<std::pair<int32_t, std::string>> ExportedMacros() override;
+  std::string MacroHomeDir() override { return home_dir_; }
+  std::string Declaration(int32_t id) override;
 
   // --- CTovCommandTarget -------------------------------------------------
   bool LoadArgumentFile(const std::string& name) override;

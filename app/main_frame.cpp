@@ -18,7 +18,9 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "catalog/func_catalog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
@@ -327,6 +329,7 @@ void CTovFrame::CreateMenuBar() {
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(view, "&View");
+  AppendFunctionMenus(bar, core_->Catalog()->BuildMenuBar());
   bar->Append(macro, "&Macro");
   bar->Append(options, "&Options");
   bar->Append(help, "&Help");
@@ -336,6 +339,7 @@ void CTovFrame::CreateMenuBar() {
 }
 
 void CTovFrame::StartInteractive() {
+  core_->LoadFunctionMenus();
   CreateMenuBar();
   CTovIniRead read;
   if (!core_->ReadIniFile(&read)) windows_[0]->Show();
@@ -454,13 +458,10 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kDeleteMacros:
       if (!core_->IsMacroRunning()) core_->Macros()->DeleteDialog();
       break;
-    case kFunctionList: {
-      std::string text;
-      core_->Macros()->ListMacros(&text);
-      windows_[2]->Append(text.empty() ? std::string("No macro functions are loaded.\n") : text);
+    case kFunctionList:
+      windows_[2]->Append(core_->FunctionListText());
       windows_[2]->Show();
       break;
-    }
     case kAbout:
       wxMessageBox(wxString::FromUTF8(version_line()), "About Halvarind", wxOK | wxCENTRE, this);
       break;
@@ -472,7 +473,10 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     }
     default:
-      event.Skip();
+      if (event.GetId() >= kFirstMenuCommand && event.GetId() <= kLastMenuCommand)
+        core_->StartMenuCommand(event.GetId());
+      else
+        event.Skip();
       break;
   }
 }

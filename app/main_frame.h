@@ -98,9 +98,10 @@ class CTovFrame : public wxFrame {
     kDeleteMacros = 135,
     kFunctionList = 138,
     kAbout = 141,
-    kShowError = 6509,
-    kShowMessage = 6510,
-    kShowReport = 6511,
+    // The message windows' items, outside the function menus' commands.
+    kShowError = 160,
+    kShowMessage = 161,
+    kShowReport = 162,
   };
 
   CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args);

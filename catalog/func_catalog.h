@@ -3,6 +3,7 @@
 // every catalogue function at construction.
 //
 //   CTovFuncStore   records and registration (func_store.h)
+//   CTovFuncMenu    the function-menu model (func_menu.h)
 //   CTovFuncRunner  starting a function in the GUI thread or a function thread
 //   CTovFuncCatalog the object the main frame owns; its constructor runs the
 //                   builders in their fixed order, then marks the run modes
@@ -11,12 +12,12 @@
 #include <array>
 #include <memory>
 
-#include "catalog/func_store.h"
+#include "catalog/func_menu.h"
 #include "catalog/shell_services.h"
 
 class CTovCModul;
 
-class CTovFuncRunner : public CTovFuncStore {
+class CTovFuncRunner : public CTovFuncMenu {
  public:
   // services: the application shell and signal bar; not owned, outlives the runner.
   explicit CTovFuncRunner(CTovShellServices* services) : Owner(services) {}

@@ -9,8 +9,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "app/main_frame.h"
+#include "catalog/func_catalog.h"
 
 // GTK, fontconfig and D-Bus keep caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -68,7 +70,9 @@ TEST(MainFrameTest, StartShowsTheFrameWithItsWindowsAndMenus) {
   CTovFrame* frame = start_frame();
   EXPECT_TRUE(frame->IsShown());
   EXPECT_EQ(frame->GetTitle(), "Halvarind");
-  EXPECT_EQ(frame->GetSize(), wxSize(750, 460));
+  // The menu bar's natural width may widen the frame a little.
+  EXPECT_GE(frame->GetSize().GetWidth(), 750);
+  EXPECT_EQ(frame->GetSize().GetHeight(), 460);
   const char* titles[] = {"Error window", "Message window", "Report window"};
   for (int i = 1; i <= 3; ++i) {
     ASSERT_NE(frame->MessageWindowOf(i), nullptr);
@@ -81,10 +85,18 @@ TEST(MainFrameTest, StartShowsTheFrameWithItsWindowsAndMenus) {
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  const char* menus[] = {"File", "View", "Macro", "Options", "Help"};
-  ASSERT_EQ(bar->GetMenuCount(), 5u);
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabelText(i), menus[i]);
+  // The function menus stand between View and Macro.
+  const char* menus[] = {"File",   "View",    "Basics",    "Mathematics", "Statistics", "Spectral",
+                         "Filter", "Wavelet", "Nonlinear", "Macro",       "Options",    "Help"};
+  ASSERT_EQ(bar->GetMenuCount(), std::size(menus));
+  for (size_t i = 0; i < std::size(menus); ++i) EXPECT_EQ(bar->GetMenuLabelText(i), menus[i]);
   EXPECT_FALSE(bar->IsEnabled(CTovFrame::kStopMacro));
+  // A function's menu item carries the command the menu model maps to it.
+  const int abs = bar->FindMenuItem("Mathematics", "Abs");
+  ASSERT_NE(abs, wxNOT_FOUND);
+  EXPECT_GE(abs, 6100);
+  EXPECT_LT(abs, 6200);
+  EXPECT_EQ(frame->Core().Catalog()->GetFunctionOfCommand(abs), 2550);
   // Texts written on the main thread reach the Error window at once.
   frame->Core().WriteError("shown in the window", 0);
   EXPECT_NE(frame->MessageWindowOf(1)->Text()->GetValue().Find("Error : shown in the window"), wxNOT_FOUND);

@@ -1,0 +1,169 @@
+// The application's function menus without a window: the menu strings file
+// of -x in every run mode, the user menu saved at exit and read at the next
+// start, and the help listing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app_core.h"
+#include "catalog/func_catalog.h"
+#include "catalog/menu_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuCore : public CTovAppCore {
+ public:
+  explicit MenuCore(int mode, bool start_afresh = false)
+      : CTovAppCore(CTovStartSwitches{mode, false, true, start_afresh}, err_) {
+    Init();
+  }
+  void ErrorWindow(const std::string& text) override { errors += text; }
+  void MessageWindow(const std::string&) override {}
+  void ReportWindow(const std::string&) override {}
+  std::string errors;
+
+ private:
+  std::ostringstream err_;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+class AppMenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_menus_XXXXXX";
+    home_ = ::mkdtemp(tmpl);
+    const char* old = std::getenv("HOME");
+    old_home_ = old ? old : "";
+    ::setenv("HOME", home_.c_str(), 1);
+    fs::create_directories(home_ / "install" / "macros");
+    ::setenv("ZEVERIZAVUZIR", (home_ / "install").c_str(), 1);
+    old_cwd_ = fs::current_path();
+    fs::create_directories(home_ / "work");
+    fs::current_path(home_ / "work");
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    ::setenv("HOME", old_home_.c_str(), 1);
+    ::unsetenv("ZEVERIZAVUZIR");
+    fs::remove_all(home_);
+  }
+  // A user menu of one top-level menu holding the first ten arithmetic
+  // functions, installed in the core's catalogue.
+  static void InstallSmallMenu(CTovFuncCatalog& catalog) {
+    CTovPlainMenuTree tree;
+    auto* root = catalog.FillMenuTree(tree, -1);
+    auto* menu = tree.AppendItem(root, "&Mine", 0, "Menu");
+    for (int32_t id = 2500; id < 2510; ++id) tree.AppendItem(menu, "x", 1, std::to_string(id));
+    ASSERT_TRUE(catalog.RebuildFromTree(tree));
+  }
+  fs::path home_;
+  fs::path old_cwd_;
+  std::string old_home_;
+};
+
+TEST_F(AppMenusTest, MenuStringsFileInEveryRunModeLeavesTheUserMenus) {
+  for (int mode : {0, 1, 2}) {
+    fs::remove(home_ / "work" / "hvmenustr.txt");
+    MenuCore core(mode);
+    InstallSmallMenu(*core.Catalog());
+    core.ParseCommandLine({"Halvarind", "-x"});
+    const std::string text = ReadAll(home_ / "work" / "hvmenustr.txt");
+    EXPECT_EQ(text.rfind("\n{menu}\n&Basics\n{items begin}\n", 0), 0u) << mode;
+    EXPECT_EQ(text.substr(text.size() - 13), "{items end}\n\n");
+    EXPECT_NE(text.find("\n{menu}\n&Mathematics\n{items begin}\n"), std::string::npos);
+    EXPECT_NE(text.find("Abs(signal)"), std::string::npos);
+    EXPECT_EQ(text.find("(macro)"), std::string::npos);
+    EXPECT_EQ(core.errors, "") << mode;
+    const CTovFuncCatalog& c = *core.Catalog();
+    ASSERT_EQ(c.TopLevelIds().size(), 1u);
+    EXPECT_EQ(c.FindMenu(c.TopLevelIds()[0])->Label, "&Mine");
+    EXPECT_EQ(ModeOf(home_ / "work" / "hvmenustr.txt") & 0600, 0600);
+  }
+}
+
+TEST_F(AppMenusTest, FailedMenuStringsWriteSaysSoAndKeepsWhatIsThere) {
+  fs::create_directory(home_ / "work" / "hvmenustr.txt");  // a folder of that name
+  MenuCore core(2);
+  core.ParseCommandLine({"Halvarind", "-x"});
+  EXPECT_NE(core.errors.find("Can't write the menu strings file (hvmenustr.txt)."), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(home_ / "work" / "hvmenustr.txt"));
+}
+
+TEST_F(AppMenusTest, UserMenuIsSavedAtExitAndReadAtTheNextStart) {
+  {
+    MenuCore core(0);
+    core.LoadFunctionMenus();
+    InstallSmallMenu(*core.Catalog());
+    core.SaveAll();
+  }
+  const fs::path saved = home_ / ".Halvarind" / "menu.hvt";
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_EQ(ModeOf(saved), 0600);
+  EXPECT_NE(ReadAll(saved).find("&Mine,Menu\n{Begin}\nSquare,Func\n"), std::string::npos);
+  {
+    MenuCore core(0);
+    core.LoadFunctionMenus();
+    const CTovFuncCatalog& c = *core.Catalog();
+    ASSERT_EQ(c.TopLevelIds().size(), 1u);
+    EXPECT_EQ(c.FindMenu(c.TopLevelIds()[0])->Items.size(), 10u);
+    const auto bar = core.Catalog()->BuildMenuBar();
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0].label, "&Mine");
+  }
+  {
+    // The preference off: the defaults, and no file written at exit.
+    MenuCore core(0);
+    core.Prefs().LoadUserMenu = false;
+    core.LoadFunctionMenus();
+    EXPECT_EQ(core.Catalog()->TopLevelIds().size(), 7u);
+    fs::remove(saved);
+    core.SaveAll();
+    EXPECT_FALSE(fs::exists(saved));
+  }
+}
+
+TEST_F(AppMenusTest, StartingAfreshDeletesTheUserMenu) {
+  {
+    MenuCore core(0);
+    InstallSmallMenu(*core.Catalog());
+    core.SaveAll();
+  }
+  MenuCore core(0, true);
+  core.LoadFunctionMenus();
+  EXPECT_FALSE(fs::exists(home_ / ".Halvarind" / "menu.hvt"));
+  EXPECT_EQ(core.Catalog()->TopLevelIds().size(), 7u);
+}
+
+TEST_F(AppMenusTest, FunctionListingAndCommandsWithoutAFunction) {
+  MenuCore core(0);
+  core.LoadFunctionMenus();
+  const std::string text = core.FunctionListText();
+  EXPECT_EQ(text.rfind("The following is a list of the functions and macros currently active.\n", 0), 0u);
+  EXPECT_NE(text.find("\n&Mathematics\n"), std::string::npos);
+  EXPECT_NE(text.find("Abs(signal)"), std::string::npos);
+  EXPECT_NE(text.find("Input and output function to use only from macros\n"), std::string::npos);
+  core.Catalog()->BuildMenuBar();
+  EXPECT_FALSE(core.StartMenuCommand(8999));
+}
+
+}  // namespace
