@@ -1,0 +1,88 @@
+// Runs generic catalogue functions as the runner does: the module from the
+// factory, the parameter texts (the catalogue default where a case gives
+// none), the parameter check, the record's kind masks and output validation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/func_catalog.h"
+#include "catalog/module_fixture.h"
+#include "catalog/module_registry.h"
+#include "modules/generic_module.h"
+
+namespace generic_test {
+
+constexpr float U = kUndefined;
+
+inline std::unique_ptr<CTovSignal> Sig(const std::vector<std::vector<float>>& channels, int32_t kind = kSigSignal,
+                                       const char* title = "a", float scale = 1, float shift = 0) {
+  auto s = MakeSignal(channels, scale, shift, title);
+  s->Type = kind;
+  s->UnitX = "s";
+  s->UnitY = "V";
+  s->Validate();
+  return s;
+}
+
+inline const CTovFuncCatalog& Catalogue() {
+  static const CTovFuncCatalog catalog(nullptr);
+  return catalog;
+}
+
+struct Outcome {
+  std::unique_ptr<CTovCModul> module;
+  short result = 0;
+  // The outputs handed over (all valid), when the result equals the result count.
+  std::vector<CTovSignal*> outputs;
+  CTovSignal* out = nullptr;  // outputs[0]
+};
+
+// params[i] == nullptr, or a missing entry, takes the catalogue's default
+// text (or its initial value text when it has no default).
+inline Outcome RunGeneric(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<const char*>& params = {},
+                   CTovFuncOptions options = CTovFuncOptions{}) {
+  const CTovFuncRecord* rec = Catalogue().Find(id);
+  EXPECT_NE(rec, nullptr) << id;
+  Outcome r;
+  if (!rec) return r;
+  r.module = CreateModuleFor(id);
+  EXPECT_NE(dynamic_cast<CTovCModulGeneric*>(r.module.get()), nullptr) << id;
+  r.module->FunctionId = id;
+  r.module->FunctionName = rec->Name;
+  for (CTovSignal* s : inputs) r.module->AddInput(s);
+  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
+    const CTovParamRecord& p = rec->Params[i];
+    wxString text = p.DefaultRule >= 0 ? p.Default : p.Value.value_or(wxString());
+    if (p.DefaultRule >= 100) static_cast<CTovCModulRangeDef*>(r.module.get())->GetDefault(p.DefaultRule, &text);
+    r.module->AddParam(i < params.size() && params[i] ? wxString::FromUTF8(params[i]) : text);
+  }
+  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
+  r.module->FuncOptions = options;
+  r.result = r.module->RunFunction(id, rec->InKind.data());
+  if (r.result >= 1 && r.result == r.module->ResultCount) {
+    for (short i = 0; i < r.module->GetOutputCount(); ++i) {
+      EXPECT_EQ(r.module->ValidateOutput(i), 1) << id << " output " << i;
+      r.outputs.push_back(r.module->GetOutput(i));
+    }
+    r.out = r.outputs.empty() ? nullptr : r.outputs[0];
+  }
+  return r;
+}
+
+inline void ExpectSamples(const std::vector<float>& got, const std::vector<float>& want, const std::string& what,
+                          float tolerance = 1e-5f) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (want[i] == U)
+      EXPECT_EQ(got[i], U) << what << " sample " << i;
+    else
+      EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0f, std::fabs(want[i]))) << what << " sample " << i;
+  }
+}
+
+}  // namespace generic_test
