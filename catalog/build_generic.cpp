@@ -23,9 +23,7 @@ void CTovFuncCatalog::BuildGeneric() {
     SetSignalTypOut(CurrentId(), index, mask);
     if (dim != 1) SetSignalDimensionOut(CurrentId(), index, dim);
   };
-  auto param = [this](int32_t type, const char* label, const char* value) {
-    AddParameterCur(type, label, value);
-  };
+  auto param = [this](int32_t type, const char* label, const char* value) { AddParameterCur(type, label, value); };
   auto option = [this](const char* label, const char* value, const std::vector<const char*>& options) {
     AddParameterCur(TYPE_OPTION, label, value, static_cast<int32_t>(options.size()), options);
   };
@@ -117,7 +115,8 @@ void CTovFuncCatalog::BuildGeneric() {
   AddFunction(1, 1, 1003, "RemoveTrend", "Remove &trend", " Removes linear drift from signal");
   in(1, kChannelComplex);
 
-  AddFunctionWithDialog(1, 1, 1504, "BoxCoxTrafo", "&Box-Cox transform", "Box-Cox transform of signal", "Box-Cox Trafo", 1);
+  AddFunctionWithDialog(1, 1, 1504, "BoxCoxTrafo", "&Box-Cox transform", "Box-Cox transform of signal", "Box-Cox Trafo",
+                        1);
   param(TYPE_REAL, "Theta", "1.0");
   SetRangeCur(1, 0, 100, 0);
 
@@ -186,8 +185,8 @@ void CTovFuncCatalog::BuildGeneric() {
   SetRangeCur(2, 1e-30, 1e30, 0);
   param(TYPE_REAL, "Signal value", "0.0");
 
-  AddFunctionWithDialog(0, 1, 1301, "GaussNoise", "&Gaussian noise", "Generates a normal distributed white noise signal",
-                        "Generate Gauss noise", 3);
+  AddFunctionWithDialog(0, 1, 1301, "GaussNoise", "&Gaussian noise",
+                        "Generates a normal distributed white noise signal", "Generate Gauss noise", 3);
   param(TYPE_INTEGER, "Size (no. of samples)", "1024.0");
   SetRangeCur(1, 1, 1048576, 0);
   param(TYPE_REAL, "Mean value", "0.0");
@@ -199,8 +198,8 @@ void CTovFuncCatalog::BuildGeneric() {
   param(TYPE_REAL, "Lower bound", "0.0");
   param(TYPE_REAL, "Upper bound", "1.0");
 
-  AddFunctionWithDialog(0, 1, 1303, "PoissonNoise", "&Poisson noise", "Generates a Poisson distributed white noise signal",
-                        "Generate Poisson noise", 2);
+  AddFunctionWithDialog(0, 1, 1303, "PoissonNoise", "&Poisson noise",
+                        "Generates a Poisson distributed white noise signal", "Generate Poisson noise", 2);
   noiseSize();
   param(TYPE_REAL, "Expectation", "1.0");
   SetRangeCur(2, 1e-30, 1e10, 0);
@@ -225,7 +224,8 @@ void CTovFuncCatalog::BuildGeneric() {
   in(1, kChannel);
   out(1, kChannel);
 
-  AddFunctionWithDialog(1, 1, 1012, "Envelope", "En&velope", "Compute envelope of signal", "Compute envelope of signal", 3);
+  AddFunctionWithDialog(1, 1, 1012, "Envelope", "En&velope", "Compute envelope of signal", "Compute envelope of signal",
+                        3);
   option("Type", "0", {"Upper", "Lower"});
   option("Interpolation", "0", {"Linear", "Spline"});
   param(TYPE_REAL, "Threshold", nullptr);

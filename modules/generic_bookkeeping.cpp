@@ -48,8 +48,8 @@ HALVARIND_GENERIC_METHODS(
     {1100, [](CTovCModulGeneric& m) { return m.CreateDelay2D(m.GetParamLong(0)); }},
     {1101, [](CTovCModulGeneric& m) { return m.CreateDelay3D(m.GetParamLong(0)); }},
     {1102, [](CTovCModulGeneric& m) { return m.XY_Signal(); }},
-    {1103, [](CTovCModulGeneric& m) { return m.XYZ_Signal(); }},
-    {1017, [](CTovCModulGeneric& m) { return m.Split(); }}, {1018, [](CTovCModulGeneric& m) { return m.Merge(); }},
+    {1103, [](CTovCModulGeneric& m) { return m.XYZ_Signal(); }}, {1017, [](CTovCModulGeneric& m) { return m.Split(); }},
+    {1018, [](CTovCModulGeneric& m) { return m.Merge(); }},
     {1019, [](CTovCModulGeneric& m) { return m.Extract(m.GetParamLong(0), m.GetParamLong(1)); }},
     {1113, [](CTovCModulGeneric& m) { return m.ComplexToChannel2(); }},
     {1114, [](CTovCModulGeneric& m) { return m.Channel2ToComplex(); }})
@@ -99,8 +99,7 @@ short CTovCModulGeneric::CutOut() {
 // ---------------------------------------------------------------- attributes and options
 
 short CTovCModulGeneric::Properties(const wxString& title, const wxString& unitX, const wxString& unitY,
-                                    const wxString& unitZ, double xShift, double yShift, double xScale,
-                                    double yScale) {
+                                    const wxString& unitZ, double xShift, double yShift, double xScale, double yScale) {
   const CTovSignal* s = Inputs[0].Signal;
   if (!s) return kRunFailed;
   // A value that is not a number keeps the old one.
@@ -108,8 +107,7 @@ short CTovCModulGeneric::Properties(const wxString& title, const wxString& unitX
   if (!std::isfinite(yShift)) yShift = s->Grid.yshift;
   if (!std::isfinite(xScale)) xScale = 0;
   if (!std::isfinite(yScale)) yScale = 0;
-  SetProperties(title.utf8_str(), unitX.utf8_str(), unitY.utf8_str(), unitZ.utf8_str(), xShift, yShift, xScale,
-                yScale);
+  SetProperties(title.utf8_str(), unitX.utf8_str(), unitY.utf8_str(), unitZ.utf8_str(), xShift, yShift, xScale, yScale);
   return 0;
 }
 

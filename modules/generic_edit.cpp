@@ -12,15 +12,13 @@
 using generic::IsUndefined;
 
 HALVARIND_GENERIC_METHODS(
-    Edit,
-    {1008, [](CTovCModulGeneric& m) { return m.Clip(generic::ParamFloat(m, 0), generic::ParamFloat(m, 1)); }},
+    Edit, {1008, [](CTovCModulGeneric& m) { return m.Clip(generic::ParamFloat(m, 0), generic::ParamFloat(m, 1)); }},
     {1022,
      [](CTovCModulGeneric& m) {
        return m.CutPeak(generic::ParamFloat(m, 0), m.GetParamShort(1), generic::ParamFloat(m, 2));
      }},
     {1015, [](CTovCModulGeneric& m) { return m.ApplyWindow(); }},
-    {1009, [](CTovCModulGeneric& m) { return m.Mirror(); }},
-    {1010, [](CTovCModulGeneric& m) { return m.Append(); }},
+    {1009, [](CTovCModulGeneric& m) { return m.Mirror(); }}, {1010, [](CTovCModulGeneric& m) { return m.Append(); }},
     {1002, [](CTovCModulGeneric& m) { return m.RemoveDC(); }},
     {1003, [](CTovCModulGeneric& m) { return m.RemoveTrend(); }},
     {1013, [](CTovCModulGeneric& m) { return m.WrapUnwrap(m.GetParamDouble(0), m.GetParamDouble(1), 0); }},

@@ -16,15 +16,12 @@
 
 HALVARIND_GENERIC_METHODS(
     Sampling, {1006, [](CTovCModulGeneric& m) { return m.SubSample(m.GetParamLong(0), m.GetParamLong(1)); }},
-    {1011,
-     [](CTovCModulGeneric& m) { return m.Resample(m.GetParamLong(0), m.GetParamLong(1), m.GetParamDouble(2)); }},
+    {1011, [](CTovCModulGeneric& m) { return m.Resample(m.GetParamLong(0), m.GetParamLong(1), m.GetParamDouble(2)); }},
     {1104, [](CTovCModulGeneric& m) { return m.InterpolSamp(m.GetParamLong(0)); }},
-    {1012,
-     [](CTovCModulGeneric& m) { return m.Envelope(m.GetParamLong(0), m.GetParamLong(1), m.GetParamDouble(2)); }},
+    {1012, [](CTovCModulGeneric& m) { return m.Envelope(m.GetParamLong(0), m.GetParamLong(1), m.GetParamDouble(2)); }},
     {1306, [](CTovCModulGeneric& m) { return m.Surrogate(m.GetParamLong(0)); }},
     {1111, [](CTovCModulGeneric& m) { return m.IBI2Signal(generic::ParamFloat(m, 0)); }},
-    {1112,
-     [](CTovCModulGeneric& m) {
+    {1112, [](CTovCModulGeneric& m) {
        const float window = generic::ParamFloat(m, 0);
        const long peaks = m.GetParamLong(1), crossing = m.GetParamLong(2);
        return m.Signal2IBI(window, peaks, crossing, m.GetParamDouble(3));
@@ -79,10 +76,17 @@ short CTovCModulGeneric::Resample(long method, long target, double value) {
   const double scale = Inputs[0].Scale;
   double wanted = 0;
   switch (target) {
-    case 0: wanted = std::trunc(value); break;
-    case 1: wanted = std::trunc(static_cast<double>(size - 1) * scale / value) + 1; break;
-    case 2: wanted = std::trunc(value * static_cast<double>(size)); break;
-    default: return kRunFailed;
+    case 0:
+      wanted = std::trunc(value);
+      break;
+    case 1:
+      wanted = std::trunc(static_cast<double>(size - 1) * scale / value) + 1;
+      break;
+    case 2:
+      wanted = std::trunc(value * static_cast<double>(size));
+      break;
+    default:
+      return kRunFailed;
   }
   if (!(wanted <= static_cast<double>(generic::kLibraryLimit))) {
     Error(wxString::Format("Resample : the new size is too large (%g samples).", wanted));
@@ -156,8 +160,7 @@ short CTovCModulGeneric::InterpolSamp(long newSize) {
   float* out = NewBuffer(std::max(newSize, 0L));
   if (!out) return kRunFailed;
   float origin = 0.0f, step = 1.0f;
-  if (create_sampling(x, y, static_cast<int>(n), out, static_cast<int>(newSize), &origin, &step) < 0)
-    return kRunFailed;
+  if (create_sampling(x, y, static_cast<int>(n), out, static_cast<int>(newSize), &origin, &step) < 0) return kRunFailed;
   SetData(out, newSize);
   SetType(kSigSignal);
   SetShift(origin);
@@ -202,8 +205,9 @@ short CTovCModulGeneric::IBI2Signal(float step) {
     for (long i = 1; i < n; ++i) sum += x[i];
     const double samples = std::ceil(std::fabs(sum) / step) + 1;
     if (samples > kMaxEventSamples) {
-      Error(wxString::Format("IBItoSignal : the signal would have %.0f samples (at most %.0f), please use another scale",
-                             samples, kMaxEventSamples));
+      Error(
+          wxString::Format("IBItoSignal : the signal would have %.0f samples (at most %.0f), please use another scale",
+                           samples, kMaxEventSamples));
       return kRunFailed;
     }
   }

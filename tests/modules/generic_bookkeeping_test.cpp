@@ -13,7 +13,7 @@ namespace {
 struct OneOutputCase {
   const char* what;
   int32_t id;
-  std::function<std::vector<std::unique_ptr<CTovSignal>>()> inputs;
+  std::function<Owned()> inputs;
   std::vector<const char*> params;
   std::vector<std::vector<float>> expected;  // channels
   int32_t kind;
@@ -23,19 +23,6 @@ struct OneOutputCase {
   const char* unitX = "s";
   const char* unitY = "V";
 };
-
-std::vector<std::unique_ptr<CTovSignal>> One(std::unique_ptr<CTovSignal> s) {
-  std::vector<std::unique_ptr<CTovSignal>> v;
-  v.push_back(std::move(s));
-  return v;
-}
-
-template <class... More>
-std::vector<std::unique_ptr<CTovSignal>> Many(std::unique_ptr<CTovSignal> first, More... more) {
-  std::vector<std::unique_ptr<CTovSignal>> v = One(std::move(first));
-  (v.push_back(std::move(more)), ...);
-  return v;
-}
 
 std::unique_ptr<CTovSignal> WithUnitY(std::unique_ptr<CTovSignal> s, const char* unit) {
   s->UnitY = unit;
@@ -69,42 +56,152 @@ struct FakeDialogs : CTovGenericDialogs {
 
 TEST(GenericBookkeeping, OneOutputCases) {
   const std::vector<OneOutputCase> cases = {
-      {"CutByIndex past the end", 1200, [] { return One(Sig({Ramp(100)}, kSigSignal, "a", 0.5f, 1)); },
-       {"90", "120"}, {Ramp(10, 90)}, kSigSignal, 46, 0.5f, "Cut(a)"},
-      {"CutByIndex of one sample", 1200, [] { return One(Sig({Ramp(10)}, kSigSignal, "a", 0.5f, 1)); }, {"5", "5"},
-       {{5}}, kSigSignal, 3.5f, 0.5f, "Cut(a)"},
-      {"CutByIndex channel by channel", 1200, [] { return One(Sig({Ramp(4), Ramp(4, 10)}, kSigChannel)); },
-       {"2", "1"}, {{1, 2}, {11, 12}}, kSigChannel, 1, 1, "Cut(a)"},
-      {"CutByValue takes one sample more", 1201, [] { return One(Sig({Ramp(20)}, kSigSignal, "a", 0.5f, 1)); },
-       {"1", "6"}, {Ramp(12)}, kSigSignal, 1, 0.5f, "Cut(a)"},
-      {"CreateDelay2D", 1100, [] { return One(Sig({Ramp(6, 1)})); }, {"2"}, {{1, 2, 3, 4}, {3, 4, 5, 6}}, kSigPlot,
-       0, 0, "Delay(a)", "V", "V"},
-      {"CreateDelay3D", 1101, [] { return One(Sig({Ramp(4, 1)})); }, {"1"}, {{1, 2}, {2, 3}, {3, 4}}, kSigPlot, 0,
-       0, "Delay(a)", "V", "V"},
-      {"XY_Signal", 1102, [] { return Many(Sig({{1, 2, 3}}), WithUnitY(Sig({{4, 5, 6}}, kSigSignal, "b"), "A")); },
-       {}, {{1, 2, 3}, {4, 5, 6}}, kSigPlot, 0, 0, "XY Signal(a)", "V", "A"},
-      {"XYZ_Signal cut to the shortest", 1103,
+      {"CutByIndex past the end",
+       1200,
+       [] { return Signals(Sig({Ramp(100)}, kSigSignal, "a", 0.5f, 1)); },
+       {"90", "120"},
+       {Ramp(10, 90)},
+       kSigSignal,
+       46,
+       0.5f,
+       "Cut(a)"},
+      {"CutByIndex of one sample",
+       1200,
+       [] { return Signals(Sig({Ramp(10)}, kSigSignal, "a", 0.5f, 1)); },
+       {"5", "5"},
+       {{5}},
+       kSigSignal,
+       3.5f,
+       0.5f,
+       "Cut(a)"},
+      {"CutByIndex channel by channel",
+       1200,
        [] {
-         return Many(Sig({{1, 2, 3}}), WithUnitY(Sig({{4, 5}}, kSigSignal, "b"), "A"), Sig({{7, 8, 9, 10}}));
+         return Signals(Sig({Ramp(4), Ramp(4, 10)}, kSigChannel));
        },
-       {}, {{1, 2}, {4, 5}, {7, 8}}, kSigPlot, 0, 0, "XYZ Signal(a)", "V", "A"},
-      {"Merge", 1018,
-       [] { return Many(Sig({{1, 2}}, kSigSignal, "A"), Sig({{3, 4}, {5, 6}}, kSigChannel, "B")); }, {},
-       {{1, 2}, {3, 4}, {5, 6}}, kSigChannel, 0, 1, "Merge(A,B)"},
-      {"Extract one channel", 1019, [] { return One(Sig({{1}, {2}, {3}}, kSigChannel)); }, {"2", "2"}, {{2}},
-       kSigSignal, 0, 1, "Channels[2-2](a)"},
-      {"Extract two channels", 1019, [] { return One(Sig({{1}, {2}, {3}}, kSigChannel)); }, {"2", "3"},
-       {{2}, {3}}, kSigChannel, 0, 1, "Channels[2-3](a)"},
-      {"ComplexToChannel2", 1113, [] { return One(Sig({{1, 2}, {3, 4}}, kSigComplex)); }, {},
-       {{1, 2}, {3, 4}}, kSigChannel, 0, 1, "a"},
-      {"Channel2ToComplex", 1114, [] { return One(Sig({{1, 2}, {3, 4}}, kSigChannel)); }, {},
-       {{1, 2}, {3, 4}}, kSigComplex, 0, 1, "a"},
+       {"2", "1"},
+       {{1, 2}, {11, 12}},
+       kSigChannel,
+       1,
+       1,
+       "Cut(a)"},
+      {"CutByValue takes one sample more",
+       1201,
+       [] { return Signals(Sig({Ramp(20)}, kSigSignal, "a", 0.5f, 1)); },
+       {"1", "6"},
+       {Ramp(12)},
+       kSigSignal,
+       1,
+       0.5f,
+       "Cut(a)"},
+      {"CreateDelay2D",
+       1100,
+       [] { return Signals(Sig({Ramp(6, 1)})); },
+       {"2"},
+       {{1, 2, 3, 4}, {3, 4, 5, 6}},
+       kSigPlot,
+       0,
+       0,
+       "Delay(a)",
+       "V",
+       "V"},
+      {"CreateDelay3D",
+       1101,
+       [] { return Signals(Sig({Ramp(4, 1)})); },
+       {"1"},
+       {{1, 2}, {2, 3}, {3, 4}},
+       kSigPlot,
+       0,
+       0,
+       "Delay(a)",
+       "V",
+       "V"},
+      {"XY_Signal",
+       1102,
+       [] {
+         return Signals(Sig({{1, 2, 3}}), WithUnitY(Sig({{4, 5, 6}}, kSigSignal, "b"), "A"));
+       },
+       {},
+       {{1, 2, 3}, {4, 5, 6}},
+       kSigPlot,
+       0,
+       0,
+       "XY Signal(a)",
+       "V",
+       "A"},
+      {"XYZ_Signal cut to the shortest",
+       1103,
+       [] {
+         return Signals(Sig({{1, 2, 3}}), WithUnitY(Sig({{4, 5}}, kSigSignal, "b"), "A"), Sig({{7, 8, 9, 10}}));
+       },
+       {},
+       {{1, 2}, {4, 5}, {7, 8}},
+       kSigPlot,
+       0,
+       0,
+       "XYZ Signal(a)",
+       "V",
+       "A"},
+      {"Merge",
+       1018,
+       [] {
+         return Signals(Sig({{1, 2}}, kSigSignal, "A"), Sig({{3, 4}, {5, 6}}, kSigChannel, "B"));
+       },
+       {},
+       {{1, 2}, {3, 4}, {5, 6}},
+       kSigChannel,
+       0,
+       1,
+       "Merge(A,B)"},
+      {"Extract one channel",
+       1019,
+       [] {
+         return Signals(Sig({{1}, {2}, {3}}, kSigChannel));
+       },
+       {"2", "2"},
+       {{2}},
+       kSigSignal,
+       0,
+       1,
+       "Channels[2-2](a)"},
+      {"Extract two channels",
+       1019,
+       [] {
+         return Signals(Sig({{1}, {2}, {3}}, kSigChannel));
+       },
+       {"2", "3"},
+       {{2}, {3}},
+       kSigChannel,
+       0,
+       1,
+       "Channels[2-3](a)"},
+      {"ComplexToChannel2",
+       1113,
+       [] {
+         return Signals(Sig({{1, 2}, {3, 4}}, kSigComplex));
+       },
+       {},
+       {{1, 2}, {3, 4}},
+       kSigChannel,
+       0,
+       1,
+       "a"},
+      {"Channel2ToComplex",
+       1114,
+       [] {
+         return Signals(Sig({{1, 2}, {3, 4}}, kSigChannel));
+       },
+       {},
+       {{1, 2}, {3, 4}},
+       kSigComplex,
+       0,
+       1,
+       "a"},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;
     auto owned = c.inputs();
-    std::vector<CTovSignal*> inputs;
-    for (auto& s : owned) inputs.push_back(s.get());
+    const std::vector<CTovSignal*> inputs = Pointers(owned);
     Outcome r = RunGeneric(c.id, inputs, c.params);
     ASSERT_EQ(r.result, 1) << c.what << ": " << bridge.errors();
     ASSERT_EQ(r.outputs.size(), 1u) << c.what;
@@ -141,33 +238,75 @@ TEST(GenericBookkeeping, FailuresGiveTheirTextAndNoOutput) {
   struct Failure {
     const char* what;
     int32_t id;
-    std::function<std::vector<std::unique_ptr<CTovSignal>>()> inputs;
+    std::function<Owned()> inputs;
     std::vector<const char*> params;
     std::string error;
   };
   const std::vector<Failure> cases = {
-      {"Extract backwards", 1019, [] { return One(Sig({{1}, {2}}, kSigChannel)); }, {"2", "1"},
+      {"Extract backwards",
+       1019,
+       [] {
+         return Signals(Sig({{1}, {2}}, kSigChannel));
+       },
+       {"2", "1"},
        "The index must by in the interval [1,dimension]"},
-      {"Extract from channel 0", 1019, [] { return One(Sig({{1}, {2}}, kSigChannel)); }, {"0", "1"},
+      {"Extract from channel 0",
+       1019,
+       [] {
+         return Signals(Sig({{1}, {2}}, kSigChannel));
+       },
+       {"0", "1"},
        "The index must by in the interval [1,dimension]"},
-      {"Extract past the last channel", 1019, [] { return One(Sig({{1}, {2}}, kSigChannel)); }, {"1", "3"},
+      {"Extract past the last channel",
+       1019,
+       [] {
+         return Signals(Sig({{1}, {2}}, kSigChannel));
+       },
+       {"1", "3"},
        "The index must by in the interval [1,dimension]"},
-      {"ComplexToChannel2 of a real pair", 1113, [] { return One(Sig({{1}, {2}}, kSigChannel)); }, {},
+      {"ComplexToChannel2 of a real pair",
+       1113,
+       [] {
+         return Signals(Sig({{1}, {2}}, kSigChannel));
+       },
+       {},
        "The channel number is out of range."},
-      {"Channel2ToComplex of three channels", 1114, [] { return One(Sig({{1}, {2}, {3}}, kSigChannel)); }, {},
+      {"Channel2ToComplex of three channels",
+       1114,
+       [] {
+         return Signals(Sig({{1}, {2}, {3}}, kSigChannel));
+       },
+       {},
        "The channel number is out of range."},
-      {"CreateDelay2D of one sample", 1100, [] { return One(Sig({{1, 2, 3}})); }, {"2"}, ""},
-      {"CreateDelay3D of one sample", 1101, [] { return One(Sig({{1, 2, 3, 4, 5}})); }, {"2"}, ""},
-      {"Merge of different steps", 1018, [] { return Many(Sig({{1}}), Sig({{2}}, kSigSignal, "b", 2)); }, {},
+      {"CreateDelay2D of one sample",
+       1100,
+       [] {
+         return Signals(Sig({{1, 2, 3}}));
+       },
+       {"2"},
+       ""},
+      {"CreateDelay3D of one sample",
+       1101,
+       [] {
+         return Signals(Sig({{1, 2, 3, 4, 5}}));
+       },
+       {"2"},
+       ""},
+      {"Merge of different steps",
+       1018,
+       [] { return Signals(Sig({{1}}), Sig({{2}}, kSigSignal, "b", 2)); },
+       {},
        "Merge failed: scale or shift not identical!\n"},
-      {"CutByValue before the origin", 1201, [] { return One(Sig({Ramp(10)}, kSigSignal, "a", 1, 5)); },
-       {"4", "7"}, "Cut : The size must be > 0"},
+      {"CutByValue before the origin",
+       1201,
+       [] { return Signals(Sig({Ramp(10)}, kSigSignal, "a", 1, 5)); },
+       {"4", "7"},
+       "Cut : The size must be > 0"},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;
     auto owned = c.inputs();
-    std::vector<CTovSignal*> inputs;
-    for (auto& s : owned) inputs.push_back(s.get());
+    const std::vector<CTovSignal*> inputs = Pointers(owned);
     // Straight to the module: the parameter check would move the values into
     // range, and the input check refuses a wrong kind before the function runs.
     auto m = ModuleOn(inputs);
@@ -224,10 +363,11 @@ TEST(GenericBookkeeping, DialogFunctionsGoThroughTheHostHooks) {
   EXPECT_EQ(RunGeneric(1000, {s.get()}).result, kRunFailed);
   EXPECT_EQ(RunGeneric(1021, {s.get()}).result, kRunFailed);
   EXPECT_EQ(RunGeneric(1020, {}).result, kRunFailed);
-  EXPECT_EQ(bridge.texts(MessageKind::Error),
-            (std::vector<std::string>{"Cut out needs its dialog: use CutByIndex or CutByValue in macros and batch runs.",
-                                      "Edit comment needs its dialog: the comment stays unchanged.",
-                                      "General options need their dialog: the options stay unchanged."}));
+  EXPECT_EQ(
+      bridge.texts(MessageKind::Error),
+      (std::vector<std::string>{"Cut out needs its dialog: use CutByIndex or CutByValue in macros and batch runs.",
+                                "Edit comment needs its dialog: the comment stays unchanged.",
+                                "General options need their dialog: the options stay unchanged."}));
 
   FakeDialogs dialogs;
   SetGenericDialogs(&dialogs);

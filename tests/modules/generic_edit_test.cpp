@@ -29,44 +29,152 @@ std::unique_ptr<CTovSignal> Peaks() { return Sig({{0, 1, 3, 7, 4, 2, 0, 5, 0}}, 
 TEST(GenericEditing, HandComputedCases) {
   const float twoPi = 6.2831853f;
   const std::vector<EditCase> cases = {
-      {"Clip with swapped bounds", 1008, [] { return Sig({{-3, -1, 0, 2, 5}}); }, {"4", "-2"},
-       {{-2, -1, 0, 2, 4}}, 0, "Clip(a)"},
-      {"Clip keeps a gap", 1008, [] { return Sig({{1, U, 3}}); }, {"1.5", "2"}, {{1.5f, U, 2}}, 0, "Clip(a)"},
-      {"Clip by the default bounds", 1008, [] { return Sig({Ramp(11)}); }, {},
-       {{0.01f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9.99f}}, 0, "Clip(a)"},
+      {"Clip with swapped bounds",
+       1008,
+       [] {
+         return Sig({{-3, -1, 0, 2, 5}});
+       },
+       {"4", "-2"},
+       {{-2, -1, 0, 2, 4}},
+       0,
+       "Clip(a)"},
+      {"Clip keeps a gap",
+       1008,
+       [] {
+         return Sig({{1, U, 3}});
+       },
+       {"1.5", "2"},
+       {{1.5f, U, 2}},
+       0,
+       "Clip(a)"},
+      {"Clip by the default bounds",
+       1008,
+       [] { return Sig({Ramp(11)}); },
+       {},
+       {{0.01f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9.99f}},
+       0,
+       "Clip(a)"},
       {"CutPeak relative", 1022, Peaks, {"2", "0", "30"}, {{3, 7, 4}}, 2, "CutPeak(a)"},
       {"CutPeak absolute", 1022, Peaks, {"2", "1", "3.5"}, {{7, 4}}, 2.5f, "CutPeak(a)"},
       {"CutPeak from before the origin", 1022, Peaks, {"-5", "0", "30"}, {{3, 7, 4}}, 2, "CutPeak(a)"},
       {"CutPeak of a single sample", 1022, Peaks, {"4", "0", "30"}, {{5}}, 4.5f, "CutPeak(a)"},
-      {"CutPeak climbing left", 1022, [] { return Sig({{0, 5, 3, 1, 0}}); }, {"3", "0", "30"}, {{5, 3}}, 1,
+      {"CutPeak climbing left",
+       1022,
+       [] {
+         return Sig({{0, 5, 3, 1, 0}});
+       },
+       {"3", "0", "30"},
+       {{5, 3}},
+       1,
        "CutPeak(a)"},
-      {"CutPeak to the signal's end", 1022, [] { return Sig({{0, 2, 4, 6}}); }, {"3", "0", "30"}, {{2, 4, 6}}, 1,
+      {"CutPeak to the signal's end",
+       1022,
+       [] {
+         return Sig({{0, 2, 4, 6}});
+       },
+       {"3", "0", "30"},
+       {{2, 4, 6}},
+       1,
        "CutPeak(a)"},
-      {"Mirror", 1009, [] { return Sig({{1, 2, 3}}, kSigSignal, "a", 0.5f, 2); }, {}, {{3, 2, 1}}, 2, "Mirror(a)"},
-      {"RemoveDC", 1002, [] { return Sig({{1, 2, 3, 6}}); }, {}, {{-2, -1, 0, 3}}, 0, "RemoveDC(a)"},
-      {"RemoveDC over the defined samples", 1002, [] { return Sig({{1, U, 3}}); }, {}, {{-1, U, 1}}, 0,
+      {"Mirror",
+       1009,
+       [] {
+         return Sig({{1, 2, 3}}, kSigSignal, "a", 0.5f, 2);
+       },
+       {},
+       {{3, 2, 1}},
+       2,
+       "Mirror(a)"},
+      {"RemoveDC",
+       1002,
+       [] {
+         return Sig({{1, 2, 3, 6}});
+       },
+       {},
+       {{-2, -1, 0, 3}},
+       0,
        "RemoveDC(a)"},
-      {"RemoveDC channel by channel", 1002, [] { return Sig({{1, 3}, {10, 20}}, kSigChannel); }, {},
-       {{-1, 1}, {-5, 5}}, 0, "RemoveDC(a)", kSigChannel},
+      {"RemoveDC over the defined samples",
+       1002,
+       [] {
+         return Sig({{1, U, 3}});
+       },
+       {},
+       {{-1, U, 1}},
+       0,
+       "RemoveDC(a)"},
+      {"RemoveDC channel by channel",
+       1002,
+       [] {
+         return Sig({{1, 3}, {10, 20}}, kSigChannel);
+       },
+       {},
+       {{-1, 1}, {-5, 5}},
+       0,
+       "RemoveDC(a)",
+       kSigChannel},
       // y = 3 + 2x on x = 1000 + 0.5 i: the residual is float rounding of y (about 2000).
-      {"RemoveTrend of a line far from 0", 1003,
+      {"RemoveTrend of a line far from 0",
+       1003,
        [] {
          std::vector<float> y;
          for (int i = 0; i < 8; ++i) y.push_back(3 + 2 * (1000 + 0.5f * static_cast<float>(i)));
          return Sig({y}, kSigSignal, "a", 0.5f, 1000);
        },
-       {}, {{0, 0, 0, 0, 0, 0, 0, 0}}, 1000, "LinCompens(a)", kSigSignal, 2e-4f},
+       {},
+       {{0, 0, 0, 0, 0, 0, 0, 0}},
+       1000,
+       "LinCompens(a)",
+       kSigSignal,
+       2e-4f},
       // The line through (0,0), (1,1), (2,0) is y = 1/3.
-      {"RemoveTrend by hand", 1003, [] { return Sig({{0, 1, 0}}); }, {}, {{-1.f / 3, 2.f / 3, -1.f / 3}}, 0,
+      {"RemoveTrend by hand",
+       1003,
+       [] {
+         return Sig({{0, 1, 0}});
+       },
+       {},
+       {{-1.f / 3, 2.f / 3, -1.f / 3}},
+       0,
        "LinCompens(a)"},
       {"RemoveTrend of one sample", 1003, [] { return Sig({{5}}); }, {}, {{5}}, 0, "LinCompens(a)"},
-      {"RemoveTrend fits the defined samples", 1003, [] { return Sig({{0, U, 2, 3}}); }, {}, {{0, U, 0, 0}}, 0,
+      {"RemoveTrend fits the defined samples",
+       1003,
+       [] {
+         return Sig({{0, U, 2, 3}});
+       },
+       {},
+       {{0, U, 0, 0}},
+       0,
        "LinCompens(a)"},
-      {"RemoveTrend of a complex signal per part", 1003, [] { return Sig({{0, 1, 2}, {0, 1, 0}}, kSigComplex); }, {},
-       {{0, 0, 0}, {-1.f / 3, 2.f / 3, -1.f / 3}}, 0, "LinCompens(a)", kSigComplex},
-      {"Wrap", 1013, [] { return Sig({{0, 7, -1, U}}); }, {}, {{0, 7 - twoPi, -1 + twoPi, U}}, 0, "Wrap(a)"},
-      {"Unwrap across a gap", 1014, [] { return Sig({{3, U, -3}}); }, {"-3.14159265", "3.14159265"},
-       {{3, U, -3 + twoPi}}, 0, "Unwrap(a)"},
+      {"RemoveTrend of a complex signal per part",
+       1003,
+       [] {
+         return Sig({{0, 1, 2}, {0, 1, 0}}, kSigComplex);
+       },
+       {},
+       {{0, 0, 0}, {-1.f / 3, 2.f / 3, -1.f / 3}},
+       0,
+       "LinCompens(a)",
+       kSigComplex},
+      {"Wrap",
+       1013,
+       [] {
+         return Sig({{0, 7, -1, U}});
+       },
+       {},
+       {{0, 7 - twoPi, -1 + twoPi, U}},
+       0,
+       "Wrap(a)"},
+      {"Unwrap across a gap",
+       1014,
+       [] {
+         return Sig({{3, U, -3}});
+       },
+       {"-3.14159265", "3.14159265"},
+       {{3, U, -3 + twoPi}},
+       0,
+       "Unwrap(a)"},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;

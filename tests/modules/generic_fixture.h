@@ -29,6 +29,23 @@ inline std::unique_ptr<CTovSignal> Sig(const std::vector<std::vector<float>>& ch
   return s;
 }
 
+using Owned = std::vector<std::unique_ptr<CTovSignal>>;
+
+// The signals of a case, owned by it.
+template <class... More>
+Owned Signals(std::unique_ptr<CTovSignal> first, More... more) {
+  Owned v;
+  v.push_back(std::move(first));
+  (v.push_back(std::move(more)), ...);
+  return v;
+}
+
+inline std::vector<CTovSignal*> Pointers(const Owned& owned) {
+  std::vector<CTovSignal*> v;
+  for (const auto& s : owned) v.push_back(s.get());
+  return v;
+}
+
 inline const CTovFuncCatalog& Catalogue() {
   static const CTovFuncCatalog catalog(nullptr);
   return catalog;
@@ -44,8 +61,8 @@ struct Outcome {
 
 // params[i] == nullptr, or a missing entry, takes the catalogue's default
 // text (or its initial value text when it has no default).
-inline Outcome RunGeneric(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<const char*>& params = {},
-                   CTovFuncOptions options = CTovFuncOptions{}) {
+inline Outcome RunGeneric(int32_t id, const std::vector<CTovSignal*>& inputs,
+                          const std::vector<const char*>& params = {}, CTovFuncOptions options = CTovFuncOptions{}) {
   const CTovFuncRecord* rec = Catalogue().Find(id);
   EXPECT_NE(rec, nullptr) << id;
   Outcome r;

@@ -15,7 +15,7 @@ namespace {
 struct SamplingCase {
   const char* what;
   int32_t id;
-  std::function<std::vector<std::unique_ptr<CTovSignal>>()> inputs;
+  std::function<Owned()> inputs;
   std::vector<const char*> params;
   std::vector<float> expected;
   float shift;
@@ -23,18 +23,6 @@ struct SamplingCase {
   const char* title;
   int32_t kind = kSigSignal;
 };
-
-std::vector<std::unique_ptr<CTovSignal>> One(std::unique_ptr<CTovSignal> s) {
-  std::vector<std::unique_ptr<CTovSignal>> v;
-  v.push_back(std::move(s));
-  return v;
-}
-
-std::vector<std::unique_ptr<CTovSignal>> Two(std::unique_ptr<CTovSignal> a, std::unique_ptr<CTovSignal> b) {
-  std::vector<std::unique_ptr<CTovSignal>> v = One(std::move(a));
-  v.push_back(std::move(b));
-  return v;
-}
 
 std::vector<float> Constant(int n, float v) { return std::vector<float>(static_cast<size_t>(n), v); }
 
@@ -62,63 +50,180 @@ std::unique_ptr<CTovSignal> Ibi(const std::vector<float>& samples) { return Sig(
 
 TEST(GenericSampling, HandComputedCases) {
   const std::vector<SamplingCase> cases = {
-      {"SubSample by 1 copies", 1006, [] { return One(Sig({{1, 2, 3, 4}}, kSigSignal, "a", 0.5f, 2)); }, {"1", "0"},
-       {1, 2, 3, 4}, 2, 0.5f, "Subsample(a)"},
-      {"SubSample by 3", 1006, [] { return One(Sig({Ramp(7)}, kSigSignal, "a", 0.5f)); }, {"3", "0"}, {0, 3}, 0,
-       1.5f, "Subsample(a)"},
+      {"SubSample by 1 copies",
+       1006,
+       [] {
+         return Signals(Sig({{1, 2, 3, 4}}, kSigSignal, "a", 0.5f, 2));
+       },
+       {"1", "0"},
+       {1, 2, 3, 4},
+       2,
+       0.5f,
+       "Subsample(a)"},
+      {"SubSample by 3",
+       1006,
+       [] { return Signals(Sig({Ramp(7)}, kSigSignal, "a", 0.5f)); },
+       {"3", "0"},
+       {0, 3},
+       0,
+       1.5f,
+       "Subsample(a)"},
       // Sizes 2 and 3 keep every sample: the step is at most half the size.
-      {"SubSample of two samples", 1006, [] { return One(Sig({{4, 5}})); }, {"1", "0"}, {4, 5}, 0, 1,
+      {"SubSample of two samples",
+       1006,
+       [] {
+         return Signals(Sig({{4, 5}}));
+       },
+       {"1", "0"},
+       {4, 5},
+       0,
+       1,
        "Subsample(a)"},
-      {"SubSample of three samples", 1006, [] { return One(Sig({{4, 5, 6}})); }, {"1", "0"}, {4, 5, 6}, 0, 1,
+      {"SubSample of three samples",
+       1006,
+       [] {
+         return Signals(Sig({{4, 5, 6}}));
+       },
+       {"1", "0"},
+       {4, 5, 6},
+       0,
+       1,
        "Subsample(a)"},
-      {"SubSample with averaging resamples", 1006, [] { return One(Sig({Constant(8, 5)}, kSigSignal, "a", 0.5f)); },
-       {"2", "1"}, Constant(4, 5), 0, 1, "Resample(a)"},
-      {"Resample by a factor", 1011, [] { return One(Sig({Constant(100, -2)}, kSigSignal, "a", 0.5f)); },
-       {"0", "2", "0.1"}, Constant(10, -2), 0, 5, "Resample(a)"},
-      {"Resample to at least two samples", 1011, [] { return One(Sig({Constant(100, 3)})); }, {"0", "2", "0.01"},
-       Constant(2, 3), 0, 50, "Resample(a)"},
-      {"Resample to a new scale", 1011, [] { return One(Sig({Constant(11, 3)})); }, {"0", "1", "2"},
-       Constant(6, 3), 0, 11.f / 6, "Resample(a)"},
+      {"SubSample with averaging resamples",
+       1006,
+       [] { return Signals(Sig({Constant(8, 5)}, kSigSignal, "a", 0.5f)); },
+       {"2", "1"},
+       Constant(4, 5),
+       0,
+       1,
+       "Resample(a)"},
+      {"Resample by a factor",
+       1011,
+       [] { return Signals(Sig({Constant(100, -2)}, kSigSignal, "a", 0.5f)); },
+       {"0", "2", "0.1"},
+       Constant(10, -2),
+       0,
+       5,
+       "Resample(a)"},
+      {"Resample to at least two samples",
+       1011,
+       [] { return Signals(Sig({Constant(100, 3)})); },
+       {"0", "2", "0.01"},
+       Constant(2, 3),
+       0,
+       50,
+       "Resample(a)"},
+      {"Resample to a new scale",
+       1011,
+       [] { return Signals(Sig({Constant(11, 3)})); },
+       {"0", "1", "2"},
+       Constant(6, 3),
+       0,
+       11.f / 6,
+       "Resample(a)"},
       // A line is its own cubic spline and its own Lagrange polynomial: the
       // new samples lie on it at t = j * 5/9.
-      {"Resample a line by spline", 1011, [] { return One(Sig({Ramp(5)})); }, {"1", "0", "9"}, Line(9, 0, 1, 5.0 / 9),
-       0, 5.f / 9, "Resample(a)"},
-      {"Resample a line by Lagrange", 1011, [] { return One(Sig({Ramp(5, 1, 2)})); }, {"2", "0", "9"},
-       Line(9, 1, 2, 5.0 / 9), 0, 5.f / 9, "Resample(a)"},
-      {"Resample a constant by sinc", 1011, [] { return One(Sig({Constant(5, 7)})); }, {"0", "0", "12"},
-       Constant(12, 7), 0, 5.f / 12, "Resample(a)"},
+      {"Resample a line by spline",
+       1011,
+       [] { return Signals(Sig({Ramp(5)})); },
+       {"1", "0", "9"},
+       Line(9, 0, 1, 5.0 / 9),
+       0,
+       5.f / 9,
+       "Resample(a)"},
+      {"Resample a line by Lagrange",
+       1011,
+       [] { return Signals(Sig({Ramp(5, 1, 2)})); },
+       {"2", "0", "9"},
+       Line(9, 1, 2, 5.0 / 9),
+       0,
+       5.f / 9,
+       "Resample(a)"},
+      {"Resample a constant by sinc",
+       1011,
+       [] { return Signals(Sig({Constant(5, 7)})); },
+       {"0", "0", "12"},
+       Constant(12, 7),
+       0,
+       5.f / 12,
+       "Resample(a)"},
       // The spline through (0,0), (1,1), (2,0) with zero end slopes is
       // 3t^2 - 2t^3 on [0,1] and its mirror image on [1,2] (Hermite pieces
       // whose second derivatives meet at -6); the pairs come in any order.
-      {"InterpolSamp of two signals", 1104, [] { return Two(Sig({{2, 0, 1, 7}}), Sig({{0, 0, 1}})); }, {"10"},
-       HermiteHill(10), 0, 2.f / 9, "Sampledata from x/y-signal(a)"},
-      {"InterpolSamp of a two-channel signal", 1104, [] { return One(Sig({{1, 2, 0}, {1, 0, 0}}, kSigChannel)); },
-       {"10"}, HermiteHill(10), 0, 2.f / 9, "Sampledata from x/y-signal(a)"},
+      {"InterpolSamp of two signals",
+       1104,
+       [] {
+         return Signals(Sig({{2, 0, 1, 7}}), Sig({{0, 0, 1}}));
+       },
+       {"10"},
+       HermiteHill(10),
+       0,
+       2.f / 9,
+       "Sampledata from x/y-signal(a)"},
+      {"InterpolSamp of a two-channel signal",
+       1104,
+       [] {
+         return Signals(Sig({{1, 2, 0}, {1, 0, 0}}, kSigChannel));
+       },
+       {"10"},
+       HermiteHill(10),
+       0,
+       2.f / 9,
+       "Sampledata from x/y-signal(a)"},
       // Peaks 2, 4, 2 at 1, 3, 5 and both ends; the last sample repeats the one before.
-      {"Upper linear envelope", 1012, [] { return One(Sig({{0, 2, 0, 4, 0, 2, 0}})); }, {"0", "0"},
-       {0, 2, 3, 4, 3, 2, 2}, 0, 1, "Envelope(a)"},
-      {"Lower linear envelope", 1012, [] { return One(Sig({{4, 1, 3, 0, 3, 1, 4}})); }, {"1", "0"},
-       {4, 1, 0.5f, 0, 0.5f, 1, 1}, 0, 1, "Envelope(a)"},
+      {"Upper linear envelope",
+       1012,
+       [] {
+         return Signals(Sig({{0, 2, 0, 4, 0, 2, 0}}));
+       },
+       {"0", "0"},
+       {0, 2, 3, 4, 3, 2, 2},
+       0,
+       1,
+       "Envelope(a)"},
+      {"Lower linear envelope",
+       1012,
+       [] {
+         return Signals(Sig({{4, 1, 3, 0, 3, 1, 4}}));
+       },
+       {"1", "0"},
+       {4, 1, 0.5f, 0, 0.5f, 1, 1},
+       0,
+       1,
+       "Envelope(a)"},
       // Beats at 1, 2 and 2.5 s after the origin 0.5 s, sampled every 0.25 s.
-      {"IBI2Signal", 1111, [] { return One(Ibi({0.5f, 1, 1, 0.5f})); }, {"0.25"},
-       {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}, 0.5f, 0.25f, "Signal from IBI Data(a)"},
+      {"IBI2Signal",
+       1111,
+       [] {
+         return Signals(Ibi({0.5f, 1, 1, 0.5f}));
+       },
+       {"0.25"},
+       {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1},
+       0.5f,
+       0.25f,
+       "Signal from IBI Data(a)"},
       // Peaks at samples 5, 12 and 17 of x = 1 + 0.5 i, each symmetric (no sub-sample offset).
-      {"Signal2IBI", 1112,
+      {"Signal2IBI",
+       1112,
        [] {
          std::vector<float> x(20, 0);
          for (int p : {5, 12, 17}) {
            x[static_cast<size_t>(p)] = 1;
            x[static_cast<size_t>(p - 1)] = x[static_cast<size_t>(p + 1)] = 0.5f;
          }
-         return One(Sig({x}, kSigSignal, "a", 0.5f, 1));
+         return Signals(Sig({x}, kSigSignal, "a", 0.5f, 1));
        },
-       {"0", "0", "0", "0"}, {1, 2.5f, 3.5f, 2.5f}, 0, 0.5f, "IBI Data(a)", kSigIbi},
+       {"0", "0", "0", "0"},
+       {1, 2.5f, 3.5f, 2.5f},
+       0,
+       0.5f,
+       "IBI Data(a)",
+       kSigIbi},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;
     auto owned = c.inputs();
-    std::vector<CTovSignal*> inputs;
-    for (auto& s : owned) inputs.push_back(s.get());
+    const std::vector<CTovSignal*> inputs = Pointers(owned);
     Outcome r = RunGeneric(c.id, inputs, c.params);
     ASSERT_EQ(r.result, 1) << c.what << ": " << bridge.errors();
     ASSERT_NE(r.out, nullptr) << c.what;
@@ -176,45 +281,90 @@ TEST(GenericSampling, FailuresGiveTheirTextAndNoOutput) {
   struct Failure {
     const char* what;
     int32_t id;
-    std::function<std::vector<std::unique_ptr<CTovSignal>>()> inputs;
+    std::function<Owned()> inputs;
     std::vector<const char*> params;
     std::string error;
   };
   const std::vector<Failure> cases = {
-      {"InterpolSamp of three signals", 1104,
+      {"InterpolSamp of three signals",
+       1104,
        [] {
-         auto v = Two(Sig({{0, 1}}), Sig({{0, 1}}));
+         auto v = Signals(Sig({{0, 1}}), Sig({{0, 1}}));
          v.push_back(Sig({{0, 1}}));
          return v;
        },
-       {"10"}, "Create_Sampling needs ONE 2-channel, complex, or plot signal or TWO normal signals."},
-      {"InterpolSamp with a duplicate x", 1104, [] { return Two(Sig({{0, 1, 1, 2}}), Sig({{0, 1, 2, 3}})); }, {"10"},
+       {"10"},
+       "Create_Sampling needs ONE 2-channel, complex, or plot signal or TWO normal signals."},
+      {"InterpolSamp with a duplicate x",
+       1104,
+       [] {
+         return Signals(Sig({{0, 1, 1, 2}}), Sig({{0, 1, 2, 3}}));
+       },
+       {"10"},
        "Bad input data !\n(Two sample values at x = 1)\n"},
-      {"InterpolSamp of one channel", 1104, [] { return One(Sig({{0, 1, 2}})); }, {"10"},
+      {"InterpolSamp of one channel",
+       1104,
+       [] {
+         return Signals(Sig({{0, 1, 2}}));
+       },
+       {"10"},
        "Create_Sampling : Only two-channel input allowed."},
-      {"InterpolSamp of a two-channel and a normal signal", 1104,
-       [] { return Two(Sig({{0, 1}, {2, 3}}, kSigChannel), Sig({{0, 1}})); }, {"10"},
+      {"InterpolSamp of a two-channel and a normal signal",
+       1104,
+       [] {
+         return Signals(Sig({{0, 1}, {2, 3}}, kSigChannel), Sig({{0, 1}}));
+       },
+       {"10"},
        "Create_Sampling : Only normal (one-dimensional/single-channel) signals allowed as input."},
-      {"InterpolSamp with a gap", 1104, [] { return Two(Sig({{0, U, 2}}), Sig({{0, 1, 2}})); }, {"10"},
+      {"InterpolSamp with a gap",
+       1104,
+       [] {
+         return Signals(Sig({{0, U, 2}}), Sig({{0, 1, 2}}));
+       },
+       {"10"},
        "Create_Sampling : the signal has undefined samples."},
-      {"Resample with a gap", 1011, [] { return One(Sig({{0, U, 2}})); }, {"0", "0", "4"},
+      {"Resample with a gap",
+       1011,
+       [] {
+         return Signals(Sig({{0, U, 2}}));
+       },
+       {"0", "0", "4"},
        "Resample : the signal has undefined samples."},
-      {"Envelope of a monotonous signal", 1012, [] { return One(Sig({{0, 1, 2, 3}})); }, {"0", "0", "0"},
+      {"Envelope of a monotonous signal",
+       1012,
+       [] {
+         return Signals(Sig({{0, 1, 2, 3}}));
+       },
+       {"0", "0", "0"},
        "Signal function is monotonous\nand has no envelope.\n"},
-      {"IBI2Signal of a negative interval", 1111, [] { return One(Ibi({0, 1, -1})); }, {"0.1"},
+      {"IBI2Signal of a negative interval",
+       1111,
+       [] {
+         return Signals(Ibi({0, 1, -1}));
+       },
+       {"0.1"},
        "IBI series has an interval that is not positive at sample 2.\nError in function IBItoSignal, please use "
        "another scale"},
       // 2e8 s at 0.5 s would be 4e8 samples (1.6 GB).
-      {"IBI2Signal asking for gigabytes", 1111, [] { return One(Ibi({0, 1e8f, 1e8f})); }, {"0.5"},
+      {"IBI2Signal asking for gigabytes",
+       1111,
+       [] {
+         return Signals(Ibi({0, 1e8f, 1e8f}));
+       },
+       {"0.5"},
        "IBItoSignal : the signal would have 400000001 samples (at most 268435456), please use another scale"},
-      {"Signal2IBI without peaks", 1112, [] { return One(Sig({{0, 1, 2}})); }, {"0", "0", "0", "0"},
+      {"Signal2IBI without peaks",
+       1112,
+       [] {
+         return Signals(Sig({{0, 1, 2}}));
+       },
+       {"0", "0", "0", "0"},
        "Couldn't detect any peaks in signal"},
   };
   for (const auto& c : cases) {
     RecordingBridge bridge;
     auto owned = c.inputs();
-    std::vector<CTovSignal*> inputs;
-    for (auto& s : owned) inputs.push_back(s.get());
+    const std::vector<CTovSignal*> inputs = Pointers(owned);
     Outcome r = RunGeneric(c.id, inputs, c.params);
     EXPECT_EQ(r.result, kRunFailed) << c.what;
     EXPECT_TRUE(r.outputs.empty()) << c.what;
