@@ -7,6 +7,7 @@
 #include <map>
 
 #include "catalog/func_catalog.h"
+#include "catalog/module_range.h"
 #include "fake_shell.h"
 #include "recording_bridge.h"
 
@@ -225,4 +226,34 @@ TEST_F(GenericCatalogue, Parameters) {
   const std::map<int32_t, int32_t> counts = {{1008, 2}, {1022, 3}, {1006, 2}, {1011, 3}, {1104, 1}, {1012, 3},
                                              {1005, 8}, {1112, 4}, {1300, 3}, {1303, 2}, {1609, 2}, {1607, 3}};
   for (const auto& [id, count] : counts) EXPECT_EQ(catalog.Find(id)->ParamCount, count) << id;
+}
+
+TEST_F(GenericCatalogue, EmptyNumbersTakeTheCatalogueDefault) {
+  CTovSignal s;
+  s.SetData(new float[4]{0, 10, 5}, 3);
+  s.SetTitle("t", 0);
+  s.Scale = 0.5f;
+  s.Validate();
+  CTovCModulRangeDef clip;
+  clip.AddInput(&s);
+  clip.AddParam("");
+  clip.AddParam("7");
+  clip.CheckParameters(catalog.Find(1008));
+  EXPECT_EQ(clip.ParamText[0], "0.01");  // rule 109: the minimum plus 0.1 % of the range
+  EXPECT_EQ(clip.ParamText[1], "7");
+  EXPECT_EQ(bridge.errors(), "");
+
+  // Without a default the initial value stands in; texts stay empty.
+  CTovCModulRangeDef resample;
+  resample.AddInput(&s);
+  for (const char* p : {"", " ", ""}) resample.AddParam(p);
+  resample.CheckParameters(catalog.Find(1011));
+  EXPECT_EQ(resample.ParamText[0], "0");
+  EXPECT_EQ(resample.ParamText[2], "2.0");
+  CTovCModulRangeDef properties;
+  properties.AddInput(&s);
+  for (int i = 0; i < 8; ++i) properties.AddParam(i == 5 ? "0.25" : "");
+  properties.CheckParameters(catalog.Find(1005));
+  EXPECT_EQ(properties.ParamText[0], "");
+  EXPECT_EQ(properties.ParamText[4], "0");  // rule 100: the x origin
 }
