@@ -1,87 +1,111 @@
-// Generic-module functions through the module (parameter texts, input slot,
-// Execute, output signal), at the sizes users meet: signal information and
-// histogram of 10^7 samples, the linear regression of 10^7 samples, the BDS
-// test of 10^4 samples, a Gauss fit of 10^5 points and the DFA curve of 10^5
-// samples (boxes up to the signal size).
+// The generic module on signals of 10^6 samples (and the prime length 1000003
+// for the FFT-based resampling): editing, resampling, envelopes, surrogates,
+// equidistant sampling of scattered pairs and splitting channels.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
-#include <string>
+#include <random>
 #include <vector>
 
-#include "bench/silent_bridge.h"
 #include "modules/generic_module.h"
 #include "signal/listed_signal.h"
-#include "tests/numlib/models/lcg_noise.h"
 
 namespace {
 
-std::unique_ptr<CTovSignal> SignalOf(const std::vector<float>& v, float step = 1, float shift = 0) {
+std::unique_ptr<CTovSignal> Noise(long n, int channels = 1) {
+  std::mt19937 gen(1);
+  std::normal_distribution<float> g(0.0f, 1.0f);
   auto s = std::make_unique<CTovSignal>();
-  float* a = new float[v.size() + 2];
-  std::copy(v.begin(), v.end(), a);
-  s->SetData(a, static_cast<int32_t>(v.size()));
-  s->Scale = step;
-  s->Shift = shift;
-  s->SetTitle("bench", 0);
+  std::vector<float*> arrays;
+  std::vector<int32_t> sizes;
+  for (int c = 0; c < channels; ++c) {
+    float* a = new float[static_cast<size_t>(n) + 2];
+    for (long i = 0; i < n; ++i) a[i] = g(gen);
+    arrays.push_back(a);
+    sizes.push_back(static_cast<int32_t>(n));
+  }
+  if (channels == 1)
+    s->SetData(arrays[0], sizes[0]);
+  else
+    s->SetMultiData(arrays.data(), sizes.data(), static_cast<int16_t>(channels));
+  s->Scale = 0.001f;
+  s->SetTitle("noise", 0);
   s->Validate();
   return s;
 }
 
-void Run(benchmark::State& state, long id, const CTovSignal* input, const std::vector<std::string>& params) {
+// One module per run, as the runner makes it; the outputs go with it.
+template <class Method>
+void RunModule(benchmark::State& state, const std::vector<CTovSignal*>& inputs, Method method) {
   for (auto _ : state) {
     CTovCModulGeneric m;
-    m.AddInput(const_cast<CTovSignal*>(input));
-    for (const std::string& p : params) m.AddParam(p);
-    const short result = m.Execute(id);
-    if (result < 0) state.SkipWithError("the function failed");
-    benchmark::DoNotOptimize(m.GetOutput(0));
+    for (CTovSignal* s : inputs) m.AddInput(s);
+    benchmark::DoNotOptimize(method(m));
   }
+  state.SetItemsProcessed(state.iterations() * inputs[0]->GetSize());
 }
 
-void BM_Info(benchmark::State& state) {
-  auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 1));
-  Run(state, 1001, s.get(), {"0"});
-}
-BENCHMARK(BM_Info)->Arg(10000000)->Unit(benchmark::kMillisecond);
+const long kSize = 1000000;
 
-void BM_Histogram(benchmark::State& state) {
-  auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 2));
-  Run(state, 1004, s.get(), {"100"});
+void BM_Clip(benchmark::State& state) {
+  auto s = Noise(kSize);
+  RunModule(state, {s.get()}, [](CTovCModulGeneric& m) { return m.Clip(-1, 1); });
 }
-BENCHMARK(BM_Histogram)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clip)->Unit(benchmark::kMillisecond);
 
-void BM_LinRegress(benchmark::State& state) {
-  auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 3), 0.001f, 5);
-  Run(state, 1500, s.get(), {});
+void BM_RemoveTrend(benchmark::State& state) {
+  auto s = Noise(kSize);
+  RunModule(state, {s.get()}, [](CTovCModulGeneric& m) { return m.RemoveTrend(); });
 }
-BENCHMARK(BM_LinRegress)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveTrend)->Unit(benchmark::kMillisecond);
 
-void BM_BDSTest(benchmark::State& state) {
-  auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 4));
-  Run(state, 1609, s.get(), {"4", "0.05"});
+void BM_Unwrap(benchmark::State& state) {
+  auto s = Noise(kSize);
+  RunModule(state, {s.get()}, [](CTovCModulGeneric& m) { return m.WrapUnwrap(-3.14159265, 3.14159265, 1); });
 }
-BENCHMARK(BM_BDSTest)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unwrap)->Unit(benchmark::kMillisecond);
 
-// One Gauss peak (amplitude 2, centre 0.3, width 0.8) on [-4, 4], started 10-25 % off.
-void BM_GaussFit(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const double step = 8.0 / (n - 1);
-  std::vector<float> y(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const double x = -4 + step * i;
-    y[static_cast<size_t>(i)] = static_cast<float>(2 / (std::sqrt(M_PI) * 0.8) * std::exp(-std::pow((x - 0.3) / 0.8, 2)));
-  }
-  auto s = SignalOf(y, static_cast<float>(step), -4);
-  Run(state, 1550, s.get(), {"1", "1.8", "1", "0.2", "1", "1", "1"});
+// Halving the length: FFT low pass, then sinc (0), spline (1) or Lagrange (2).
+void BM_ResampleHalf(benchmark::State& state) {
+  auto s = Noise(state.range(1));
+  const long method = state.range(0);
+  RunModule(state, {s.get()}, [method](CTovCModulGeneric& m) { return m.Resample(method, 2, 0.5); });
 }
-BENCHMARK(BM_GaussFit)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleHalf)
+    ->Args({0, kSize})
+    ->Args({1, kSize})
+    ->Args({2, kSize})
+    ->Args({0, 1000003})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_DFA(benchmark::State& state) {
-  auto s = SignalOf(lcg_noise(static_cast<int>(state.range(0)), 5));
-  Run(state, 1507, s.get(), {});
+void BM_Envelope(benchmark::State& state) {
+  auto s = Noise(kSize);
+  const long spline = state.range(0);
+  RunModule(state, {s.get()}, [spline](CTovCModulGeneric& m) { return m.Envelope(0, spline, 0.0); });
 }
-BENCHMARK(BM_DFA)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Envelope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Surrogate(benchmark::State& state) {
+  auto s = Noise(kSize);
+  const long method = state.range(0);
+  RunModule(state, {s.get()}, [method](CTovCModulGeneric& m) { return m.Surrogate(method); });
+}
+BENCHMARK(BM_Surrogate)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_InterpolSamp(benchmark::State& state) {
+  // Distinct abscissae in scrambled order: 0 .. 10^6 - 1 permuted.
+  auto x = Noise(kSize);
+  for (long i = 0; i < kSize; ++i) x->Data[i] = static_cast<float>((i * 7919) % kSize);
+  x->Validate();
+  auto y = Noise(kSize);
+  RunModule(state, {x.get(), y.get()}, [](CTovCModulGeneric& m) { return m.InterpolSamp(500000); });
+}
+BENCHMARK(BM_InterpolSamp)->Unit(benchmark::kMillisecond);
+
+void BM_Split(benchmark::State& state) {
+  auto s = Noise(kSize, 8);
+  RunModule(state, {s.get()}, [](CTovCModulGeneric& m) { return m.Split(); });
+}
+BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,5 +3,4 @@
 #include "catalog/func_catalog.h"
 
 void CTovFuncCatalog::BuildFourier() {}
-void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildWavelet() {}

@@ -1,5 +1,7 @@
 #include "catalog/module_range.h"
 
+#include <algorithm>
+
 #include "numlib/sp/wavelet_record.h"
 
 namespace {
@@ -37,7 +39,21 @@ RuleInputs CTovCModulRangeDef::RuleInputsOf() const {
 }
 
 void CTovCModulRangeDef::CheckParameters(CTovFuncRecord* rec) {
-  if (rec) ClampParameterTexts(*rec, RuleInputsOf(), ParamText.data());
+  if (!rec) return;
+  // A number or option left empty (a batch call's empty argument) takes the
+  // catalogue's default, as the parameter dialog would have shown it.
+  const int32_t count = std::min<int32_t>(rec->ParamCount, kModuleParams);
+  for (int32_t i = 0; i < count; ++i) {
+    const CTovParamRecord& p = rec->Params[static_cast<size_t>(i)];
+    wxString& text = ParamText[static_cast<size_t>(i)];
+    const bool numeric = p.ParamType == TYPE_INTEGER || p.ParamType == TYPE_REAL || p.ParamType == TYPE_OPTION ||
+                         p.ParamType == TYPE_BOOLEAN;
+    if (!numeric || !text.Strip(wxString::both).empty()) continue;
+    wxString preset = p.DefaultRule >= 0 ? p.Default : p.Value.value_or(wxString());
+    if (p.DefaultRule >= 100) GetDefault(p.DefaultRule, &preset);
+    if (!preset.Strip(wxString::both).empty()) text = preset;
+  }
+  ClampParameterTexts(*rec, RuleInputsOf(), ParamText.data());
 }
 
 void CTovCModulRangeDef::GetRange(long rule, double* lo, double* hi) const {

@@ -36,6 +36,54 @@ class CTovCModulGeneric : public CTovCModulRangeDef {
 
   // --- signal editing, bookkeeping and options, sampling and event series ---
 
+  // Signal editing (generic_edit.cpp): one output of channel 1 of input 0.
+  short Clip(float lower, float upper);
+  short CutPeak(float centre, short mode, float threshold);
+  short ApplyWindow();
+  short Mirror();
+  short Append();
+  short RemoveDC();
+  short RemoveTrend();
+  short WrapUnwrap(double lower, double upper, short mode);  // mode 0 wrap, 1 unwrap
+
+  // Bookkeeping (generic_bookkeeping.cpp).
+  short CutOut();
+  short CutByIndex(long first, long last);
+  short CutByValue(double from, double to);
+  short EditComment();
+  short GenOptions();
+  short Properties(const wxString& title, const wxString& unitX, const wxString& unitY, const wxString& unitZ,
+                   double xShift, double yShift, double xScale, double yScale);
+  short CreateDelay2D(long tau);
+  short CreateDelay3D(long tau);
+  short XY_Signal();
+  short XYZ_Signal();
+  short Split();
+  short Merge();
+  short Extract(long first, long last);
+  short ComplexToChannel2();
+  short Channel2ToComplex();
+
+  // Sampling and event series (generic_sampling.cpp).
+  short SubSample(long factor, long averaging);
+  short Resample(long method, long target, double value);
+  short InterpolSamp(long newSize);
+  short Envelope(long type, long interpolation, double threshold);
+  short Surrogate(long method);
+  short IBI2Signal(float step);
+  short Signal2IBI(float window, long peaks, long crossing, double threshold);
+
+ private:
+  // A plot of `dims` delayed copies of input 0 (CreateDelay2D, CreateDelay3D).
+  short DelayPlot(long tau, short dims);
+  // A plot output (kind 64, x step and origin 0) of dims channels of n
+  // samples: unit X the unit Y of input 0, unit Y that of yInput when given.
+  short PlotOutput(float** channels, long n, short dims, const CTovModInput* yInput, const char* title);
+  // The channels of input 0 as a new output of the given kind, title unchanged.
+  short ChannelsAs(int32_t kind);
+
+ public:
+
   // --- generators, histogram and information, regressions, components,
   //     scaling analyses, statistical tests and curve fits ---
 

@@ -102,8 +102,15 @@ struct Runner : ::testing::Test {
     catalog.AddFunction(1, 1, 3013, "Waits");
     catalog.AddFunction(1, 1, 5003, "CwtWaits");
     catalog.AddFunction(1, 1, 5004, "PacketsWaits");
-    catalog.AddFunctionWithDialog(1, 2, 1020, "GenOptions", "", "", "Copies", 1);
-    catalog.AddParameterCur(TYPE_INTEGER, "Copies", "1");
+    // The catalogue's GenOptions (1020) runs in the GUI thread; here it takes
+    // one input and the Copies parameter of 3001.
+    CTovFuncRecord* gui = catalog.Find(1020);
+    gui->InCount = 1;
+    gui->OutCount = 2;
+    gui->DialogTitle = "Copies";
+    gui->ParamCount = 1;
+    gui->Params.resize(1);
+    catalog.AddParameter(1020, TYPE_INTEGER, "Copies", "1");
     catalog.MarkRunModes();
     input = shell.List(MakeSignal({{1, 2, 3}}, 0.5f, 0, "in"));
     shell.Select({input});

@@ -6,7 +6,7 @@
 
 #include "catalog/func_catalog.h"
 #include "catalog/module_registry.h"
-#include "generic_fixture.h"
+#include "generic_direct_fixture.h"
 #include "recording_bridge.h"
 
 namespace {

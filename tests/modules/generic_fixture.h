@@ -1,70 +1,105 @@
-// Test helpers for the generic module: signals with units, and a run of one
-// function ID on a module made directly (parameters and inputs set, Execute
-// called, the first output validated as the runner does).
+// Runs generic catalogue functions as the runner does: the module from the
+// factory, the parameter texts (the catalogue default where a case gives
+// none), the parameter check, the record's kind masks and output validation.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalog/func_catalog.h"
 #include "catalog/module_fixture.h"
+#include "catalog/module_registry.h"
 #include "modules/generic_module.h"
 
-inline std::unique_ptr<CTovSignal> GSig(const std::vector<std::vector<float>>& channels, int32_t kind = kSigSignal,
-                                        float scale = 1, float shift = 0, const char* title = "t",
-                                        const char* unitX = "s", const char* unitY = "V") {
+namespace generic_test {
+
+constexpr float U = kUndefined;
+
+inline std::unique_ptr<CTovSignal> Sig(const std::vector<std::vector<float>>& channels, int32_t kind = kSigSignal,
+                                       const char* title = "a", float scale = 1, float shift = 0) {
   auto s = MakeSignal(channels, scale, shift, title);
   s->Type = kind;
-  s->UnitX = unitX;
-  s->UnitY = unitY;
+  s->UnitX = "s";
+  s->UnitY = "V";
   s->Validate();
   return s;
 }
 
-struct GenericRun {
-  std::unique_ptr<CTovCModulGeneric> module = std::make_unique<CTovCModulGeneric>();
-  short result = 0;
-  short valid = 0;
-  CTovSignal* out = nullptr;
+using Owned = std::vector<std::unique_ptr<CTovSignal>>;
 
-  std::vector<float> Channel(int16_t c = 1) const { return out ? ChannelOf(out, c) : std::vector<float>{}; }
-  std::vector<std::string> Returns() const {
-    std::vector<std::string> v;
-    for (short i = 0; i < module->ReturnCount; ++i) v.push_back(module->Returns[static_cast<size_t>(i)].ToStdString());
-    return v;
-  }
-  double Return(int i) const { return std::stod(module->Returns[static_cast<size_t>(i)].ToStdString()); }
+// The signals of a case, owned by it.
+template <class... More>
+Owned Signals(std::unique_ptr<CTovSignal> first, More... more) {
+  Owned v;
+  v.push_back(std::move(first));
+  (v.push_back(std::move(more)), ...);
+  return v;
+}
+
+inline std::vector<CTovSignal*> Pointers(const Owned& owned) {
+  std::vector<CTovSignal*> v;
+  for (const auto& s : owned) v.push_back(s.get());
+  return v;
+}
+
+inline const CTovFuncCatalog& Catalogue() {
+  static const CTovFuncCatalog catalog(nullptr);
+  return catalog;
+}
+
+struct Outcome {
+  std::unique_ptr<CTovCModul> module;
+  short result = 0;
+  // The outputs handed over (all valid), when the result equals the result count.
+  std::vector<CTovSignal*> outputs;
+  CTovSignal* out = nullptr;  // outputs[0]
 };
 
-inline GenericRun RunGeneric(long id, const std::vector<CTovSignal*>& inputs,
-                             const std::vector<std::string>& params = {}) {
-  GenericRun r;
+// params[i] == nullptr, or a missing entry, takes the catalogue's default
+// text (or its initial value text when it has no default).
+inline Outcome RunGeneric(int32_t id, const std::vector<CTovSignal*>& inputs,
+                          const std::vector<const char*>& params = {}, CTovFuncOptions options = CTovFuncOptions{}) {
+  const CTovFuncRecord* rec = Catalogue().Find(id);
+  EXPECT_NE(rec, nullptr) << id;
+  Outcome r;
+  if (!rec) return r;
+  r.module = CreateModuleFor(id);
+  EXPECT_NE(dynamic_cast<CTovCModulGeneric*>(r.module.get()), nullptr) << id;
   r.module->FunctionId = id;
+  r.module->FunctionName = rec->Name;
   for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (const std::string& p : params) r.module->AddParam(wxString::FromUTF8(p));
-  r.result = r.module->Execute(id);
-  if (r.result >= 1 && r.module->GetOutput(0)) {
-    r.valid = r.module->ValidateOutput(0);
-    r.out = r.module->GetOutput(0);
+  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
+    const CTovParamRecord& p = rec->Params[i];
+    wxString text = p.DefaultRule >= 0 ? p.Default : p.Value.value_or(wxString());
+    if (p.DefaultRule >= 100) static_cast<CTovCModulRangeDef*>(r.module.get())->GetDefault(p.DefaultRule, &text);
+    r.module->AddParam(i < params.size() && params[i] ? wxString::FromUTF8(params[i]) : text);
+  }
+  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
+  r.module->FuncOptions = options;
+  r.result = r.module->RunFunction(id, rec->InKind.data());
+  if (r.result >= 1 && r.result == r.module->ResultCount) {
+    for (short i = 0; i < r.module->GetOutputCount(); ++i) {
+      EXPECT_EQ(r.module->ValidateOutput(i), 1) << id << " output " << i;
+      r.outputs.push_back(r.module->GetOutput(i));
+    }
+    r.out = r.outputs.empty() ? nullptr : r.outputs[0];
   }
   return r;
 }
 
-// Least-squares slope of log(y) over log(x) for the curve values whose x
-// (origin + i * step) lies in [lo, hi].
-inline double LogLogSlope(const CTovSignal* s, double lo, double hi) {
-  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-  const std::vector<float> y = ChannelOf(s, 1);
-  for (size_t i = 0; i < y.size(); ++i) {
-    const double x = s->Shift + s->Scale * static_cast<double>(i);
-    if (x < lo || x > hi || !(y[i] > 0)) continue;
-    const double lx = std::log(x), ly = std::log(static_cast<double>(y[i]));
-    n += 1;
-    sx += lx;
-    sy += ly;
-    sxx += lx * lx;
-    sxy += lx * ly;
+inline void ExpectSamples(const std::vector<float>& got, const std::vector<float>& want, const std::string& what,
+                          float tolerance = 1e-5f) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (want[i] == U)
+      EXPECT_EQ(got[i], U) << what << " sample " << i;
+    else
+      EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0f, std::fabs(want[i]))) << what << " sample " << i;
   }
-  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
+
+}  // namespace generic_test

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "generic_fixture.h"
+#include "generic_direct_fixture.h"
 #include "numlib/sp/noise.h"
 #include "recording_bridge.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "generic_fixture.h"
+#include "generic_direct_fixture.h"
 #include "numlib/sp/noise.h"
 #include "recording_bridge.h"
 

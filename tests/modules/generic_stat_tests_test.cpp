@@ -8,7 +8,7 @@
 // Ljung-Box over ten lags of the circular autocorrelation.
 #include <gtest/gtest.h>
 
-#include "generic_fixture.h"
+#include "generic_direct_fixture.h"
 #include "recording_bridge.h"
 
 namespace {

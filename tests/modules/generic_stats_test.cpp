@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generic_fixture.h"
+#include "generic_direct_fixture.h"
 #include "recording_bridge.h"
 
 namespace {
