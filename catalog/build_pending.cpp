@@ -6,5 +6,4 @@ void CTovFuncCatalog::BuildAnalyse() {}
 void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildCurveFits() {}
-void CTovFuncCatalog::BuildWavelet() {}
 void CTovFuncCatalog::BuildNonLinear() {}
