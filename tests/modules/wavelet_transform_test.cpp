@@ -334,3 +334,21 @@ TEST(WaveletTransforms, UndefinedSamplesAreRefusedAndNothingIsMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaveletTransforms, AnAbortedLongTransformFailsWithoutOutput) {
+  ScopedWavelet w(0, 4, 0, kBoundaryPeriodic);
+  auto input = MakeSignal({TestWave(4096)});
+  for (int32_t id : {kSure, kWpd, kCwt}) {
+    SCOPED_TRACE(id);
+    RecordingBridge bridge;
+    bridge.AbortAfterUpdates(1);
+    WaveletRun r = RunWavelet(id, {input.get()}, {"6"});
+    EXPECT_EQ(r.result, kRunFailed);
+    EXPECT_EQ(r.module->GetOutputCount(), 0);
+    EXPECT_FALSE(bridge.begun().empty());
+  }
+}
+
+}  // namespace
