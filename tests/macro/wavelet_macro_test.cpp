@@ -38,6 +38,8 @@ class WaveletRoads : public ::testing::Test {
   void SetUp() override {
     create_wavelet(0, 2, 0, nullptr);
     set_boundary_treatment(kBoundaryPeriodic);
+    manager.SetCatalog(&catalog);
+    manager.SetHost(&host);
   }
   void TearDown() override {
     create_wavelet(0, 4, 0, nullptr);
@@ -46,14 +48,12 @@ class WaveletRoads : public ::testing::Test {
   RecordingBridge rec;
   FakeShell shell;
   CTovFuncCatalog catalog{&shell};
+  CTovMacroHost host;  // modules from the factory
+  CTovMacroManager manager;
 };
 
 TEST_F(WaveletRoads, AWaveletDefinedInAMacroServesTheCallsThatFollowLikeTheMenus) {
   CTovSignal* input = shell.List(MakeSignal({Wave(1000)}, 0.5f, 0, "w"));
-  CTovMacroHost host;
-  CTovMacroManager manager;
-  manager.SetCatalog(&catalog);
-  manager.SetHost(&host);
   manager.CompileText(
       "signal Decomp(signal s) { signal r; DefWavelet(\"Spline\", 3, 5); r = WaveletDecomp(s, 5); return r; }");
   ASSERT_EQ(manager.RunMacro(manager.FindFunction("Decomp"), {{std::to_string(input->GetSerial())}}, {input}), 0)
@@ -105,10 +105,6 @@ TEST_F(WaveletRoads, ASecondWaveletFunctionIsRefusedWhileOneRuns) {
 
 TEST_F(WaveletRoads, AMacroCallIsRefusedWhileAWaveletFunctionRunsFromTheMenus) {
   CTovSignal* input = shell.List(MakeSignal({Wave(512)}, 1, 0, "m"));
-  CTovMacroHost host;
-  CTovMacroManager manager;
-  manager.SetCatalog(&catalog);
-  manager.SetHost(&host);
   manager.CompileText("signal Packets(signal s) { signal r; r = WPD(s, 3); return r; }");
   ASSERT_TRUE(catalog.BeginRun(5000, true));  // a decomposition from the menus is running
   EXPECT_NE(manager.RunMacro(manager.FindFunction("Packets"), {{std::to_string(input->GetSerial())}}, {input}), 0);
