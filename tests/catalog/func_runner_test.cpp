@@ -6,6 +6,7 @@
 
 #include "catalog/func_catalog.h"
 #include "catalog/module_registry.h"
+#include "numlib/sp/wavelet_record.h"
 #include "fake_shell.h"
 #include "module_fixture.h"
 #include "numlib/bridge.h"
@@ -100,8 +101,6 @@ struct Runner : ::testing::Test {
     catalog.SetRangeCur(1, 0, 3, 0);
     catalog.AddFunction(1, 1, 3002, "Progress");
     catalog.AddFunction(1, 1, 3003, "Waits");
-    catalog.AddFunction(1, 1, 5003, "CwtWaits");
-    catalog.AddFunction(1, 1, 5004, "PacketsWaits");
     catalog.AddFunctionWithDialog(1, 2, 1020, "GenOptions", "", "", "Copies", 1);
     catalog.AddParameterCur(TYPE_INTEGER, "Copies", "1");
     catalog.MarkRunModes();
@@ -170,18 +169,21 @@ TEST_F(Runner, FailedAndAbortedRunsLeaveNothingRaised) {
   EXPECT_EQ(shell.BarSize(), 1u);
 }
 
+// WaveletDetail (5003) and WaveletSoftShrink (5004) of the wavelet exclusion
+// group, run by the test module; their octave range needs a current wavelet.
 TEST_F(Runner, InputsInUseCannotBeDeletedAndExclusiveRunsAreRefused) {
+  create_wavelet(0, 1, 0, nullptr);
   gate.Close();
-  Start(5003);
+  Start(5003, "1");
   gate.AwaitWaiting(1);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 1);
   EXPECT_FALSE(shell.CanDelete(input->GetSerial()));
   EXPECT_EQ(shell.RunningThreads(), 1);
-  Start(5003);  // itself
-  Start(5004);  // same exclusion group
+  Start(5003, "1");  // itself
+  Start(5004, "1");  // same exclusion group
   EXPECT_EQ(bridge.texts(MessageKind::Error),
-            (std::vector<std::string>{"Thread error, can't start this CwtWaits function.",
-                                      "Thread error, can't start this CwtWaits function."}));
+            (std::vector<std::string>{"Thread error, can't start this WaveletDetail function.",
+                                      "Thread error, can't start this WaveletDetail function."}));
   Start(3003);  // run mode 0: runs beside it
   gate.AwaitWaiting(2);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 2);
