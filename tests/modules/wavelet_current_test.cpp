@@ -138,6 +138,12 @@ TEST(WaveletCurrent, ShowDrawsTheChosenFunctionOfTheChosenSide) {
   EXPECT_EQ(mother.out->GetTitle(), "Mother Wavelet for Analysis");
   EXPECT_EQ(static_cast<int>(mother.out->GetSize()), wavelet_support(3, 3));
   EXPECT_FLOAT_EQ(mother.out->Scale, 1.0f / 8);
+  // A choice outside the two options of either parameter.
+  CTovCModulWavelet bad;
+  for (const char* p : {"2", "0", "3"}) bad.AddParam(p);
+  EXPECT_EQ(bad.Execute(kShow), kRunFailed);
+  EXPECT_EQ(bad.GetOutputCount(), 0);
+  EXPECT_EQ(bridge.texts(MessageKind::Error).back(), "Wrong wavelet type (system error, please report)\n");
 }
 
 class WaveletFiles : public ::testing::Test {

@@ -352,3 +352,16 @@ TEST(WaveletTransforms, AnAbortedLongTransformFailsWithoutOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaveletTransforms, AResultThatNoSignalOrMemoryCanHoldIsRefusedByName) {
+  RecordingBridge bridge;
+  CTovCModulWavelet m;
+  EXPECT_EQ(m.NewResultBuffer(1L << 40, "wavelet packet decomposition"), nullptr);
+  EXPECT_NE(bridge.errors().find("The wavelet packet decomposition needs 1099511627776 values, more than a signal "
+                                 "can hold!"),
+            std::string::npos);
+}
+
+}  // namespace
