@@ -3,7 +3,8 @@
 
 DWT and inverse of 2^20 samples (db4 and db20, periodization, all levels the length allows with
 the filter), stationary wavelet transform of 2^16 samples over 8 levels (the a-trous CWT), and the
-wavelet packet decomposition of 2^16 samples to depth 6 (all nodes of the last level).
+wavelet packet decomposition of 2^16 samples to depth 6 (all nodes of the last level); the
+stationary transform and the packets also at 2^20 samples, the sizes of bench_wavelet_module.
 """
 import time
 
@@ -31,14 +32,15 @@ def main():
             pywt.waverec(c, name, mode="periodization")
 
         print(f"DWT+inverse {name} 2^20 level {level}: {best(round_trip):.1f} ms")
-    y = x[: 1 << 16]
-    print(f"SWT db4 2^16 8 levels: {best(lambda: pywt.swt(y, 'db4', level=8)):.1f} ms")
+    # 2^16 for bench_wavelet, 2^20 for bench_wavelet_module.
+    for label, y in (("2^16", x[: 1 << 16]), ("2^20", x)):
+        print(f"SWT db4 {label} 8 levels: {best(lambda: pywt.swt(y, 'db4', level=8)):.1f} ms")
 
-    def packets():
-        wp = pywt.WaveletPacket(y, "db4", mode="periodization", maxlevel=6)
-        return [n.data for n in wp.get_level(6, order="natural")]
+        def packets():
+            wp = pywt.WaveletPacket(y, "db4", mode="periodization", maxlevel=6)
+            return [n.data for n in wp.get_level(6, order="natural")]
 
-    print(f"WPD db4 2^16 depth 6: {best(packets):.1f} ms")
+        print(f"WPD db4 {label} depth 6: {best(packets):.1f} ms")
 
 
 if __name__ == "__main__":

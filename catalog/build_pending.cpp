@@ -3,4 +3,3 @@
 #include "catalog/func_catalog.h"
 
 void CTovFuncCatalog::BuildFourier() {}
-void CTovFuncCatalog::BuildWavelet() {}

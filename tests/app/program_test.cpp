@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "numlib/sp/dwt.h"
+#include "numlib/sp/wavelet_boundary.h"
 #include "signal/listed_signal.h"
 
 extern char** environ;
@@ -367,4 +369,46 @@ TEST_F(ProgramTest, NonlinearBatchCallsWriteTheirResultsAndTexts) {
   EXPECT_EQ(refused.rfind("Check parameters!\n", 0), 0u) << refused;
   EXPECT_EQ(refused.find("Error"), std::string::npos) << refused;
   EXPECT_FALSE(fs::exists(dir_ / "cd.hva"));
+// A macro file that defines a wavelet and decomposes with it in one batch
+// run gives the transform of that wavelet; a plain call uses the start-up
+// wavelet (Daubechies 4, periodic).
+TEST_F(ProgramTest, BatchMacroDefinesAWaveletAndDecomposesWithIt) {
+  std::vector<float> x(1024);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.02 * static_cast<double>(i)) + 1e-3 * i);
+  std::string hva =
+      "Halvarind 2.0 data file\ndatatype: SIGNAL\ntitle: x\nxsize: 1024\nysize: 0\nxscale: 1\nyscale: 0\ndim: 1\n"
+      "xshift: 0\nyshift: 0\nxunit: s\nyunit: V\nzunit: \nwavelettype: \nwaveletname: \noctaves: 0\nvoices: 0\n"
+      "begin comment\nend comment\n";
+  for (float v : x) hva += std::to_string(v) + "\n";
+  write_text(dir_ / "in.hva", hva);
+  for (float& v : x) v = std::stof(std::to_string(v));  // the samples as the file holds them
+  write_text(dir_ / "wave.hvm",
+             "export signal Decomp(signal s) { signal r; DefWavelet(\"Spline\", 3, 5); r = WaveletDecomp(s, 5); "
+             "return r; }\n");
+  const fs::path errors = dir_ / "err.txt";
+  std::string err;
+  ASSERT_EQ(Run({"-b", "-mwave.hvm:Decomp(in.hva)", "-oout.hva", "-e" + errors.string()}, &err), 0)
+      << err << read_text(errors);
+  CTovSignal out;
+  ASSERT_GE(out.LoadSignal((dir_ / "out.hva").string()), 0);
+  EXPECT_EQ(out.Type, kSigDwt);
+  EXPECT_EQ(out.Noct, 5);
+  ASSERT_EQ(out.GetSize(), 1024);
+  ASSERT_EQ(Run({"-b", "-m:WaveletDecomp(in.hva,4)", "-oplain.hva", "-e" + errors.string()}, &err), 0)
+      << err << read_text(errors);
+  const std::vector<float> plain = samples_of(dir_ / "plain.hva");
+  ASSERT_EQ(plain.size(), 1024u);
+  struct Expected {
+    short type, order1, order2, octaves;
+    const std::vector<float>* got;
+  };
+  const std::vector<float> macro(out.GetData(1), out.GetData(1) + out.GetSize());
+  for (const Expected& e : {Expected{1, 3, 5, 5, &macro}, Expected{0, 4, 0, 4, &plain}}) {
+    create_wavelet(e.type, e.order1, e.order2, nullptr);
+    set_boundary_treatment(kBoundaryPeriodic);  // the start-up treatment
+    std::vector<float> want = x;
+    dwt(want.data(), 1024, e.octaves);
+    for (size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR((*e.got)[i], want[i], 1e-5 * std::max(1.0f, std::fabs(want[i]))) << e.order1 << " " << i;
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "catalog/func_catalog.h"
 #include "catalog/module_registry.h"
+#include "numlib/sp/wavelet_record.h"
 #include "fake_shell.h"
 #include "module_fixture.h"
 #include "numlib/bridge.h"
@@ -100,8 +101,6 @@ struct Runner : ::testing::Test {
     catalog.SetRangeCur(1, 0, 3, 0);
     catalog.AddFunction(1, 1, 3012, "Progress");
     catalog.AddFunction(1, 1, 3013, "Waits");
-    catalog.AddFunction(1, 1, 5003, "CwtWaits");
-    catalog.AddFunction(1, 1, 5004, "PacketsWaits");
     // The catalogue's GenOptions (1020) runs in the GUI thread; here it takes
     // one input and the Copies parameter of 3001.
     CTovFuncRecord* gui = catalog.Find(1020);
@@ -177,18 +176,21 @@ TEST_F(Runner, FailedAndAbortedRunsLeaveNothingRaised) {
   EXPECT_EQ(shell.BarSize(), 1u);
 }
 
+// WaveletDetail (5003) and WaveletSoftShrink (5004) of the wavelet exclusion
+// group, run by the test module; their octave range needs a current wavelet.
 TEST_F(Runner, InputsInUseCannotBeDeletedAndExclusiveRunsAreRefused) {
+  create_wavelet(0, 1, 0, nullptr);
   gate.Close();
-  Start(5003);
+  Start(5003, "1");
   gate.AwaitWaiting(1);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 1);
   EXPECT_FALSE(shell.CanDelete(input->GetSerial()));
   EXPECT_EQ(shell.RunningThreads(), 1);
-  Start(5003);  // itself
-  Start(5004);  // same exclusion group
+  Start(5003, "1");  // itself
+  Start(5004, "1");  // same exclusion group
   EXPECT_EQ(bridge.texts(MessageKind::Error),
-            (std::vector<std::string>{"Thread error, can't start this CwtWaits function.",
-                                      "Thread error, can't start this CwtWaits function."}));
+            (std::vector<std::string>{"Thread error, can't start this WaveletDetail function.",
+                                      "Thread error, can't start this WaveletDetail function."}));
   Start(3013);  // run mode 0: runs beside it
   gate.AwaitWaiting(2);
   EXPECT_EQ(shell.UseCount(input->GetSerial()), 2);
