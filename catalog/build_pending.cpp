@@ -3,7 +3,6 @@
 #include "catalog/func_catalog.h"
 
 void CTovFuncCatalog::BuildAnalyse() {}
-void CTovFuncCatalog::BuildFourier() {}
 void CTovFuncCatalog::BuildGeneric() {}
 void CTovFuncCatalog::BuildCurveFits() {}
 void CTovFuncCatalog::BuildWavelet() {}
