@@ -21,8 +21,10 @@ constexpr const char* kFirFailed = "FIR Filter generation failed. Please check b
 
 double Clamp(double v, double lo, double hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
 
-// Bins of a frequency: frequency * dt * n, truncated toward zero.
-long Bins(double f, double dt, long n) { return static_cast<long>(f * dt * static_cast<double>(n)); }
+// Bins of a frequency: frequency * dt * n, truncated toward zero, with a
+// margin for the float x step, so that a limit on a bin (5 Hz at 0.5 Hz
+// resolution) is that bin and not the one below it.
+long Bins(double f, double dt, long n) { return static_cast<long>(f * dt * static_cast<double>(n) * (1 + 1e-6)); }
 
 }  // namespace
 
