@@ -90,11 +90,15 @@ short CTovCModulFourier::ChirpZTrafo(long points, double magnitude, double angle
   // The library's values carry the factor L / N of its convolution length:
   // taken out, so that the magnitudes are those of the z-transform itself.
   const double scale = static_cast<double>(n) / chirp_z_length(static_cast<int>(n), static_cast<int>(points));
-  for (long k = 0; k < points; ++k)
-    out[k] = static_cast<float>(std::hypot(static_cast<double>(z.data[k].real()), z.data[k].imag()) * scale);
+  // Points at falling angles are shown from the last one, so that the x step is positive.
+  const bool falling = increment < 0;
+  for (long k = 0; k < points; ++k) {
+    const float_complex& v = z.data[falling ? points - 1 - k : k];
+    out[k] = static_cast<float>(std::hypot(static_cast<double>(v.real()), v.imag()) * scale);
+  }
   SetData(out, points);
-  SetShift(static_cast<float>(angle));
-  SetScale(static_cast<float>(increment));
+  SetShift(static_cast<float>(falling ? angle + static_cast<double>(points - 1) * increment : angle));
+  SetScale(static_cast<float>(std::fabs(increment)));
   SetUnitX("phi");
   SetTitle("ChirpZ", 2);
   return 1;
