@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "modules/fourier_fixture.h"
 #include "recording_bridge.h"
@@ -181,6 +182,10 @@ TEST(FourierFilters, FirLengthsAndBandLimitTexts) {
        "Required FIR filter length:596 (one-sided).", ""},
       {"limit below the resolution", 4500, {"1", "0", "30", "0.02", "0.0001"}, 1, "",
        "Warning: Bad band limit. Automatic correction: limit=0.0004/s."},
+      {"IIR edge at the Nyquist frequency", 4504, {"0", "6", "0.5", "30", "0.5"}, 1, "",
+       "Warning: Bad band limit. Automatic correction: limit=0.476/s."},
+      {"IIR band edges above the Nyquist frequency", 4506, {"1", "2", "0.5", "30", "0.49", "0.6"}, 1, "",
+       "Warning: Bad band limits. Automatic correction: lower=0.49/s, upper=0.492/s."},
       {"band limits crossed and too close", 4502, {"0", "0", "30", "0.02", "0.2003", "0.2"}, kRunFailed, "",
        "FIR Filter generation failed. Please check band limits.\n"},
   };
@@ -188,6 +193,10 @@ TEST(FourierFilters, FirLengthsAndBandLimitTexts) {
     RecordingBridge bridge;
     Outcome r = RunFourier(c.id, {in.get()}, c.params);
     EXPECT_EQ(r.result, c.result) << c.what << bridge.errors();
+    if (r.result == 1) {
+      EXPECT_EQ(r.valid, 1) << c.what;
+      for (float v : ChannelOf(r.out, 1)) ASSERT_TRUE(std::isfinite(v) && v != kUndefined) << c.what;
+    }
     if (*c.message) {
       EXPECT_NE(bridge.messages().find(c.message), std::string::npos) << c.what << bridge.messages();
     }
@@ -205,6 +214,26 @@ TEST(FourierFilters, FirLengthsAndBandLimitTexts) {
   EXPECT_NE(bridge.errors().find("Required FIR filter length too large (Max=2000). Please check parameters!"),
             std::string::npos);
   EXPECT_EQ(m.GetOutputCount(), 0);
+}
+
+// Designs keep no state between calls: equiripple filters designed in two
+// threads at once are those designed one after the other.
+TEST(FourierFilters, FirDesignsInTwoThreadsAtOnce) {
+  RecordingBridge bridge;
+  auto in = Signal(Mixture(3000));
+  const std::vector<std::vector<std::string>> params = {{"0", "0", "60", "0.02", "0.1"},
+                                                        {"0", "0", "40", "0.05", "0.3", "0.4"}};
+  const int32_t ids[] = {4500, 4502};
+  std::vector<float> alone[2];
+  for (int k = 0; k < 2; ++k) alone[k] = ChannelOf(RunFourier(ids[k], {in.get()}, params[k]).out, 1);
+  std::vector<float> together[2];
+  std::thread other([&] { together[1] = ChannelOf(RunFourier(ids[1], {in.get()}, params[1]).out, 1); });
+  together[0] = ChannelOf(RunFourier(ids[0], {in.get()}, params[0]).out, 1);
+  other.join();
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(together[k].size(), 3000u);
+    EXPECT_EQ(together[k], alone[k]) << ids[k];
+  }
 }
 
 // Second-order Butterworth low pass by the bilinear transformation with prewarping:
