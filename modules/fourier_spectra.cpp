@@ -102,9 +102,11 @@ short CTovCModulFourier::FFT() {
   const long h = n / 2;
   const double w = in.Shift * kTwoPi / dt / static_cast<double>(n);
   for (long i = 0; i < n; ++i) {
-    const double k = static_cast<double>((i + h) % n - h);
-    const double_complex f(std::cos(k * w), -std::sin(k * w));
-    const float_complex v(double_complex(Z.data[i]) * f);
+    float_complex v = Z.data[i];
+    if (w != 0) {
+      const double k = static_cast<double>((i + h) % n - h);
+      v = float_complex(double_complex(v) * double_complex(std::cos(k * w), -std::sin(k * w)));
+    }
     const long to = (i + h) % n;
     channels[0][to] = v.real();
     channels[1][to] = v.imag();
@@ -123,28 +125,34 @@ short CTovCModulFourier::InvFFT() {
   const long n = in.Size;
   const float df = in.Scale, f0 = in.Shift;
   if (!(df > 0) || !std::isfinite(f0) || n < 1) return kRunFailed;
-  const float fN = f0 + static_cast<float>(n - 1) * df;
+  // Frequencies in steps of df: the first a, the last b. The float origin and
+  // step hold them only to float precision (an FFT's -n/2 steps may read as
+  // -n/2 + 0.01 at n = 10^6), so the tests and lengths below allow that much:
+  // a fraction of a step that small is rounding, not a frequency.
+  const double a = static_cast<double>(f0) / df, b = a + static_cast<double>(n - 1);
+  const double tol = 8 * std::numeric_limits<float>::epsilon() * (std::fabs(a) + std::fabs(b));
   // Length and placement: a spectrum centred on 0 is taken as it is; a
   // one-sided one is completed by zeros to the symmetric frequency range.
   double N = static_cast<double>(n);
-  long lead = 0;  // zeros in front of the input
-  double fs = f0;
-  if (std::fabs(f0 + fN) > df) {
-    N = std::trunc(2.0 * std::fabs(std::fabs(fN) > std::fabs(f0) ? fN : f0) / df);
+  long lead = 0;     // zeros in front of the input
+  double first = a;  // the first frequency of the completed spectrum, in steps
+  if (std::fabs(a + b) > 1 + tol) {
+    N = std::max(std::trunc(2 * std::max(std::fabs(a), std::fabs(b)) + tol), 1.0);
     if (N > static_cast<double>(kMaxInverseLength)) {
       Error(kNoMemory);
       return kRunFailed;
     }
-    N = std::max(N, 1.0);
-    if (std::fabs(fN) > std::fabs(f0)) {
+    if (std::fabs(b) > std::fabs(a)) {
       N = std::max(N, static_cast<double>(n));
       lead = static_cast<long>(N) - n;
-      fs = f0 - static_cast<double>(lead) * df;
+      first = a - static_cast<double>(lead);
     }
   }
   const long len = static_cast<long>(N);
   const long filled = std::min(n, len - lead);
-  const double fc = fs + static_cast<double>(len / 2) * df;
+  // The centre frequency in steps: the shift back after the transform.
+  double centre = first + static_cast<double>(len / 2);
+  if (std::fabs(centre - std::round(centre)) <= tol) centre = std::round(centre);
 
   float** channels = NewBufferArray(len, 2);
   Carray<float_complex> S(static_cast<int>(len)), A(static_cast<int>(len)), B(static_cast<int>(len));
@@ -158,10 +166,11 @@ short CTovCModulFourier::InvFFT() {
     Error("Inverse complex FFT failed\n");
     return kRunFailed;
   }
-  const double w = fc * kTwoPi / df / static_cast<double>(len);
+  const double w = centre * kTwoPi / static_cast<double>(len);
   for (long i = 0; i < len; ++i) {
-    const double a = static_cast<double>(i) * w;
-    const double_complex v = double_complex(B.data[i]) * double_complex(std::cos(a), std::sin(a));
+    const double angle = static_cast<double>(i) * w;
+    const double_complex v = w == 0 ? double_complex(B.data[i])
+                                    : double_complex(B.data[i]) * double_complex(std::cos(angle), std::sin(angle));
     channels[0][i] = static_cast<float>(v.real() / static_cast<double>(len));
     channels[1][i] = static_cast<float>(v.imag() / static_cast<double>(len));
   }

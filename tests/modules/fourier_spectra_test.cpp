@@ -125,8 +125,8 @@ TEST(FourierSpectra, FftIsTheDftWithTheOriginFactorFromTheMostNegativeFrequency)
 
 TEST(FourierSpectra, InverseOfTheFftReturnsTheSignalAtEvenOddAndPrimeLengths) {
   RecordingBridge bridge;
-  const float dt = 0.25f;
-  for (int n : {64, 45, 97, 1009}) {
+  const float dt = 0.1f;  // neither the step nor the frequency step is a power of two
+  for (int n : {64, 45, 97, 1009, 1000000}) {
     for (int shift : {0, 3}) {
       const std::vector<float> x = Mixture(n);
       auto in = Signal(x, dt, static_cast<float>(shift) * dt);
@@ -139,7 +139,8 @@ TEST(FourierSpectra, InverseOfTheFftReturnsTheSignalAtEvenOddAndPrimeLengths) {
       // An origin t0 stays in the spectrum's phase: the result is the signal
       // shifted circularly by t0 / dt samples. Float transforms, whose error
       // grows with the length at a prime one.
-      const double tol = 1e-5 + 3e-7 * n * MaxAbs(x);
+      const bool prime = n == 97 || n == 1009;
+      const double tol = (prime ? 3e-7 * n : 2e-6) * MaxAbs(x) + 1e-5;
       for (int i = 0; i < n; ++i) {
         EXPECT_NEAR(re[i], x[static_cast<size_t>((i - shift + n) % n)], tol) << n << " sample " << i;
         EXPECT_NEAR(im[i], 0, tol) << n << " sample " << i;
