@@ -103,6 +103,33 @@ TEST(FourierFilters, HighPassAtTheNyquistLimitOfAnOddLengthAndPerChannel) {
   }
 }
 
+// ID 4103 has no catalogue record: a direct call runs the rational band pass
+// H(k) = [ik / (f1 + ik)] [f2 / (f2 + ik)] (limits in bins) as often as asked.
+TEST(FourierFilters, RepeatedBandPassWithoutRecord) {
+  RecordingBridge bridge;
+  EXPECT_EQ(Catalogue().Find(4103), nullptr);
+  const std::vector<float> x = Mixture(199);  // odd: no Nyquist bin, whose complex gain has no partner
+  auto in = Signal(x, 0.01f);
+  CTovCModulFourier m;
+  m.AddInput(in.get());
+  for (const char* p : {"5", "20", "2"}) m.AddParam(p);
+  ASSERT_EQ(m.Execute(4103), 1) << bridge.errors();
+  const std::vector<double> want = Masked(x, [](int k) {
+    const double f1 = 5 * 0.01f * 199, f2 = 20 * 0.01f * 199;
+    const cd h = cd(0, k) / cd(f1, k) * (f2 / cd(f2, k));
+    return h * h;
+  });
+  const std::vector<float> got = ChannelOf(m.GetOutput(0), 1);
+  for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-5) << i;
+  EXPECT_STREQ(m.GetOutput(0)->Title, "Bandpass(t)");
+
+  CTovCModulFourier none;
+  none.AddInput(in.get());
+  for (const char* p : {"5", "20", "0"}) none.AddParam(p);
+  EXPECT_EQ(none.Execute(4103), kRunFailed);
+  EXPECT_EQ(none.GetOutputCount(), 0);
+}
+
 // Window designs are -6 dB (gain 0.5) at their limits; the impulse response of
 // the zero-phase filter is centred on the impulse.
 TEST(FourierFilters, FirWindowDesignsHaveTheirHalfGainAtTheLimits) {
