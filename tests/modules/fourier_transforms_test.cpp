@@ -198,3 +198,36 @@ TEST(FourierDeconvolution, UnitsOfTheKernelAndTheAbort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FourierFailures, WriteTheirTextAndLeaveNoOutput) {
+  auto in = Signal(Mixture(512));
+  CTovFuncOptions badFft = kStartupFuncOptions;
+  badFft.FftType = 7;
+  struct Case {
+    const char* what;
+    int32_t id;
+    std::vector<std::string> params;
+    CTovFuncOptions options;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"FFT with an unknown routine", 4305, {}, badFft, "Complex FFT failed\n"},
+  };
+  for (const Case& c : cases) {
+    RecordingBridge bridge;
+    Outcome r = RunFourier(c.id, {in.get()}, c.params, c.options);
+    EXPECT_EQ(r.result, kRunFailed) << c.what;
+    EXPECT_EQ(r.module->GetOutputCount(), 0) << c.what;
+    EXPECT_NE(bridge.errors().find(c.error), std::string::npos) << c.what << bridge.errors();
+  }
+  RecordingBridge bridge;
+  CTovCModulFourier m;
+  m.AddInput(in.get());
+  EXPECT_EQ(m.IIRFilter(0, fourier_pass::kLow, 0, 0.5, 30, 0.1, 0), kRunFailed);
+  EXPECT_NE(bridge.errors().find("Invalid parameters for IIR filter design."), std::string::npos) << bridge.errors();
+  EXPECT_EQ(m.GetOutputCount(), 0);
+}
+
+}  // namespace
