@@ -72,8 +72,8 @@ void BM_FftAndInverse(benchmark::State& s) {
     benchmark::DoNotOptimize(inv.GetOutput(0));
   }
 }
-void BM_FftPrime(benchmark::State& s) {
-  RunModule(s, kPrime, [](CTovCModulFourier& m) { return m.FFT(); });
+void BM_Fft(benchmark::State& s) {
+  RunModule(s, static_cast<int>(s.range(0)), [](CTovCModulFourier& m) { return m.FFT(); });
 }
 void BM_BandPass(benchmark::State& s) {
   RunModule(s, kSamples, [](CTovCModulFourier& m) { return m.BandPass(50, 150); });
@@ -91,7 +91,7 @@ void BM_Stft(benchmark::State& s) {
 
 BENCHMARK(BM_PowerSpect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftAndInverse)->Arg(kSamples)->Arg(kPrime)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FftPrime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fft)->Arg(kSamples)->Arg(kPrime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirLowPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IirLowPass)->Unit(benchmark::kMillisecond);
