@@ -220,6 +220,16 @@ TEST(FourierSpectra, CepstraOfAnEchoAtEvenAndOddLengths) {
   }
 }
 
+// {1, 2, 1, 0.5} has the bin X_1 = -1.5i: real part 0, modulus not; only a bin of modulus 0 has no logarithm.
+TEST(FourierSpectra, ComplexCepstrumOfABinWithRealPartZero) {
+  RecordingBridge bridge;
+  auto in = Signal({1, 2, 1, 0.5f});
+  EXPECT_EQ(RunFourier(4304, {in.get()}).valid, 1) << bridge.errors();
+  auto zero = Signal({1, 2, 1, 0});  // X_2 = 0
+  EXPECT_EQ(RunFourier(4304, {zero.get()}).result, kRunFailed);
+  EXPECT_NE(bridge.errors().find("Division by 0 in routine cceps!"), std::string::npos);
+}
+
 TEST(FourierSpectra, SpectralOptionsSetTheModuleOptionsOrRefuseUnknownIndices) {
   RecordingBridge bridge;
   Outcome r = RunFourier(4200, {}, {"2", "3"});
