@@ -40,6 +40,13 @@ class Progress {
 
 }  // namespace
 
+int chirp_z_length(int N, int M) {
+  const int span = std::max(N, M);
+  int L = 2;
+  while (L < 2 * span) L *= 2;
+  return L;
+}
+
 int chirp_z(const Carray<float_complex>& in, Carray<float_complex>& out, double R, double r0,
             double phi, double theta0) {
   const int N = in.size, M = out.size;
@@ -53,8 +60,7 @@ int chirp_z(const Carray<float_complex>& in, Carray<float_complex>& out, double 
     msg_error("Could not allocate memory for temporary data.");
     return status::kOutOfMemory;
   }
-  int L = 2;
-  while (L < 2 * span) L *= 2;
+  const int L = chirp_z_length(N, M);
   Carray<float_complex> y(L), v(L), Y(L), V(L), g(M);
   Carray<double_complex> c(span);
   if (!y.data || !v.data || !Y.data || !V.data || !g.data || !c.data) {

@@ -18,3 +18,7 @@
 // non-finite parameters; -10 on abort.
 int chirp_z(const Carray<float_complex>& in, Carray<float_complex>& out, double R, double r0,
             double phi, double theta0);
+
+// L of chirp_z: the power of two >= 2 max(N, M) (at least 2) over which it
+// convolves, so that a caller can divide its results by L/N.
+int chirp_z_length(int N, int M);

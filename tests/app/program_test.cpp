@@ -253,6 +253,47 @@ TEST_F(ProgramTest, AnalysisFunctionsRunInBatch) {
     ASSERT_EQ(out.size(), c.expected.size());
     for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-5) << i;
   }
+TEST_F(ProgramTest, FourierFunctionsRunInBatchAndKeepTheSpectralOptionsOfAMacro) {
+  // sin(2 pi 8 j / 64): one bin of every 64-sample segment.
+  {
+    CTovSignal sine;
+    float* x = new float[258];
+    for (int j = 0; j < 256; ++j) x[j] = static_cast<float>(std::sin(2 * 3.14159265358979 * 8 * j / 64));
+    sine.SetData(x, 256);
+    sine.Scale = 0.01f;
+    sine.SetTitle("sine", 0);
+    sine.Validate();
+    ASSERT_GE(sine.SaveSignal((dir_ / "sine.hva").string()), 0);
+  }
+  const struct {
+    const char* call;
+    size_t size;
+  } calls[] = {
+      {"-m:PowerSpect(sine.hva,64,0)", 32},   {"-m:FFT(sine.hva)", 256},
+      {"-m:LowPass(sine.hva,10)", 256},       {"-m:FIRLowPass(sine.hva,1,0,30,0.02,10)", 256},
+      {"-m:IIRLowPass(sine.hva,0,4,0.5,30,10)", 256},
+  };
+  for (const auto& c : calls) {
+    std::string err;
+    const fs::path errors = dir_ / "err.txt";
+    fs::remove(dir_ / "out.hva");
+    EXPECT_EQ(Run({"-b", c.call, "-oout.hva", "-e" + errors.string()}, &err), 0) << c.call << err << read_text(errors);
+    EXPECT_EQ(samples_of(dir_ / "out.hva").size(), c.size) << c.call;
+  }
+
+  // SpectralOptions inside a macro holds for its later calls: with the boxcar
+  // window the sine leaks into no other bin, P[8] = 2 (64/2)^2 dt / 64.
+  write_text(dir_ / "boxcar.hvm",
+             "export signal Boxcar(signal s) { signal r; SpectralOptions(0, 2); r = PowerSpect(s, 64, 0); return r; }\n");
+  std::string err;
+  const fs::path errors = dir_ / "err.txt";
+  EXPECT_EQ(Run({"-b", "-mboxcar.hvm:Boxcar(sine.hva)", "-obox.hva", "-e" + errors.string()}, &err), 0)
+      << err << read_text(errors);
+  const std::vector<float> p = samples_of(dir_ / "box.hva");
+  ASSERT_EQ(p.size(), 32u);
+  EXPECT_NEAR(p[8], 32 * 0.01, 1e-4);
+  EXPECT_NEAR(p[7], 0, 1e-6);
+  EXPECT_NEAR(p[9], 0, 1e-6);
 }
 
 TEST_F(ProgramTest, BatchRunKeepsTheSavedSession) {
