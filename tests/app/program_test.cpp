@@ -253,6 +253,8 @@ TEST_F(ProgramTest, AnalysisFunctionsRunInBatch) {
     ASSERT_EQ(out.size(), c.expected.size());
     for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-5) << i;
   }
+}
+
 TEST_F(ProgramTest, FourierFunctionsRunInBatchAndKeepTheSpectralOptionsOfAMacro) {
   // sin(2 pi 8 j / 64): one bin of every 64-sample segment.
   {
@@ -410,6 +412,8 @@ TEST_F(ProgramTest, NonlinearBatchCallsWriteTheirResultsAndTexts) {
   EXPECT_EQ(refused.rfind("Check parameters!\n", 0), 0u) << refused;
   EXPECT_EQ(refused.find("Error"), std::string::npos) << refused;
   EXPECT_FALSE(fs::exists(dir_ / "cd.hva"));
+}
+
 // A macro file that defines a wavelet and decomposes with it in one batch
 // run gives the transform of that wavelet; a plain call uses the start-up
 // wavelet (Daubechies 4, periodic).
