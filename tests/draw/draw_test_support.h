@@ -36,6 +36,7 @@ struct DrawOp {
   int penWidth = 0;
   wxPenStyle penStyle = wxPENSTYLE_SOLID;
   wxColour brush;
+  wxColour textFg;
 };
 
 class RecordingDCImpl : public wxDCImpl {
@@ -131,7 +132,7 @@ class RecordingDCImpl : public wxDCImpl {
 
  private:
   DrawOp Op(DrawOp::Kind k) const {
-    DrawOp op{k, {}, 0, 0, "", 0, wxColour(), 0, wxPENSTYLE_SOLID, wxColour()};
+    DrawOp op{k, {}, 0, 0, "", 0, wxColour(), 0, wxPENSTYLE_SOLID, wxColour(), m_textForegroundColour};
     if (m_pen.IsOk()) {
       op.pen = m_pen.GetColour();
       op.penWidth = m_pen.GetWidth();
@@ -193,4 +194,21 @@ inline std::unique_ptr<CTovSignal> make_series(const std::vector<float>& v, floa
 inline bool dark(const wxImage& img, int x, int y) {
   if (x < 0 || y < 0 || x >= img.GetWidth() || y >= img.GetHeight()) return false;
   return img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 384;
+}
+
+// A multi-channel signal: channel c holds values[c].
+inline std::unique_ptr<CTovSignal> make_channels(const std::vector<std::vector<float>>& values) {
+  auto s = std::make_unique<CTovSignal>();
+  const int16_t dim = static_cast<int16_t>(values.size());
+  const int32_t n = static_cast<int32_t>(values[0].size());
+  std::vector<float*> arrays;
+  for (const auto& v : values) {
+    float* d = new float[static_cast<size_t>(n) + 2]();
+    std::copy(v.begin(), v.end(), d);
+    arrays.push_back(d);
+  }
+  s->SetMultiData(arrays.data(), n, dim);
+  s->Scale = 1.0f;
+  s->Validate();
+  return s;
 }
