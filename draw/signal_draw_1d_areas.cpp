@@ -133,9 +133,9 @@ void CTovSignalDraw1D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i, const 
   int32_t j = first + 1;
   while (j < last) {
     if (data[j] == kUndefined) {
-      // An undefined sample leaves its column empty.
-      ++j;
+      // An undefined sample leaves its slice empty.
       x0 = PixelX(style, s, j);
+      ++j;
       continue;
     }
     const int32_t js = j;
