@@ -1,3 +1,4 @@
+#include "draw/copy_mode.h"
 #include "draw/axis_draw.h"
 
 #include <wx/dc.h>
@@ -6,7 +7,7 @@
 
 void CTovAxisDraw::SetupDC(wxDC& dc, CTovCanvStyle& style) {
   const CTovSigStyle& s = style.Current().style;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetFont(s.unitText.GetFont());
   dc.SetTextForeground(s.unitText.GetColour(s.bgColour));
   dc.SetTextBackground(style.GetBackgroundColour(style.current));

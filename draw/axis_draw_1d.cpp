@@ -1,3 +1,4 @@
+#include "draw/copy_mode.h"
 #include "draw/axis_draw_1d.h"
 
 #include <wx/dc.h>
@@ -147,7 +148,7 @@ void CTovAxisDraw1D::Draw(wxDC& dc, CTovCanvStyle& style) {
 void CTovAxisDraw1D::DrawBackground(wxDC& dc, CTovCanvStyle& style) {
   const CTovSigStyle& s = style.Current().style;
   if (s.bgColourArea == s.bgColour) return;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   const wxPen saved = dc.GetPen();
   dc.SetPen(CTovSigStyle::GetPen(s.bgColourArea, 1));
   const int32_t right = AxisRight();
@@ -311,7 +312,7 @@ void CTovAxisDraw1D::DrawGrid(wxDC& dc, CTovCanvStyle& style) {
   const CTovSigStyle& s = style.Current().style;
   if (!s.drawAxes) return;
   SetupDC(dc, style);
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetPen(s.GetGridPen());
   if (s.gridX) DrawXGrid(dc, style);
   if (s.gridY) DrawYGrid(dc, style);

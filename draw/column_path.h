@@ -1,8 +1,10 @@
-// Thins a path of pixel vertices whose x never changes direction within a
-// column: of a run of consecutive vertices in one pixel column only the
-// first, the topmost, the bottommost and the last are kept. The segments of
-// such a run are vertical, so the kept ones cover exactly the same pixels;
-// a dense path then costs at most four vertices per column.
+// Thins a path of pixel vertices: of a run of consecutive vertices in one
+// pixel column that share a key, only the first, the topmost, the bottommost
+// and the last are kept. The segments of such a run are vertical, so the kept
+// ones cover exactly the same pixels; a dense path then costs about four
+// vertices per column. The caller's key tells the vertices apart that a
+// clipping step treats differently (above, within or below the clip box), so
+// thinning never changes what the clipping makes of a segment.
 //
 // Emit is called with (x, y) for every kept vertex, in path order; Break ends
 // the path (the next vertex starts a new one, emitted as a path start).
@@ -15,8 +17,8 @@ class CTovColumnPath {
  public:
   explicit CTovColumnPath(Emit emit) : emit_(emit) {}
 
-  void Add(int32_t x, int32_t y) {
-    if (open_ && x == x_) {
+  void Add(int32_t x, int32_t y, int key = 0) {
+    if (open_ && x == x_ && key == key_) {
       last_ = y;
       ++count_;
       if (y < top_) {
@@ -32,6 +34,7 @@ class CTovColumnPath {
     FlushColumn();
     open_ = true;
     x_ = x;
+    key_ = key;
     first_ = last_ = top_ = bottom_ = y;
     count_ = topAt_ = bottomAt_ = 0;
   }
@@ -66,6 +69,7 @@ class CTovColumnPath {
 
   Emit emit_;
   bool open_ = false;
+  int key_ = 0;
   int32_t x_ = 0, first_ = 0, last_ = 0, top_ = 0, bottom_ = 0, put_ = 0;
   int32_t count_ = 0, topAt_ = 0, bottomAt_ = 0;
 };

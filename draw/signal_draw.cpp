@@ -1,3 +1,4 @@
+#include "draw/copy_mode.h"
 #include "draw/signal_draw.h"
 
 #include <wx/dc.h>
@@ -28,7 +29,7 @@ void CTovSignalDraw::SetStyle(int n) { colourMap = static_cast<int16_t>(contour_
 
 void CTovSignalDraw::SetupDC(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigStyle& s = style.Block(i).style;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetPen(s.GetChannelPen());
   dc.SetBrush(CTovSigStyle::GetBrush(s.colour[0]));
 }
@@ -36,7 +37,7 @@ void CTovSignalDraw::SetupDC(wxDC& dc, CTovCanvStyle& style, int i) {
 void CTovSignalDraw::SelectChannel(wxDC& dc, const CTovCanvStyle& style, int i, int c) {
   const CTovSigStyle& s = style.Block(i).style;
   const int32_t colour = s.colour[entry(c)];
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetPen(s.GetChannelPenAt(colour, static_cast<int>(entry(c))));
   dc.SetBrush(CTovSigStyle::GetBrush(colour));
 }
@@ -96,7 +97,7 @@ void CTovSignalDraw::DrawTitle(wxDC& dc, CTovCanvStyle& style, int i, bool draw)
   const wxColour bg = style.GetBackgroundColour(style.windowKind == 0 ? 0 : i);
   wxColour fg = t.sameColour ? b.style.GetDrawColour(b.style.colour[0]) : t.textColour;
   if (is_black(fg) && is_black(bg)) fg = wxColour(255, 255, 255);
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetFont(t.font);
   dc.SetTextForeground(fg);
   dc.SetTextBackground(bg);

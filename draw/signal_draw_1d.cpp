@@ -9,7 +9,6 @@
 #include "draw/canv_style.h"
 #include "draw/column_path.h"
 #include "draw/pixel.h"
-#include "draw/polyline.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
@@ -93,16 +92,24 @@ void CTovSignalDraw1D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
 
 namespace {
 
-// Joins the kept vertices of a path with clipped segments.
+// The side of the clip box of ClipLine a row lies on: -1 above, 0 within, 1 below.
+struct RowSide {
+  int32_t top, bottom;
+  explicit RowSide(const CTovRect& p) : top(to_pixel(p.y - 4)), bottom(to_pixel(p.y + p.h + 8)) {}
+  int operator()(int32_t y) const { return y < top ? -1 : y > bottom ? 1 : 0; }
+};
+
+// Joins the kept vertices of a path with clipped segments. Each is drawn on
+// its own: a polyline's joins would cover pixels the segments do not.
 struct SegmentSink {
   const CTovCanvStyle* style;
-  CTovPolyline* line;
+  wxDC* dc;
   bool open = false;
   int32_t x = 0, y = 0;
   void Vertex(int32_t vx, int32_t vy) {
     if (open) {
       int32_t x1 = x, y1 = y, x2 = vx, y2 = vy;
-      if (CTovSignalDraw::ClipLine(x1, y1, x2, y2, *style)) line->Segment(x1, y1, x2, y2);
+      if (CTovSignalDraw::ClipLine(x1, y1, x2, y2, *style)) dc->DrawLine(x1, y1, x2, y2);
     }
     open = true;
     x = vx;
@@ -121,19 +128,23 @@ void CTovSignalDraw1D::DrawLines(wxDC& dc, CTovCanvStyle& style, int i, const fl
     return;
   }
   const CTovSignal& s = SignalOf(style, i);
-  CTovPolyline line(dc, b.style.lineType[Entry()] == kLineDash);
-  CTovColumnPath<SegmentSink> path(SegmentSink{&style, &line});
+  CTovColumnPath<SegmentSink> path(SegmentSink{&style, &dc});
+  const RowSide side(style.plotRect);
+  auto add = [&](int32_t j) {
+    const int32_t y = PixelY(style, data[j]);
+    path.Add(PixelX(style, s, j), y, side(y));
+  };
   int32_t j = first;
   SkipUndefined(data, j, last);
   if (j >= last) return;
-  path.Add(PixelX(style, s, j), PixelY(style, data[j]));
+  add(j);
   for (++j; j < last; ++j) {
     if (data[j] == kUndefined) {
       path.Break();
       SkipUndefined(data, j, last);
       if (j >= last) break;
     }
-    path.Add(PixelX(style, s, j), PixelY(style, data[j]));
+    add(j);
   }
   path.Break();
 }
@@ -174,25 +185,25 @@ void CTovSignalDraw1D::DrawLinesReduced(wxDC& dc, CTovCanvStyle& style, int i, c
 
 void CTovSignalDraw1D::DrawSteps(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {
   const CTovSignal& s = SignalOf(style, i);
-  CTovPolyline line(dc, false);
-  CTovColumnPath<SegmentSink> path(SegmentSink{&style, &line});
+  CTovColumnPath<SegmentSink> path(SegmentSink{&style, &dc});
+  const RowSide side(style.plotRect);
   int32_t j = first;
   SkipUndefined(data, j, last);
   if (j >= last) return;
   int32_t y0 = PixelY(style, data[j]);
-  path.Add(PixelX(style, s, j), y0);
+  path.Add(PixelX(style, s, j), y0, side(y0));
   for (++j; j < last; ++j) {
     if (data[j] == kUndefined) {
       path.Break();
       SkipUndefined(data, j, last);
       if (j >= last) break;
       y0 = PixelY(style, data[j]);
-      path.Add(PixelX(style, s, j), y0);
+      path.Add(PixelX(style, s, j), y0, side(y0));
       continue;
     }
     const int32_t x1 = PixelX(style, s, j), y1 = PixelY(style, data[j]);
-    path.Add(x1, y0);
-    path.Add(x1, y1);
+    path.Add(x1, y0, side(y0));
+    path.Add(x1, y1, side(y1));
     y0 = y1;
   }
   path.Break();

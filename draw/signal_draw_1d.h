@@ -8,7 +8,7 @@
 // several samples fall into one pixel column, every style draws in time
 // proportional to the columns: "line" above 50 samples a column draws its
 // zig-zag of minimum and maximum rows; paths (lines, steps) keep the first,
-// topmost, bottommost and last vertex of a column; pulses, stems, bars and
+// topmost, bottommost and last vertex of a column (per side of the clip box); pulses, stems, bars and
 // boxes keep the extreme rows of a column, whose vertical strokes contain the
 // others; symbols are not drawn again where an identical one stands. What a
 // thinned style draws covers the same pixels as every sample drawn one by one.

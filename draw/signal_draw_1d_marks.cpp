@@ -20,24 +20,6 @@ struct Band {
   bool Holds(int32_t y) const { return top <= y && y <= bottom; }
 };
 
-// Single-pixel dots of one column, drawn as vertical runs (a one-pixel line
-// from a to b + 1 covers the rows a..b, as the dots do).
-void draw_dot_runs(wxDC& dc, const CTovColumnRows& rows) {
-  std::vector<int32_t> r(rows.Touched());
-  if (r.empty()) return;
-  std::sort(r.begin(), r.end());
-  const int32_t x = rows.Column();
-  size_t a = 0;
-  while (a < r.size()) {
-    size_t b = a;
-    while (b + 1 < r.size() && r[b + 1] == r[b] + 1) ++b;
-    const int32_t y0 = rows.Top() + r[a], y1 = rows.Top() + r[b];
-    if (a == b) dc.DrawPoint(x, y0);
-    else dc.DrawLine(x, y0, x, y1 + 1);
-    a = b + 1;
-  }
-}
-
 int32_t line_point_growth(int32_t kind) {
   switch (kind) {
     case 1: case 3: case 6: case 7: return 3;
@@ -61,12 +43,7 @@ void CTovSignalDraw1D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i, const f
     if (data[j] == kUndefined) continue;
     const int32_t px = PixelX(style, s, j), py = PixelY(style, data[j]);
     if (dots) {
-      if (px != rows.Column()) {
-        draw_dot_runs(dc, rows);
-        rows.NewColumn(px);
-      }
-      if (band.Holds(py)) rows.Mark(px, py);
-      else if (rows.Mark(px, py)) dc.DrawPoint(px, py);
+      if (rows.Mark(px, py)) dc.DrawPoint(px, py);  // also outside the band
       continue;
     }
     if (!band.Holds(py) || !rows.Mark(px, py)) continue;
@@ -79,7 +56,6 @@ void CTovSignalDraw1D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i, const f
       dc.DrawEllipse(px - h + 1, py - h, size, size);
     }
   }
-  if (dots) draw_dot_runs(dc, rows);
 }
 
 void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {
@@ -88,19 +64,31 @@ void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const f
   const int32_t w = b.style.drawWidth[Entry()];
   const int32_t z = PixelY(style, 0.0f);
   const Band band(style.plotRect);
-  // Per column: the pulse reaching highest above the zero row, the one
-  // reaching lowest below it, and whether a sample lies on it. The pulses
-  // of one column all start at the zero row, so these two contain the rest.
-  bool open = false, zero = false, above = false, below = false;
-  int32_t x = 0, top = 0, bottom = 0;
+  // Per column and side of the clip box: the pulse reaching highest above
+  // the zero row and the one reaching lowest below it, and whether a sample
+  // lies on it. The pulses of one column start at the zero row, so these
+  // contain the rest; pulses beyond the clip box are cut at the plot edge.
+  const int32_t boxTop = to_pixel(style.plotRect.y - 4), boxBottom = to_pixel(style.plotRect.y + style.plotRect.h + 8);
+  struct Reach {
+    bool any = false;
+    int32_t y = 0;
+    void Up(int32_t v) { y = any ? std::min(y, v) : v, any = true; }
+    void Down(int32_t v) { y = any ? std::max(y, v) : v, any = true; }
+  };
+  bool open = false, zero = false;
+  Reach above[2], below[2];  // [0] within the clip box, [1] beyond it
+  int32_t x = 0;
   auto pulse = [&](int32_t y) {
     int32_t x1 = x, y1 = y, x2 = x, y2 = z;
     if (ClipLine(x1, y1, x2, y2, style)) dc.DrawLine(x1, y1, x2, y2);
   };
   auto flush = [&] {
     if (!open) return;
-    if (above) pulse(top);
-    if (below) pulse(bottom);
+    for (int k = 0; k < 2; ++k) {
+      if (above[k].any) pulse(above[k].y);
+      if (below[k].any) pulse(below[k].y);
+      above[k] = below[k] = Reach{};
+    }
     if (zero) {
       if (w == 1) {
         dc.DrawPoint(x, z);
@@ -109,7 +97,7 @@ void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const f
         dc.DrawEllipse(x - h + 1, z - h, w, w);
       }
     }
-    open = zero = above = below = false;
+    open = zero = false;
   };
   for (int32_t j = first; j < last; ++j) {
     if (data[j] == kUndefined) continue;
@@ -119,15 +107,10 @@ void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const f
       open = true;
       x = px;
     }
-    if (py == z) {
-      zero = true;
-    } else if (py < z) {
-      top = above ? std::min(top, py) : py;
-      above = true;
-    } else {
-      bottom = below ? std::max(bottom, py) : py;
-      below = true;
-    }
+    const int beyond = py < boxTop || py > boxBottom ? 1 : 0;
+    if (py == z) zero = true;
+    else if (py < z) above[beyond].Up(py);
+    else below[beyond].Down(py);
   }
   flush();
 }
