@@ -59,16 +59,15 @@ TEST_F(Draw1DTest, TheRangeIsTheWindowWithTenSamplesEachSide) {
 TEST_F(Draw1DTest, UndefinedSamplesBreakLinesStepsAndBars) {
   Show(make_series({1, 2, U, U, 3, 4}), 5, 0, 4);
   Draw();
-  auto lines = dc.Of(DrawOp::kLines);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].points, (std::vector<wxPoint>{{100, 174}, {140, 149}}));
-  EXPECT_EQ(lines[1].points.front().x, 260);
+  using Seg = std::pair<wxPoint, wxPoint>;
+  EXPECT_EQ(dc.Segments(), (std::vector<Seg>{{{100, 174}, {140, 149}}, {{260, 124}, {300, 99}}}));
   st().lineType[0] = 6;  // steps
   dc.Clear();
   Draw();
-  lines = dc.Of(DrawOp::kLines);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].points, (std::vector<wxPoint>{{100, 174}, {140, 174}, {140, 149}}));
+  EXPECT_EQ(dc.Segments(), (std::vector<Seg>{{{100, 174}, {140, 174}},
+                                            {{140, 174}, {140, 149}},
+                                            {{260, 124}, {300, 124}},
+                                            {{300, 124}, {300, 99}}}));
   st().lineType[0] = 5;  // bar area
   dc.Clear();
   Draw();
@@ -199,13 +198,13 @@ TEST_F(Draw1DTest, ChannelsBeyond128RepeatTheFirstSettings) {
   Draw();
   int lines = 0, points = 0;
   for (const DrawOp& op : dc.ops()) {
-    if (op.kind == DrawOp::kLines) ++lines;
+    if (op.kind == DrawOp::kLine) ++lines;
     if (op.kind == DrawOp::kPoint) {
       ++points;
       EXPECT_EQ(op.pen, wxColour(7, 7, 7));
     }
   }
-  EXPECT_EQ(lines, 126);  // channels 2..127; 0 and 128 are hidden
+  EXPECT_EQ(lines, 126 * 2);  // two segments for each of the channels 2..127; 0 and 128 are hidden
   EXPECT_EQ(points, 2 * 3);  // channels 1 and 129, three samples each
   set_draw_prefs(CTovDrawPrefs());
 }
