@@ -20,6 +20,26 @@ struct Band {
   bool Holds(int32_t y) const { return top <= y && y <= bottom; }
 };
 
+// The single-pixel dots of one column, as vertical runs: a pen-less
+// rectangle one pixel wide covers exactly the pixels of its dots.
+void draw_dot_runs(wxDC& dc, const CTovColumnRows& rows, const wxBrush& ink) {
+  std::vector<int32_t> r(rows.Touched());
+  if (r.empty()) return;
+  std::sort(r.begin(), r.end());
+  const wxPen pen = dc.GetPen();
+  const wxBrush brush = dc.GetBrush();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(ink);
+  for (size_t a = 0; a < r.size();) {
+    size_t b = a;
+    while (b + 1 < r.size() && r[b + 1] == r[b] + 1) ++b;
+    dc.DrawRectangle(rows.Column(), rows.Top() + r[a], 1, static_cast<int>(b - a + 1));
+    a = b + 1;
+  }
+  dc.SetPen(pen);
+  dc.SetBrush(brush);
+}
+
 int32_t line_point_growth(int32_t kind) {
   switch (kind) {
     case 1: case 3: case 6: case 7: return 3;
@@ -39,11 +59,16 @@ void CTovSignalDraw1D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i, const f
   const Band band(style.plotRect);
   CTovColumnRows rows(band.top, band.bottom);
   const bool dots = (kind == 0 || kind > 9 || kind < 0) && size == 1;
+  const wxBrush ink = *wxTheBrushList->FindOrCreateBrush(dc.GetPen().GetColour(), wxBRUSHSTYLE_SOLID);
   for (int32_t j = first; j < last; ++j) {
     if (data[j] == kUndefined) continue;
     const int32_t px = PixelX(style, s, j), py = PixelY(style, data[j]);
     if (dots) {
-      if (rows.Mark(px, py)) dc.DrawPoint(px, py);  // also outside the band
+      if (px != rows.Column()) {
+        draw_dot_runs(dc, rows, ink);
+        rows.NewColumn(px);
+      }
+      if (rows.Mark(px, py) && !band.Holds(py)) dc.DrawPoint(px, py);  // also outside the band
       continue;
     }
     if (!band.Holds(py) || !rows.Mark(px, py)) continue;
@@ -56,6 +81,7 @@ void CTovSignalDraw1D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i, const f
       dc.DrawEllipse(px - h + 1, py - h, size, size);
     }
   }
+  if (dots) draw_dot_runs(dc, rows, ink);
 }
 
 void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {

@@ -93,7 +93,7 @@ TEST_F(Draw1DTest, PointSymbolsAndTheirSizes) {
     DrawOp::Kind kind;
     int extent;  // half size, radius or ellipse width
   } cases[] = {
-      {2, 0, 1, DrawOp::kPoint, 0}, {2, 3, 1, DrawOp::kPolygon, 2}, {2, 7, 1, DrawOp::kPoint, 4},
+      {2, 0, 1, DrawOp::kRect, 1}, {2, 3, 1, DrawOp::kPolygon, 2}, {2, 7, 1, DrawOp::kPoint, 4},
       {1, 2, 1, DrawOp::kLine, 5},  {1, 1, 1, DrawOp::kLine, 4},    {2, 0, 4, DrawOp::kEllipse, 4},
   };
   for (const auto& c : cases) {
@@ -110,6 +110,9 @@ TEST_F(Draw1DTest, PointSymbolsAndTheirSizes) {
       switch (c.kind) {
         case DrawOp::kPoint:
           found |= op.points[0] == wxPoint(px + c.extent, py);
+          break;
+        case DrawOp::kRect:  // single pixels drawn as a run one pixel wide
+          found |= op.points[0] == wxPoint(px, py) && op.w == c.extent && op.h == 1;
           break;
         case DrawOp::kPolygon:
           found |= op.points[0] == wxPoint(px - c.extent, py + c.extent);
@@ -199,9 +202,9 @@ TEST_F(Draw1DTest, ChannelsBeyond128RepeatTheFirstSettings) {
   int lines = 0, points = 0;
   for (const DrawOp& op : dc.ops()) {
     if (op.kind == DrawOp::kLine) ++lines;
-    if (op.kind == DrawOp::kPoint) {
+    if (op.kind == DrawOp::kRect) {
       ++points;
-      EXPECT_EQ(op.pen, wxColour(7, 7, 7));
+      EXPECT_EQ(op.brush, wxColour(7, 7, 7));
     }
   }
   EXPECT_EQ(lines, 126 * 2);  // two segments for each of the channels 2..127; 0 and 128 are hidden
