@@ -14,6 +14,12 @@
 #include "draw/image_dc.h"
 #include "signal/listed_signal.h"
 
+// Fontconfig, pango, cairo and GLib keep caches for the life of the process.
+extern "C" __attribute__((used, weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
+         "leak:libharfbuzz\n";
+}
+
 // wxWidgets without GTK and without any display.
 inline void init_headless_wx() {
   static const bool done = [] {
