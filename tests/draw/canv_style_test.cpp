@@ -2,6 +2,7 @@
 // text item colours and block copies.
 #include <gtest/gtest.h>
 
+#include "draw/axis_draw_1d.h"
 #include "draw/canv_style.h"
 #include "draw/draw_prefs.h"
 #include "draw_test_support.h"
@@ -139,6 +140,18 @@ TEST(SigBlockTest, CopyTakesTheMarkersInUseAndKeepsTheTargetsDrawers) {
   EXPECT_EQ(b.zoomMarkers[2].pos, 3);
   EXPECT_EQ(b.zoomMarkers[3].pos, 103);  // beyond the markers in use: unchanged
   EXPECT_EQ(b.style.colour[7], 42);
+}
+
+TEST(SigBlockTest, MovingABlockMovesItsDrawersAndCopyingKeepsThem) {
+  CTovSigBlock a, b;
+  a.axisDraw = std::make_unique<CTovAxisDraw1D>();
+  CTovAxisDraw* drawer = a.axisDraw.get();
+  b = a;
+  EXPECT_EQ(b.axisDraw, nullptr);  // a copy never shares a drawer
+  EXPECT_EQ(a.axisDraw.get(), drawer);
+  b = std::move(a);
+  EXPECT_EQ(b.axisDraw.get(), drawer);
+  EXPECT_EQ(a.axisDraw, nullptr);
 }
 
 TEST(SigBlockTest, DefaultsColourTheChannelsOnFromTheStart) {

@@ -206,15 +206,10 @@ TEST_F(ImageDrawingTest, AxesAndLabelsAppearInTheImage) {
     axis.Draw(idc.dc(), style);
     EXPECT_GT(axis.charHeight, 5);  // the font was measured without a display
   }
-  int axisDark = 0;
-  CTovAxisDraw1D probe;
-  for (int x = 0; x < kW; ++x) axisDark += dark(img, x, kH - 1 - 1) ? 1 : 0;
-  (void)probe;
   int darkPixels = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) darkPixels += dark(img, x, y);
   EXPECT_GT(darkPixels, 300);  // axis lines and glyphs
-  (void)axisDark;
 }
 
 }  // namespace

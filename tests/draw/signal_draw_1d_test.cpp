@@ -212,6 +212,26 @@ TEST_F(Draw1DTest, ChannelsBeyond128RepeatTheFirstSettings) {
   set_draw_prefs(CTovDrawPrefs());
 }
 
+TEST_F(Draw1DTest, EveryStyleDrawsItsPrimitives) {
+  Show(make_series({1, 3, 2}), 2, 0, 4);
+  const struct {
+    int lineType;
+    DrawOp::Kind kind;
+    size_t count;
+  } cases[] = {{0, DrawOp::kLine, 2},    {1, DrawOp::kEllipse, 3},      {2, DrawOp::kRect, 3},
+               {3, DrawOp::kLine, 2},    {4, DrawOp::kLine, 3},         {5, DrawOp::kPolygon, 2},
+               {6, DrawOp::kLine, 4},    {7, DrawOp::kEllipse, 3},      {8, DrawOp::kLine, 8},
+               {9, DrawOp::kPolygon, 2}, {10, DrawOp::kPolygon, 2}};
+  for (const auto& c : cases) {
+    st().lineType[0] = c.lineType;
+    dc.Clear();
+    Draw();
+    EXPECT_EQ(dc.Of(c.kind).size(), c.count) << c.lineType;
+    for (const DrawOp& op : dc.Of(DrawOp::kLine))
+      EXPECT_EQ(op.penStyle, c.lineType == 3 ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID) << c.lineType;
+  }
+}
+
 TEST_F(Draw1DTest, NothingIsDrawnForAnEmptyRangeOrAnUnknownStyle) {
   Show(make_series({1, 2, 3}), 2, 0, 4);
   style.blocks[0].selMin.x = 100;
