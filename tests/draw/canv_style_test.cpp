@@ -187,3 +187,23 @@ TEST(CanvStyleChannels, ChannelsBeforeSumsTheListedSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueTextTest, VectorsAndRectanglesRoundTripThroughOneLine) {
+  CTovVector3 v;
+  v.Set(1.5, -2, 1e300);
+  CTovVector3 back;
+  ASSERT_TRUE(parse_vector3_line(vector3_line(v), &back));
+  EXPECT_EQ(back.x, 1.5);
+  EXPECT_EQ(back.y, -2);
+  EXPECT_NEAR(back.z, 1e300, 1e285);
+  CTovRect r;
+  ASSERT_TRUE(parse_rect_line("3,4.25,100,50", &r));
+  EXPECT_EQ(r, (CTovRect{3, 4.25, 100, 50}));
+  EXPECT_EQ(rect_line(r), "3.000000,4.250000,100.000000,50.000000");
+  EXPECT_FALSE(parse_rect_line("3,4", &r));
+  EXPECT_EQ(r.w, 100);  // unchanged by a short line
+}
+
+}  // namespace
