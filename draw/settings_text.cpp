@@ -1,7 +1,8 @@
 // The settings text of a signal's style: "keyword = value" items separated
 // by commas (CTovSigStyle::ParseSettings), and the number-format check.
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "draw/colour_names.h"
@@ -17,17 +18,23 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// An integer at the start of the text, as "%d" reads it.
+// An integer at the start of the text (leading blanks, a sign, digits, as
+// "%d" reads it); false when there is none or it does not fit 32 bits.
 bool parse_int(const std::string& text, int32_t* out) {
-  int v;
-  if (std::sscanf(text.c_str(), "%d", &v) != 1) return false;
-  *out = v;
+  const char* p = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<int32_t>(v);
   return true;
 }
 
 bool parse_double(const std::string& text, double* out) {
-  double v;
-  if (std::sscanf(text.c_str(), "%lf", &v) != 1) return false;
+  const char* p = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(p, &end);
+  if (end == p) return false;
   *out = v;
   return true;
 }

@@ -1,6 +1,9 @@
 // Settings texts applied to styles and canvases, and the number-format check.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "draw/canv_style.h"
 #include "draw_test_support.h"
 
@@ -100,6 +103,30 @@ TEST(CheckFormatTest, OneShortConversionOfEFOrG) {
                {"%12.4f", false}, {"%g %g", false},   {"%s", false},       {"%n", false},    {"", false},
                {"%d", false}};
   for (const auto& c : cases) EXPECT_EQ(CTovSigStyle::CheckFormat(c.format), c.ok) << c.format;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseSettingsTest, HugeAndBrokenValuesChangeNothing) {
+  Parsed p("width = 99999999999999999999, drawWidth = -99999999999999, colour = 4294967297, fromX = 1e999, "
+           "lineType = , pointType, = 3, toX =");
+  EXPECT_FALSE(p.sized);
+  EXPECT_EQ(p.style.drawWidth[0], 1);
+  EXPECT_EQ(p.style.colour[0], 0);
+  EXPECT_TRUE(std::isinf(p.style.from.x));  // the world window falls back to the data when drawn
+  EXPECT_EQ(p.style.to.x, 0);
+  std::mt19937 rng(3);
+  const std::string alphabet = "=,; %.-0123456789eEfgxXlineTypcoursdhwtW\xC8";
+  for (int k = 0; k < 2000; ++k) {
+    std::string text;
+    for (int n = 0; n < 40; ++n) text += alphabet[rng() % alphabet.size()];
+    Parsed any(text);
+    for (int32_t w : any.style.drawWidth) ASSERT_TRUE(w >= 1 && w <= 19) << text;
+    for (int32_t c : any.style.colour) ASSERT_TRUE(c >= 0 && c <= 127) << text;
+    ASSERT_TRUE(CTovSigStyle::CheckFormat(any.style.formatX)) << text;
+  }
 }
 
 }  // namespace
