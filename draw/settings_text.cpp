@@ -1,6 +1,7 @@
 // The settings text of a signal's style: "keyword = value" items separated
 // by commas (CTovSigStyle::ParseSettings), and the number-format check.
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +55,8 @@ bool flag_value(const std::string& value) { return value.empty() || value[0] != 
 bool CTovSigStyle::SetRange(const std::string& key, const std::string& value) {
   double* field = key == "fromX" ? &from.x : key == "toX" ? &to.x : key == "fromY" ? &from.y : key == "toY" ? &to.y : nullptr;
   if (!field) return false;
-  parse_double(value, field);
+  double v;
+  if (parse_double(value, &v) && std::isfinite(v)) *field = v;  // a window bound must be finite
   return true;
 }
 

@@ -115,7 +115,7 @@ TEST(ParseSettingsTest, HugeAndBrokenValuesChangeNothing) {
   EXPECT_FALSE(p.sized);
   EXPECT_EQ(p.style.drawWidth[0], 1);
   EXPECT_EQ(p.style.colour[0], 0);
-  EXPECT_TRUE(std::isinf(p.style.from.x));  // the world window falls back to the data when drawn
+  EXPECT_EQ(p.style.from.x, 0);  // not finite: refused
   EXPECT_EQ(p.style.to.x, 0);
   std::mt19937 rng(3);
   const std::string alphabet = "=,; %.-0123456789eEfgxXlineTypcoursdhwtW\xC8";
