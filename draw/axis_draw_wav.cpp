@@ -39,9 +39,12 @@ void CTovAxisDrawWav::DrawPackets(wxDC& dc, int16_t n) {
   if (n < 1) return;
   const int32_t y0 = to_pixel(axisRect.y);
   const int32_t h = to_pixel(axisRect.h / n);
+  // Once a band has as many cells as pixel columns, every column holds a
+  // divider: finer bands draw the same dividers as the first of them.
+  int32_t columnsExp = 1;
+  while (columnsExp < 30 && (int64_t{1} << columnsExp) < axisRect.w) ++columnsExp;
   for (int32_t i = 0; i < n; ++i) {
-    // Beyond 2^16 cells a band has more dividers than pixel columns.
-    const int64_t p = int64_t{1} << std::min(i + 1, 16);
+    const int64_t p = int64_t{1} << std::min(i + 1, columnsExp);
     for (int64_t k = 1; k < p; ++k) {
       const int32_t x = to_pixel(axisRect.x + k * axisRect.w / p);
       dc.DrawLine(x, y0 + i * h, x, y0 + (i + 1) * h);
