@@ -8,6 +8,7 @@
 // whose window holds no positive value is switched off; a tick range of 0 or
 // one that is not finite counts as 1.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -35,7 +36,9 @@ void fix_range(double& lo, double& hi, float threshold) {
   finite_or_unit(lo, hi);
   if (lo == hi) {
     const double v = lo;
-    const double a = v == 0 ? 0.5 : static_cast<double>(static_cast<float>(std::fabs(v)));
+    const double m = std::fabs(v);
+    // |v| in single precision (beyond the float range it stays as it is)
+    const double a = v == 0 ? 0.5 : m > FLT_MAX ? m : static_cast<double>(static_cast<float>(m));
     lo = v - a / 4;
     hi = v + a / 4;
   }

@@ -16,7 +16,7 @@ int32_t CTovSignalDraw1D::PixelX(const CTovCanvStyle& style, const CTovSignal& s
   return style.WorldToPixelX(static_cast<float>(j) * s.Scale);
 }
 
-int32_t CTovSignalDraw1D::style_y(const CTovCanvStyle& style, float v) { return style.WorldToPixelY(v); }
+int32_t CTovSignalDraw1D::style_y(const CTovCanvStyle& style, double v) { return style.WorldToPixelY(v); }
 
 const CTovSignal& CTovSignalDraw1D::SignalOf(const CTovCanvStyle& style, int i) { return *style.Block(i).signal; }
 

@@ -45,7 +45,7 @@ class CTovSignalDraw1D : public CTovSignalDraw {
   // The pixel column of sample j and the pixel row of a value, in the
   // mapping of the current block.
   static int32_t PixelX(const CTovCanvStyle& style, const CTovSignal& s, int32_t j);
-  static int32_t PixelY(const CTovCanvStyle& style, float v) { return style_y(style, v); }
+  static int32_t PixelY(const CTovCanvStyle& style, double v) { return style_y(style, v); }
   // The channel's settings entry (channel % 128).
   size_t Entry() const { return static_cast<size_t>(channel % 128); }
   // The signal of block i.
@@ -54,5 +54,5 @@ class CTovSignalDraw1D : public CTovSignalDraw {
   void DrawBoxRun(wxDC& dc, CTovCanvStyle& style, int i, const float* data, bool filled);
 
  private:
-  static int32_t style_y(const CTovCanvStyle& style, float v);
+  static int32_t style_y(const CTovCanvStyle& style, double v);
 };

@@ -31,7 +31,7 @@ struct Span {
 
 void CTovSignalDraw1D::DrawBarArea(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {
   const CTovSignal& s = SignalOf(style, i);
-  const int32_t z = PixelY(style, 0.0f);
+  const int32_t z = PixelY(style, 0.0);
   // Quadrilaterals of samples in one column are vertical strokes through the
   // zero row; the column's whole span of rows contains them all.
   Span column;
@@ -69,7 +69,7 @@ void CTovSignalDraw1D::DrawBarArea(wxDC& dc, CTovCanvStyle& style, int i, const 
 
 void CTovSignalDraw1D::DrawBoxRun(wxDC& dc, CTovCanvStyle& style, int i, const float* data, bool filled) {
   const CTovSignal& s = SignalOf(style, i);
-  const int32_t z = PixelY(style, 0.0f);
+  const int32_t z = PixelY(style, 0.0);
   auto box = [&](int32_t x0, int32_t x1, int32_t y1) {
     if (filled) {
       fill_quad(dc, x0, z, x0, y1, x1, y1, x1, z);
@@ -126,8 +126,8 @@ void CTovSignalDraw1D::DrawBoxBars(wxDC& dc, CTovCanvStyle& style, int i, const 
 void CTovSignalDraw1D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {
   const CTovSigBlock& b = style.Block(i);
   const CTovSignal& s = SignalOf(style, i);
-  const int32_t top = PixelY(style, static_cast<float>(b.worldMax.y)) + 1;
-  const int32_t bottom = PixelY(style, static_cast<float>(b.worldMin.y)) - 1;
+  const int32_t top = PixelY(style, b.worldMax.y) + 1;
+  const int32_t bottom = PixelY(style, b.worldMin.y) - 1;
   const double lo = b.worldMin.y, range = b.worldMax.y - b.worldMin.y;
   int32_t x0 = PixelX(style, s, first);
   int32_t j = first + 1;

@@ -88,7 +88,7 @@ void CTovSignalDraw1D::DrawPulses(wxDC& dc, CTovCanvStyle& style, int i, const f
   const CTovSigBlock& b = style.Block(i);
   const CTovSignal& s = SignalOf(style, i);
   const int32_t w = b.style.drawWidth[Entry()];
-  const int32_t z = PixelY(style, 0.0f);
+  const int32_t z = PixelY(style, 0.0);
   const Band band(style.plotRect);
   // Per column and side of the clip box: the pulse reaching highest above
   // the zero row and the one reaching lowest below it, and whether a sample
@@ -146,7 +146,7 @@ void CTovSignalDraw1D::DrawStems(wxDC& dc, CTovCanvStyle& style, int i, const fl
   const CTovSignal& s = SignalOf(style, i);
   const int32_t ball = b.style.drawWidth[Entry()] + 5;
   const int32_t h = ball / 2;
-  const int32_t yb = PixelY(style, static_cast<float>(b.worldMin.y));
+  const int32_t yb = PixelY(style, b.worldMin.y);
   const Band band(style.plotRect);
   CTovColumnRows balls(band.top, band.bottom);
   // The stems of one column share their foot: the longest contains the others.
