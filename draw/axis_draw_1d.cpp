@@ -93,7 +93,7 @@ int16_t CTovAxisDraw1D::CalcLabelChars(const CTovCanvStyle& style) const {
   }
   const std::string& unit = b.style.unitText.text;
   const size_t sep = unit.find(kUnitSeparator);
-  if (sep != std::string::npos) widest = std::max(widest, text_chars(unit.substr(sep + 1)) + 1);
+  if (sep != std::string::npos) widest = std::max(widest, text_chars(unit.substr(sep + 1)));
   return static_cast<int16_t>(std::min(widest, 20));
 }
 

@@ -58,7 +58,7 @@ TEST_F(AxisTest, LayoutReservesRoomForLabelsAndUnits) {
   EXPECT_EQ(axis.yUnit, "volts");
   EXPECT_EQ(axis.yUnitHeight, 24);
   EXPECT_EQ(axis.xUnitWidth, 16);
-  EXPECT_EQ(axis.labelChars, 6);  // the y unit counts as one more label
+  EXPECT_EQ(axis.labelChars, 5);  // the y unit's length counts as one more width
 }
 
 TEST_F(AxisTest, YTicksRunFromZeroToOneAndSkipTheTopEdge) {
