@@ -210,6 +210,31 @@ TEST_F(SignalDrawTest, ValueBarsSkipSignalsThatDoNotReachTheCursor) {
   EXPECT_EQ(bars[0].points[0].x, 100);  // no gap left for the first signal
 }
 
+TEST_F(SignalDrawTest, AnUndefinedValueGetsNoBarButKeepsItsPlace) {
+  auto s = make_channels({{1, kUndefined}, {1, 2}});
+  style.signalCount = 1;
+  style.blocks[0].signal = s.get();
+  style.blocks[0].worldMax.Set(1, 4, 0);
+  style.CalcScale();
+  draw.DrawValuesAt(dc, style, 1.0);
+  auto bars = dc.Of(DrawOp::kPolygon);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0].points[0].x, 100 + 96 + 4);  // the second of two bars (200 - 8) / 2 pixels wide
+}
+
+TEST_F(TitleTest, OverwritingTitlesStackInsideThePlot) {
+  title().posV = 3;
+  title().text = "t";
+  draw.DrawTitle(dc, style, 0, false);
+  EXPECT_EQ(title().rect.y, 100 + 2 - 5);
+  style.signalCount = 2;
+  style.blocks[1].style.titleText.posV = 3;
+  style.blocks[1].style.titleText.text = "u";
+  draw.DrawTitle(dc, style, 1, false);
+  EXPECT_EQ(style.blocks[1].style.titleText.rect.y, 100 + (12 + 4) + 2 - 5);
+  EXPECT_EQ(style.plotRect.h, 100);
+}
+
 TEST_F(SignalDrawTest, ColourMapSelection) {
   draw.SetStyle(25);
   EXPECT_EQ(draw.GetStyle(), 0);
