@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/batch_run.h"
+#include "app/draw_settings.h"
 #include "catalog/func_catalog.h"
 #include "macro/catalog_signature.h"
 #include "macro/macro_manager.h"
@@ -124,6 +125,7 @@ void CTovAppCore::SettingsChanged() {
   SetSettings(s);
   open_result_window_.store(settings_.OpenResultWindow);
   show_function_calls_.store(settings_.ShowFunctionCalls);
+  set_draw_prefs(draw_prefs_of(settings_));
 }
 
 // ------------------------------------------------------------ start-up
