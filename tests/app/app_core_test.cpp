@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "toolkit_leaks.h"
 #include "macro/macro_manager.h"
 #include "signal/signal_bar.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "toolkit_leaks.h"
 #include "catalog/func_catalog.h"
 #include "catalog/menu_tree.h"
 
