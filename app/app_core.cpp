@@ -374,8 +374,11 @@ int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {
   return FindIdAndSignature(*catalog_, name, nullptr, nullptr);
 }
 
-std::string CTovAppCore::CatalogDeclaration(int32_t id, bool with_result) {
-  return GetDeclaration(*catalog_, id, with_result, 1);
+std::string CTovAppCore::CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) {
+  return GetDeclaration(*catalog_, id, with_result, 1, variable_inputs);
 }
 
-void CTovAppCore::CompileText(const std::string& text) { macros_->CompileText(text); }
+void CTovAppCore::CompileCallMacro(const std::string& name, const std::string& text) {
+  macros_->DropGeneratedFunction(name);
+  macros_->CompileText(text);
+}

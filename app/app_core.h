@@ -161,8 +161,8 @@ class CTovAppCore : public CTovFrameServices,
   void WriteMenuStrings() override;
   bool RunBatch(const CTovBatchCall& call) override;
   int32_t FindCatalogFunction(const std::string& name) override;
-  std::string CatalogDeclaration(int32_t id, bool with_result) override;
-  void CompileText(const std::string& text) override;
+  std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) override;
+  void CompileCallMacro(const std::string& name, const std::string& text) override;
   CTovSettings& Preferences() override { return settings_; }
   // Hands the preferences the lower libraries read to them.
   void SettingsChanged() override;

@@ -29,14 +29,17 @@ class FakeTarget : public CTovCommandTarget {
     return fail_batch;
   }
   int32_t FindCatalogFunction(const std::string& name) override { return name == "AutoCorr" ? 3001 : -1; }
-  std::string CatalogDeclaration(int32_t, bool with_result) override {
+  std::string CatalogDeclaration(int32_t, bool with_result, int16_t) override {
     return with_result ? declaration : "AutoCorr(a, b)";
   }
-  void CompileText(const std::string& text) override { compiled = text; }
+  void CompileCallMacro(const std::string& name, const std::string& text) override {
+    compiled = text;
+    compiled_name = name;
+  }
   CTovSettings& Preferences() override { return settings; }
   void SettingsChanged() override { ++settings_changes; }
 
-  std::string log, compiled;
+  std::string log, compiled, compiled_name;
   std::string declaration = "signal AutoCorr1(signal a, int b)\n";
   bool fail_batch = false;
   int settings_changes = 0;
