@@ -192,3 +192,36 @@ TEST(CommandLineTest, HelpTextsAreExact) {
             "             [-p<pictures>] [-r<msgfile>] [-e<errfile>]\n");
   EXPECT_EQ(options_text().rfind("\nOptions:\n-b       run in batch mode (-o and -p only in batch mode)\n", 0), 0u);
 }
+
+TEST(CommandLineTest, HelpListsEveryOptionTheProcessorAccepts) {
+  const std::string text = options_text();
+  for (const char* option : {"\n-b ", "\n-bs ", "\n-h<dir>", "\n-m<", "\n-i<", "\n-o<", "\n-p<", "\n-r<", "\n-e<",
+                             "\n-s ", "\n-q ", "\n-ds ", "\n-dm ", "\n-n ", "\n-z ", "\n-x ", "\n--help "})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, LogFilesAreSetBeforeAnythingRuns) {
+  // The target records which error file was set when the call ran.
+  struct LogTarget : FakeTarget {
+    bool RunBatch(const CTovBatchCall& call) override {
+      log += "run with " + settings.ErrorFileName + ";";
+      return FakeTarget::RunBatch(call);
+    }
+    void LoadMacroFile(const std::string& path) override { log += "macro with " + settings.ErrorFileName + ";"; (void)path; }
+  };
+  LogTarget target;
+  std::ostringstream err;
+  CTovCommandLine line(target, err);
+  EXPECT_EQ(line.Parse({"Halvarind", "-mfoo.hvm:F(1)", "-s", "-eerr.txt", "-rmsg.txt"}), 0);
+  EXPECT_EQ(target.log, "macro with err.txt;run with err.txt;run:F;");
+  EXPECT_TRUE(target.settings.SaveMessageFile);
+}
+
+TEST(CommandLineTest, CallsOfOneFunctionReplaceItsWrapper) {
+  Fixture f;
+  EXPECT_EQ(f.Parse({"-m:AutoCorr(a.hva)"}), 0);
+  EXPECT_EQ(f.target.compiled_name, "AutoCorr1");
+  EXPECT_EQ(f.Parse({"-m:AutoCorr(b.hva)"}), 0);
+  EXPECT_EQ(f.line.Call().function, "AutoCorr1");
+  EXPECT_EQ(f.line.Call().shown, "AutoCorr");
+}
