@@ -63,7 +63,10 @@ CTovAppCore::CTovAppCore(const CTovStartSwitches& switches, std::ostream& err)
       err_(err),
       line_(*this, err),
       server_(CTovCommandServer::Callbacks{
-          [this](const std::string& line) { return ParseCommandLine({std::string(), line}); },
+          [this](const std::string& line) {
+            CTovRemoteRequestScope remote;
+            return ParseCommandLine({std::string(), line});
+          },
           CTovCommandLine::kQuit, [this] { quit_requested_ = true; },
           [this](const std::string& text) { WriteError(text, 0); }}) {
   run_mode.store(switches.mode);
@@ -107,6 +110,9 @@ void CTovAppCore::Init() {
   catalog_ = std::make_unique<CTovFuncCatalog>(this);
   macros_->SetCatalog(catalog_.get());
   SettingsChanged();
+  // The interactive program goes on without the port; the silent mode,
+  // whose only interface it is, stops (RunSilent).
+  if (switches_.mode == 0 && !server_.Listening()) WriteError(server_.ListenFailure(), 0);
 }
 
 void CTovAppCore::SettingsChanged() {

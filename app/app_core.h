@@ -101,7 +101,8 @@ class CTovAppCore : public CTovFrameServices,
   bool QuitRequested() const { return quit_requested_; }
   void ClearQuitRequest() { quit_requested_ = false; }
   // The silent mode's main loop: serves until a quit command closes the
-  // application. Returns the exit status (0).
+  // application. Returns the exit status (0). The caller first makes sure
+  // the port is served: without it nothing could reach or stop the program.
   int RunSilent();
   // Carries out the queued window requests, pending message boxes and
   // progress requests.

@@ -166,18 +166,19 @@ void CTovGuiCore::RefreshIconBar() {
 }
 
 int CTovGuiCore::AskOkCancel(const std::string& caption, const std::string& text) {
-  if (!wxIsMainThread()) return -1;
+  if (!can_ask_user()) return -1;
   return wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCANCEL | wxCENTRE, frame_) == wxOK ? 1 : 0;
 }
 
 bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& text) {
-  if (!wxIsMainThread()) return false;
+  if (!can_ask_user()) return false;
   wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
   return true;
 }
 
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
                                  std::vector<int>* selected) {
+  if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& t : texts) choices.Add(from_bytes(t));
   wxMultiChoiceDialog d(frame_, from_bytes(title), from_bytes(title), choices);
@@ -197,6 +198,7 @@ bool CTovGuiCore::AskLoadMacro(const std::string& name, const std::string& file)
 }
 
 bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string* chosen) {
+  if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
   wxSingleChoiceDialog d(frame_, "Select a macro", "Start a macro", choices);
@@ -206,6 +208,7 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
 }
 
 bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
+  if (!can_ask_user()) return false;
   const auto& params = function.Head.Params;
   for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
     if (texts->size() <= k) texts->resize(k + 1);
@@ -388,6 +391,8 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
   core_->PollOnce(0);
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
+    // The quit came over the port: a refusal goes to the Error window.
+    CTovRemoteRequestScope remote;
     Close(true);
   }
 }

@@ -95,9 +95,10 @@ class ProgramTest : public ::testing::Test {
     return pid;
   }
 
-  // Waits at most 60 s; the exit status, or -1 when it did not end normally.
-  static int Wait(pid_t pid) {
-    for (int i = 0; i < 6000; ++i) {
+  // Waits at most the given seconds; the exit status, or -1 when it did not
+  // end normally (then it is killed).
+  static int Wait(pid_t pid, int seconds = 60) {
+    for (int i = 0; i < seconds * 100; ++i) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
