@@ -16,6 +16,14 @@ class CommandPort : public ProgramTest {
     write_text(home_ / ".Halvarind" / "Halvarind.ini",
                "Halvarind\n[Command server]\n0," + std::to_string(port) + "\n");
   }
+  // Starts "-bs -e<errors>" on a free port and connects to it (*fd -1 on failure).
+  pid_t StartSilent(const fs::path& errors, int* port, int* fd) {
+    *port = free_port();
+    UsePort(*port);
+    const pid_t pid = Start({"-bs", "-e" + errors.string()}, dir_ / "stderr.txt");
+    *fd = connect_retrying(*port);
+    return pid;
+  }
   // A socket that holds a free loopback port; its port in *port.
   static int HoldPort(int* port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -68,11 +76,9 @@ TEST_F(CommandPort, SilentModeEndsWhenItsPortIsTaken) {
 }
 
 TEST_F(CommandPort, RepeatedCatalogueCallsWriteNoErrors) {
-  const int port = free_port();
-  UsePort(port);
   const fs::path errors = dir_ / "err.txt";
-  const pid_t pid = Start({"-bs", "-e" + errors.string()}, dir_ / "stderr.txt");
-  const int fd = connect_retrying(port);
+  int port = 0, fd = -1;
+  const pid_t pid = StartSilent(errors, &port, &fd);
   ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
   for (const char* out : {"first.hva", "second.hva"}) {
     EXPECT_TRUE(request(fd, std::string("-m:Abs(ramp.hva)\n-o") + out + "\n-s\n"));
@@ -86,11 +92,9 @@ TEST_F(CommandPort, RepeatedCatalogueCallsWriteNoErrors) {
 
 TEST_F(CommandPort, ClientsOfAnotherUserAreRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  const int port = free_port();
-  UsePort(port);
   const fs::path errors = dir_ / "err.txt";
-  const pid_t pid = Start({"-bs", "-e" + errors.string()}, dir_ / "stderr.txt");
-  const int fd = connect_retrying(port);
+  int port = 0, fd = -1;
+  const pid_t pid = StartSilent(errors, &port, &fd);
   ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
   EXPECT_FALSE(foreign_client_is_answered(port));
   // The user's own client is still served, and the refusal is noted.
