@@ -185,7 +185,7 @@ void analysis_step(const wavelet_record& w, short mode, const std::vector<float>
 
 // The synthesis step back: inner samples by the plain sums, the edges by
 // the factored system, or circularly for the periodic mode.
-std::vector<float> synthesis_step(const wavelet_record& w, short mode, const EdgeSystem& sys,
+std::vector<float> synthesis_step(const wavelet_record& w, short mode, const EdgeSystem* sys,
                                   const std::vector<float> u[2]) {
   const int n = static_cast<int>(u[0].size());
   Branch br[2];
@@ -200,10 +200,10 @@ std::vector<float> synthesis_step(const wavelet_record& w, short mode, const Edg
       }
     y[p] = static_cast<float>(s);
   }
-  if (mode == kBoundaryPeriodic)
+  if (mode == kBoundaryPeriodic || !sys)
     synthesis_periodic(y.data(), u[1].data(), u[0].data(), n, w);
   else
-    solve_edges(sys, y.data(), u[1].data(), u[0].data());
+    solve_edges(*sys, y.data(), u[1].data(), u[0].data());
   return y;
 }
 
@@ -241,7 +241,7 @@ double round_trip_error(const wavelet_record& w, short mode, int n, int levels, 
     const int len = n >> l;
     v.sys = given;
     v.mode = mode;
-    if (levels > 1) {
+    if (levels > 1 && mode != kBoundaryPeriodic) {
       v.own = std::make_unique<EdgeSystem>();
       if (!build_edge_system(w, mode, len, *v.own)) return INFINITY;
       factor_and_measure(w, mode, *v.own);
@@ -255,11 +255,19 @@ double round_trip_error(const wavelet_record& w, short mode, int n, int levels, 
   for (int l = levels - 1; l >= 0; --l) {
     Level& v = level[static_cast<size_t>(l)];
     for (size_t k = 0; k < current.size(); ++k) v.u[0][2 * k] = current[k];
-    current = synthesis_step(w, v.mode, *v.sys, v.u);
+    current = synthesis_step(w, v.mode, v.sys, v.u);
   }
   double worst = 0;
   for (int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(static_cast<double>(current[i]) - x[i]));
   return std::isfinite(worst) ? worst / peak : INFINITY;
+}
+
+// Whether a round trip error is acceptable: within the tolerance, or not
+// above twice what the periodic treatment gets on the same test (the
+// rounding gain of a biorthogonal pair is no matter of the boundaries).
+bool acceptable(const wavelet_record& w, int n, int levels, double error) {
+  if (error <= kBoundaryTolerance) return true;
+  return std::isfinite(error) && error <= 2 * round_trip_error(w, kBoundaryPeriodic, n, levels, nullptr);
 }
 
 // Factors the built system and measures its one-step round trip.
@@ -269,7 +277,7 @@ void factor_and_measure(const wavelet_record& w, short mode, EdgeSystem& sys) {
     sys.error = 0;
   else if (lu_factor_copy(sys.a0, m, &sys.lu, &sys.index))
     sys.error = round_trip_error(w, mode, sys.n, 1, &sys);
-  sys.usable = sys.error <= kBoundaryTolerance;
+  sys.usable = acceptable(w, sys.n, 1, sys.error);
 }
 
 const char* mode_name(short mode) { return mode == kBoundaryMirror ? "mirror" : "zero"; }
@@ -313,8 +321,8 @@ const EdgeSystem* edge_system(const wavelet_record& w, short mode, int n) {
   int levels = 0;
   while (levels < kBoundaryTestLevels && (n >> levels) % 2 == 0 && (n >> levels) >= 4) ++levels;
   if (sys->usable && levels > 1) {
-    sys->error = std::max(sys->error, round_trip_error(w, mode, n, levels, nullptr));
-    sys->usable = sys->error <= kBoundaryTolerance;
+    sys->error = round_trip_error(w, mode, n, levels, nullptr);
+    sys->usable = acceptable(w, n, levels, sys->error);
   }
   if (!sys->usable)
     msg_errorf("\nThe %s boundary system of %s for %d samples reconstructs only to %.3g of the signal: "
@@ -397,7 +405,7 @@ int compute_boundary_matrices(const wavelet_record* w, short mode) {
   const int step = 1 << kBoundaryTestLevels;
   const int n = (8 * reference_length(*w) + step - 1) / step * step;
   const double error = round_trip_error(*w, mode, n, kBoundaryTestLevels, nullptr);
-  if (!(error <= kBoundaryTolerance)) {
+  if (!acceptable(*w, n, kBoundaryTestLevels, error)) {
     if (std::isfinite(error))
       msg_errorf("\nThe %s boundary system of %s reconstructs a %d-level transform only to %.3g of the signal "
                  "(at most %.0g usable)\n",

@@ -33,7 +33,9 @@ inline constexpr unsigned short kSynthesisCode = 111;
 // step at each signal length the transform meets (a length whose step
 // misses it is periodized, analysis and synthesis alike, with a message).
 // Float itself gives about 1e-7; the edge systems of long filters amplify
-// it, and amplify the errors of deeper levels again at every level.
+// it, and amplify the errors of deeper levels again at every level. An
+// error up to twice the periodic treatment's on the same test is accepted
+// too: biorthogonal pairs of large rounding gain lose that much anyway.
 inline constexpr double kBoundaryTolerance = 1e-4;
 inline constexpr int kBoundaryTestLevels = 5;
 

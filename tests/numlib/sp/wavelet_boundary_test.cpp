@@ -142,13 +142,14 @@ double transform_round_trip(int n, short levels) {
 // edge system would not are periodized, with a message.
 TEST(WaveletBoundary, TreatmentsAreKeptExactlyWhenTheyReconstruct) {
   struct Kept {
-    short order;
+    short type, order1, order2;
     unsigned short mode;
   };
-  for (Kept k : {Kept{5, kBoundaryZero}, Kept{8, kBoundaryZero}, Kept{9, kBoundaryZero}}) {
-    ASSERT_EQ(create_wavelet(0, k.order, 0, nullptr), 1);
+  for (Kept k : {Kept{0, 5, 0, kBoundaryZero}, Kept{0, 8, 0, kBoundaryZero}, Kept{0, 9, 0, kBoundaryZero},
+                 Kept{1, 4, 12, kBoundaryMirror}}) {
+    ASSERT_EQ(create_wavelet(k.type, k.order1, k.order2, nullptr), 1);
     EXPECT_EQ(set_boundary_treatment(k.mode), 1);
-    EXPECT_EQ(get_boundary_treatment(), k.mode) << "Daubechies " << k.order;
+    EXPECT_EQ(get_boundary_treatment(), k.mode) << get_wavelet()->name;
   }
   for (short order = 1; order <= 14; ++order) {
     for (unsigned short mode : {kBoundaryMirror, kBoundaryZero}) {
