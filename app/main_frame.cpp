@@ -343,9 +343,18 @@ void CTovFrame::StartInteractive() {
   CTovIniRead read;
   if (!core_->ReadIniFile(&read)) windows_[0]->Show();
   if (read.size_valid) SetSize(read.width, read.height);
-  Centre(wxBOTH);
   LayoutFrame();
+  const wxSize size = GetSize();
   Show();
+  Centre(wxBOTH);
+  // A window manager places a window when it maps it, after Show returned,
+  // and overrides a position set before; until then the frame's size is not
+  // known either. So the frame is centred again, by its own size, once the
+  // events of the mapping are through.
+  CallAfter([this, size] {
+    const wxRect d = wxGetClientDisplayRect();
+    Move(d.x + (d.width - size.x) / 2, d.y + (d.height - size.y) / 2);
+  });
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -370,9 +379,13 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
   for (int i = 0; i < 3; ++i) {
     const CTovTextWindowGeometry& g = windows[static_cast<size_t>(i)];
     if (g.number != i + 1) continue;
-    windows_[i]->SetSize(g.x, g.y, g.width, g.height);
-    // A window shown at the last exit is shown again.
-    windows_[i]->Show();
+    // A window shown at the last exit is shown again, where it was; the
+    // geometry is set again after the window manager placed it (see
+    // StartInteractive).
+    CTovTextChild* w = windows_[i];
+    w->Show();
+    w->SetSize(g.x, g.y, g.width, g.height);
+    w->CallAfter([w, g] { w->SetSize(g.x, g.y, g.width, g.height); });
   }
 }
 

@@ -58,16 +58,19 @@ class ProgramTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The environment without DISPLAY (unless keep_display_), with HOME set
-  // to the fresh directory.
+  // The environment without DISPLAY (unless keep_display_, or display_
+  // names one of the test's own), with HOME set to the fresh directory.
   std::vector<std::string> Environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string v = *e;
       const bool display = v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0;
-      if ((display && !keep_display_) || v.rfind("HOME=", 0) == 0 || v.rfind("LSAN_OPTIONS=", 0) == 0) continue;
+      if ((display && (!keep_display_ || !display_.empty())) || v.rfind("HOME=", 0) == 0 ||
+          v.rfind("LSAN_OPTIONS=", 0) == 0)
+        continue;
       env.push_back(v);
     }
+    if (!display_.empty()) env.push_back("DISPLAY=" + display_);
     env.push_back("HOME=" + home_.string());
     // Under the leak checker, the GUI libraries' caches are not the program's leaks.
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + HALVARIND_TEST_DATA + "/gtk_leaks.supp");
@@ -118,6 +121,7 @@ class ProgramTest : public ::testing::Test {
 
   fs::path dir_, home_;
   bool keep_display_ = false;
+  std::string display_;
 };
 
 std::vector<float> samples_of(const fs::path& file) {
