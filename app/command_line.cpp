@@ -63,7 +63,7 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') {
       if (target_.LoadArgumentFile(arg)) break;
-      err_ << version_line() << usage_text();
+      err_ << version_line() << usage_text() << "Not a signal file, signal set or macro file (" << arg << ")\n";
       ++errors;
       continue;
     }
@@ -116,6 +116,7 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
         [[fallthrough]];
       default:
         if (third == 'h') err_ << full_help_text();
+        err_ << "Unknown option (" << arg << ")\n";
         ++errors;
         break;
     }

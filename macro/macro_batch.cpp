@@ -168,7 +168,7 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
   const int status = RunMacro(id, arguments, inputs);
   Host().SetMacroRunning(false);
   if (status < 0) {
-    ReportError("The macro (%s) failed.", name);
+    ReportError("The macro (%s) failed.", shown);
     return -5;
   }
   const int count = std::min<int>(function->Head.Result.Dimension == kMacroUnset ? 0 : function->Head.Result.Dimension,

@@ -165,13 +165,15 @@ TEST(CommandLineTest, ProcessingEndsAtARecognisedFileAndAtQuit) {
 TEST(CommandLineTest, UnknownArgumentsPrintHelpAndCount) {
   Fixture f;
   EXPECT_EQ(f.Parse({"notes.txt"}), 1);
-  EXPECT_EQ(f.err.str(), version_line() + usage_text() + "Error by parameter\n");
+  EXPECT_EQ(f.err.str(),
+            version_line() + usage_text() + "Not a signal file, signal set or macro file (notes.txt)\n" +
+                "Error by parameter\n");
   Fixture g;
   EXPECT_EQ(g.Parse({"-k"}), 1);
-  EXPECT_EQ(g.err.str(), "Error by parameter\n");
+  EXPECT_EQ(g.err.str(), "Unknown option (-k)\nError by parameter\n");
   Fixture h;
   EXPECT_EQ(h.Parse({"-kh"}), 1);
-  EXPECT_EQ(h.err.str(), full_help_text() + "Error by parameter\n");
+  EXPECT_EQ(h.err.str(), full_help_text() + "Unknown option (-kh)\nError by parameter\n");
   Fixture i;
   EXPECT_EQ(i.Parse({"--help"}), 0);
   EXPECT_EQ(i.err.str(), full_help_text());
