@@ -110,8 +110,8 @@ void CTovAppCore::Init() {
   catalog_ = std::make_unique<CTovFuncCatalog>(this);
   macros_->SetCatalog(catalog_.get());
   SettingsChanged();
-  // The interactive program goes on without the port; the silent mode,
-  // whose only interface it is, stops (RunSilent).
+  // The interactive program goes on without the port (the silent mode,
+  // whose only interface it is, does not start without it: app_entry.cpp).
   if (switches_.mode == 0 && !server_.Listening()) WriteError(server_.ListenFailure(), 0);
 }
 
