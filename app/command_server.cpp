@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,16 +70,24 @@ std::vector<std::string> split_request_lines(const std::string& text) {
 }
 
 long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
+  // The kernel prints each 32-bit word of an address as a native integer:
+  // an IPv4 address as one word, an IPv6 one as four; a client's IPv6
+  // socket reaches an IPv4 server under the mapped address ::ffff:a.b.c.d.
+  char word[16];
+  std::snprintf(word, sizeof word, "%08X", address);
+  const std::string v4 = word;
+  const std::string mapped = "0000000000000000FFFF0000" + v4;
   std::string line;
   std::getline(table, line);  // the column heads
   while (std::getline(table, line)) {
     // "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid ..."
-    unsigned long local_address = 0, local_port = 0, uid = 0;
-    char rest[64] = {};
-    if (std::sscanf(line.c_str(), " %*s %lx:%lx %63s %*x %*s %*s %*s %lu", &local_address, &local_port, rest,
-                    &uid) != 4)
+    char local[40] = {};
+    unsigned long local_port = 0, uid = 0;
+    if (std::sscanf(line.c_str(), " %*s %39[0-9A-Fa-f]:%lx %*s %*x %*s %*s %*s %lu", local, &local_port, &uid) != 3)
       continue;
-    if (local_address == address && local_port == port) return static_cast<long>(uid);
+    std::string a = local;
+    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if ((a == v4 || a == mapped) && local_port == port) return static_cast<long>(uid);
   }
   return -1;
 }
@@ -86,8 +95,12 @@ long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
 namespace {
 
 long proc_socket_owner(uint32_t address, uint16_t port) {
-  std::ifstream table("/proc/net/tcp");
-  return table.good() ? socket_owner(table, address, port) : -1;
+  for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream table(path);
+    const long owner = table.good() ? socket_owner(table, address, port) : -1;
+    if (owner >= 0) return owner;
+  }
+  return -1;
 }
 
 std::string peer_text(const sockaddr_in& peer) {

@@ -59,9 +59,10 @@ class CTovRequestReader {
 // line without an end counts too).
 std::vector<std::string> split_request_lines(const std::string& text);
 
-// The owner uid of the IPv4 socket bound to address:port (address in network
-// byte order, port in host order) in a table of the form of /proc/net/tcp;
-// -1 when no line has that local address.
+// The owner uid of the socket bound to the IPv4 address:port (address in
+// network byte order, port in host order), also under its IPv4-mapped IPv6
+// address, in a table of the form of /proc/net/tcp or /proc/net/tcp6; -1
+// when no line has that local address.
 long socket_owner(std::istream& table, uint32_t address, uint16_t port);
 
 class CTovCommandServer {

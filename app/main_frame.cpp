@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
+// How long restored geometry is held against the window manager's placing,
+// and for how many timer ticks a window must keep it to count as placed.
+constexpr int kPlacingMilliseconds = 3000;
+constexpr int kSteadyTicks = 8;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
 
 // The frame's icon: a sine on white in a dark frame, 32 x 32.
@@ -345,16 +349,9 @@ void CTovFrame::StartInteractive() {
   if (read.size_valid) SetSize(read.width, read.height);
   LayoutFrame();
   const wxSize size = GetSize();
+  const wxRect d = wxGetClientDisplayRect();
   Show();
-  Centre(wxBOTH);
-  // A window manager places a window when it maps it, after Show returned,
-  // and overrides a position set before; until then the frame's size is not
-  // known either. So the frame is centred again, by its own size, once the
-  // events of the mapping are through.
-  CallAfter([this, size] {
-    const wxRect d = wxGetClientDisplayRect();
-    Move(d.x + (d.width - size.x) / 2, d.y + (d.height - size.y) / 2);
-  });
+  KeepPlacing(this, wxRect(d.x + (d.width - size.x) / 2, d.y + (d.height - size.y) / 2, size.x, size.y));
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -379,13 +376,32 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
   for (int i = 0; i < 3; ++i) {
     const CTovTextWindowGeometry& g = windows[static_cast<size_t>(i)];
     if (g.number != i + 1) continue;
-    // A window shown at the last exit is shown again, where it was; the
-    // geometry is set again after the window manager placed it (see
-    // StartInteractive).
-    CTovTextChild* w = windows_[i];
-    w->Show();
-    w->SetSize(g.x, g.y, g.width, g.height);
-    w->CallAfter([w, g] { w->SetSize(g.x, g.y, g.width, g.height); });
+    // A window shown at the last exit is shown again, where it was.
+    windows_[i]->Show();
+    KeepPlacing(windows_[i], wxRect(g.x, g.y, g.width, g.height));
+  }
+}
+
+void CTovFrame::KeepPlacing(wxTopLevelWindow* window, const wxRect& rect) {
+  window->SetSize(rect);
+  placements_.push_back(Placement{window, rect, 0});
+  placing_until_ = wxGetLocalTimeMillis() + kPlacingMilliseconds;
+}
+
+void CTovFrame::PlaceWindows() {
+  if (placements_.empty()) return;
+  if (wxGetLocalTimeMillis() > placing_until_) {
+    placements_.clear();
+    return;
+  }
+  for (size_t i = placements_.size(); i-- > 0;) {
+    Placement& p = placements_[i];
+    if (p.window->GetRect() != p.rect) {
+      p.window->SetSize(p.rect);
+      p.steady = 0;
+    } else if (++p.steady >= kSteadyTicks) {
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
 }
 
@@ -401,6 +417,7 @@ void CTovFrame::OnSize(wxSizeEvent& event) {
 }
 
 void CTovFrame::OnTimer(wxTimerEvent&) {
+  PlaceWindows();
   core_->PollOnce(0);
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();

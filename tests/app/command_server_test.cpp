@@ -323,6 +323,11 @@ TEST(CommandServerTest, TheOwnerOfAPeerSocketComesFromTheKernelTable) {
   }
   std::istringstream other(table);
   EXPECT_EQ(socket_owner(other, htonl(0x0A000001), 40000), -1);
+  // An IPv6 client reaches the server under ::ffff:127.0.0.1.
+  std::istringstream v6("  sl  local_address                         remote_address                        st\n"
+                        "   0: 0000000000000000FFFF00000100007F:9C41 0000000000000000FFFF00000100007F:1D3B 01 "
+                        "00000000:00000000 00:00000000 00000000  1001        0 3 1\n");
+  EXPECT_EQ(socket_owner(v6, loopback, 40001), 1001);
   // The real table knows the test's own client socket.
   ServerFixture f;
   int fd = connect_to(f.server.Port());
