@@ -64,7 +64,10 @@ CTovAppCore::CTovAppCore(const CTovStartSwitches& switches, std::ostream& err)
       err_(err),
       line_(*this, err),
       server_(CTovCommandServer::Callbacks{
-          [this](const std::string& line) { return ParseCommandLine({std::string(), line}); },
+          [this](const std::string& line) {
+            CTovRemoteRequestScope remote;
+            return ParseCommandLine({std::string(), line});
+          },
           CTovCommandLine::kQuit, [this] { quit_requested_ = true; },
           [this](const std::string& text) { WriteError(text, 0); }}) {
   run_mode.store(switches.mode);
@@ -109,6 +112,9 @@ void CTovAppCore::Init() {
   macros_->SetCatalog(catalog_.get());
   catalog_->SetMenuServices(this);
   SettingsChanged();
+  // The interactive program goes on without the port (the silent mode,
+  // whose only interface it is, does not start without it: app_entry.cpp).
+  if (switches_.mode == 0 && !server_.Listening()) WriteError(server_.ListenFailure(), 0);
 }
 
 void CTovAppCore::SettingsChanged() {
@@ -374,8 +380,11 @@ int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {
   return FindIdAndSignature(*catalog_, name, nullptr, nullptr);
 }
 
-std::string CTovAppCore::CatalogDeclaration(int32_t id, bool with_result) {
-  return GetDeclaration(*catalog_, id, with_result, 1);
+std::string CTovAppCore::CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) {
+  return GetDeclaration(*catalog_, id, with_result, 1, variable_inputs);
 }
 
-void CTovAppCore::CompileText(const std::string& text) { macros_->CompileText(text); }
+void CTovAppCore::CompileCallMacro(const std::string& name, const std::string& text) {
+  macros_->DropGeneratedFunction(name);
+  macros_->CompileText(text);
+}

@@ -103,7 +103,8 @@ class CTovAppCore : public CTovFrameServices,
   bool QuitRequested() const { return quit_requested_; }
   void ClearQuitRequest() { quit_requested_ = false; }
   // The silent mode's main loop: serves until a quit command closes the
-  // application. Returns the exit status (0).
+  // application. Returns the exit status (0). The caller first makes sure
+  // the port is served: without it nothing could reach or stop the program.
   int RunSilent();
   // Carries out the queued window requests, pending message boxes and
   // progress requests.
@@ -186,8 +187,8 @@ class CTovAppCore : public CTovFrameServices,
   void WriteMenuStrings() override;
   bool RunBatch(const CTovBatchCall& call) override;
   int32_t FindCatalogFunction(const std::string& name) override;
-  std::string CatalogDeclaration(int32_t id, bool with_result) override;
-  void CompileText(const std::string& text) override;
+  std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) override;
+  void CompileCallMacro(const std::string& name, const std::string& text) override;
   CTovSettings& Preferences() override { return settings_; }
   // Hands the preferences the lower libraries read to them.
   void SettingsChanged() override;

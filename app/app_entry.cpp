@@ -40,6 +40,11 @@ class CTovConsoleApp : public wxAppConsole {
     // Pictures of a batch run are saved through the image handlers, which need no display.
     wxInitAllImageHandlers();
     auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
+    if (switches_.mode == 2 && !core->Server().Listening()) {
+      // The port is the silent mode's only interface.
+      std::cerr << core->Server().ListenFailure() << "\n";
+      return 1;
+    }
     core->Init();
     int32_t errors = 0;
     if (args_.size() > 1) errors = core->ParseCommandLine(args_);

@@ -44,6 +44,7 @@ bool names_a_file(const std::string& name) { return name.size() > 3; }
 
 int run_batch_call(CTovMacroManager& manager, const CTovBatchCall& call, const bool& picture_failed) {
   CTovMacroBatchCall batch;
+  batch.Name = call.shown;
   batch.Arguments = call.params;
   batch.OutputFiles = call.outputs;
   batch.Pictures = call.pictures;

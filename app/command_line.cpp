@@ -37,16 +37,33 @@ std::string options_text() {
          "-p<file.ext[:width;height;lineType;lineWidth;colour[,...]]> (ext=bmp|png)\n"
          "         picture files, one for each output signal; use - to omit one\n"
          "-r<msgfile>  output messages in <msgfile>\n"
-         "-e<errfile>  output errors in <errfile>\n";
+         "-e<errfile>  output errors in <errfile>\n"
+         "-bs      run without a window and serve the command port (7483 on 127.0.0.1)\n"
+         "         until a request holds the line -q\n"
+         "-s       run the call recorded by -m, -o and -p now\n"
+         "-q       close the application (a command-port request)\n"
+         "-ds      delete all loaded signals\n"
+         "-dm      delete all loaded macros\n"
+         "-n       load no start files (saved signal set, macros)\n"
+         "-z       start afresh: delete the saved preferences, function menu and macro list\n"
+         "-x       write the menu strings file hvmenustr.txt\n"
+         "--help   print this text\n";
 }
 
 int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
+  // The log files hold everything the run writes, wherever -e and -r stand:
+  // they are set before any other argument is acted on.
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() >= 2 && arg[0] == '-' && (arg[1] == 'e' || arg[1] == 'r')) SetLogFile(arg[1] == 'e', arg.substr(2));
+    if (arg == "-q") break;
+  }
   int32_t errors = 0;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') {
       if (target_.LoadArgumentFile(arg)) break;
-      err_ << version_line() << usage_text();
+      err_ << version_line() << usage_text() << "Not a signal file, signal set or macro file (" << arg << ")\n";
       ++errors;
       continue;
     }
@@ -67,8 +84,7 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
         break;
       case 'e':
       case 'r':
-        SetLogFile(option == 'e', value);
-        break;
+        break;  // set before the loop
       case 'i':
         errors += ParseInputFiles(value, false);
         break;
@@ -100,6 +116,7 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
         [[fallthrough]];
       default:
         if (third == 'h') err_ << full_help_text();
+        err_ << "Unknown option (" << arg << ")\n";
         ++errors;
         break;
     }
@@ -131,6 +148,7 @@ int32_t CTovCommandLine::ParseMacroCall(const std::string& spec) {
   size_t pos = 0;
   std::string file = GetNextToken(spec, &pos, 1);
   call_.function = GetNextToken(spec, &pos, 1);
+  call_.shown = call_.function;
   // "F()" names a call without parameters, not one with an empty parameter.
   const bool empty_call = spec.compare(pos, std::string::npos, ")") == 0;
   while (pos < spec.size() && !empty_call) {
@@ -176,11 +194,13 @@ std::string CTovCommandLine::WrapperText(const std::string& declaration, const s
 int32_t CTovCommandLine::BuildCallMacro() {
   int32_t id = target_.FindCatalogFunction(call_.function);
   if (id < 0) return 1;
+  // A variable number of inputs takes every file of the first parameter.
+  const int16_t inputs = call_.params.empty() ? 0 : static_cast<int16_t>(call_.params[0].size());
   std::string text =
-      WrapperText(target_.CatalogDeclaration(id, true), target_.CatalogDeclaration(id, false));
+      WrapperText(target_.CatalogDeclaration(id, true, inputs), target_.CatalogDeclaration(id, false, inputs));
   if (text.empty()) return 1;
-  target_.CompileText(text);
   call_.function += "1";
+  target_.CompileCallMacro(call_.function, text);
   return 0;
 }
 

@@ -22,6 +22,7 @@ struct CTovBatchCall {
   static constexpr int kMaxOutputs = 15;
 
   std::string function;  // ends with "1" for the wrapper of a catalogue function
+  std::string shown;     // the function as the user named it
   // Parameter i's dimension values (file names for signal parameters).
   std::vector<std::vector<std::string>> params;
   std::vector<std::string> outputs;   // "-" omits one
@@ -45,10 +46,13 @@ class CTovCommandTarget {
   // Runs the recorded call; true when it failed.
   virtual bool RunBatch(const CTovBatchCall& call) = 0;
   // The catalogue's ID of a function name, -1 when unknown; the wrapper's
-  // declaration (with_result) or call text of a catalogue function.
+  // declaration (with_result) or call text of a catalogue function, a
+  // variable number of inputs taking variable_inputs signals.
   virtual int32_t FindCatalogFunction(const std::string& name) = 0;
-  virtual std::string CatalogDeclaration(int32_t id, bool with_result) = 0;
-  virtual void CompileText(const std::string& text) = 0;
+  virtual std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) = 0;
+  // Compiles the wrapper macro that exports the function name, replacing
+  // the wrapper an earlier call generated under that name.
+  virtual void CompileCallMacro(const std::string& name, const std::string& text) = 0;
   // The preferences -e and -r change, and the notice that they changed.
   virtual CTovSettings& Preferences() = 0;
   virtual void SettingsChanged() = 0;

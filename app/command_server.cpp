@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 void CTovRequestReader::Feed(const uint8_t* data, size_t n, std::vector<Event>* events) {
   for (size_t i = 0; i < n; ++i) {
@@ -65,6 +69,48 @@ std::vector<std::string> split_request_lines(const std::string& text) {
   return lines;
 }
 
+long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
+  // The kernel prints each 32-bit word of an address as a native integer:
+  // an IPv4 address as one word, an IPv6 one as four; a client's IPv6
+  // socket reaches an IPv4 server under the mapped address ::ffff:a.b.c.d.
+  char word[16];
+  std::snprintf(word, sizeof word, "%08X", address);
+  const std::string v4 = word;
+  const std::string mapped = "0000000000000000FFFF0000" + v4;
+  std::string line;
+  std::getline(table, line);  // the column heads
+  while (std::getline(table, line)) {
+    // "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid ..."
+    char local[40] = {};
+    unsigned long local_port = 0, uid = 0;
+    if (std::sscanf(line.c_str(), " %*s %39[0-9A-Fa-f]:%lx %*s %*x %*s %*s %*s %lu", local, &local_port, &uid) != 3)
+      continue;
+    std::string a = local;
+    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if ((a == v4 || a == mapped) && local_port == port) return static_cast<long>(uid);
+  }
+  return -1;
+}
+
+namespace {
+
+long proc_socket_owner(uint32_t address, uint16_t port) {
+  for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream table(path);
+    const long owner = table.good() ? socket_owner(table, address, port) : -1;
+    if (owner >= 0) return owner;
+  }
+  return -1;
+}
+
+std::string peer_text(const sockaddr_in& peer) {
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
+}  // namespace
+
 CTovCommandServer::CTovCommandServer(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
 
 CTovCommandServer::~CTovCommandServer() { Close(); }
@@ -82,10 +128,26 @@ void CTovCommandServer::Close() {
   listen_fd_ = -1;
 }
 
+namespace {
+
+std::string listen_failure_text(int port, int error) {
+  const std::string head = "Command port " + std::to_string(port);
+  if (error == EADDRINUSE)
+    return head + " is in use; another program (perhaps another Halvarind) serves it. Close that program, or "
+                  "choose another port in the [Command server] section of Halvarind.ini in the user directory.";
+  return head + " cannot be opened; " + std::strerror(error) + ".";
+}
+
+}  // namespace
+
 bool CTovCommandServer::Listen(bool any_address, int port) {
   Close();
+  listen_failure_.clear();
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    listen_failure_ = listen_failure_text(port, errno);
+    return false;
+  }
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr{};
@@ -93,6 +155,7 @@ bool CTovCommandServer::Listen(bool any_address, int port) {
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(any_address ? INADDR_ANY : INADDR_LOOPBACK);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    listen_failure_ = listen_failure_text(port, errno);
     ::close(fd);
     return false;
   }
@@ -100,6 +163,7 @@ bool CTovCommandServer::Listen(bool any_address, int port) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
   listen_fd_ = fd;
+  any_address_ = any_address;
   return true;
 }
 
@@ -146,7 +210,7 @@ void CTovCommandServer::Accept() {
   for (;;) {
     int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    if (connections_.size() >= kMaxConnections) {
+    if (connections_.size() >= kMaxConnections || !PeerAllowed(fd)) {
       ::close(fd);
       continue;
     }
@@ -154,6 +218,22 @@ void CTovCommandServer::Accept() {
     c.fd = fd;
     connections_.push_back(std::move(c));
   }
+}
+
+bool CTovCommandServer::PeerAllowed(int fd) {
+  sockaddr_in peer{};
+  socklen_t len = sizeof peer;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || peer.sin_family != AF_INET) return false;
+  const uint16_t port = ntohs(peer.sin_port);
+  const long owner =
+      peer_owner_ ? peer_owner_(peer.sin_addr.s_addr, port) : proc_socket_owner(peer.sin_addr.s_addr, port);
+  const long self = static_cast<long>(::geteuid());
+  if (owner == self || (owner < 0 && any_address_)) return true;
+  if (callbacks_.refuse)
+    callbacks_.refuse("Command connection from " + peer_text(peer) + " refused: " +
+                      (owner < 0 ? std::string("its owner is unknown.")
+                                 : "it belongs to another user (uid " + std::to_string(owner) + ")."));
+  return false;
 }
 
 void CTovCommandServer::Read(Connection& c) {

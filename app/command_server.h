@@ -14,6 +14,13 @@
 // a line over 499 characters (the rest of that request is skipped). Both
 // are reported through the refusal callback (the Error window).
 //
+// Only the program's own user may drive it: a connection is accepted when
+// the kernel's socket table (/proc/net/tcp) shows that the peer's socket
+// belongs to the program's user; any other is closed without a reply and
+// reported through the refusal callback. A peer that is not in the table
+// (another host) is accepted only when the server listens on every address,
+// which the user asked for.
+//
 // The server listens on 127.0.0.1 unless asked for every local IPv4 address.
 // It uses plain POSIX sockets without blocking and is served by Poll on the
 // main thread, so it needs no event loop of any GUI library: the silent mode
@@ -22,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -51,6 +59,12 @@ class CTovRequestReader {
 // line without an end counts too).
 std::vector<std::string> split_request_lines(const std::string& text);
 
+// The owner uid of the socket bound to the IPv4 address:port (address in
+// network byte order, port in host order), also under its IPv4-mapped IPv6
+// address, in a table of the form of /proc/net/tcp or /proc/net/tcp6; -1
+// when no line has that local address.
+long socket_owner(std::istream& table, uint32_t address, uint16_t port);
+
 class CTovCommandServer {
  public:
   static constexpr size_t kMaxLine = 499;
@@ -66,8 +80,12 @@ class CTovCommandServer {
     std::function<void()> on_quit;
     std::function<void(const std::string&)> refuse;
   };
+  // Where the owner uid of a peer socket comes from (address in network
+  // order, port in host order; -1 when unknown); by default /proc/net/tcp.
+  using PeerOwner = std::function<long(uint32_t, uint16_t)>;
 
   explicit CTovCommandServer(Callbacks callbacks);
+  void SetPeerOwner(PeerOwner owner) { peer_owner_ = std::move(owner); }
   ~CTovCommandServer();
   CTovCommandServer(const CTovCommandServer&) = delete;
   CTovCommandServer& operator=(const CTovCommandServer&) = delete;
@@ -77,6 +95,9 @@ class CTovCommandServer {
   bool Listen(bool any_address, int port);
   bool Listening() const { return listen_fd_ >= 0; }
   int Port() const { return port_; }
+  // Why the last Listen failed, in words ("Command port 7483 is in use; ..."),
+  // empty after a successful one.
+  const std::string& ListenFailure() const { return listen_failure_; }
 
   // Waits at most timeout_ms for activity, then accepts new connections,
   // reads what arrived, serves complete requests and drops closed
@@ -100,13 +121,18 @@ class CTovCommandServer {
   };
 
   void Accept();
+  // True when the peer of the accepted socket may drive the program.
+  bool PeerAllowed(int fd);
   void Read(Connection& c);
   void Serve(Connection& c, const CTovRequestReader::Event& e);
   void Flush(Connection& c);
 
   Callbacks callbacks_;
+  PeerOwner peer_owner_;
   int listen_fd_ = -1;
   int port_ = 0;
+  bool any_address_ = false;
+  std::string listen_failure_;
   bool polling_ = false;
   bool close_pending_ = false;
   std::vector<Connection> connections_;

@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
+// How long restored geometry is held against the window manager's placing,
+// and for how many timer ticks a window must keep it to count as placed.
+constexpr int kPlacingMilliseconds = 3000;
+constexpr int kSteadyTicks = 8;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
 
 // The frame's icon: a sine on white in a dark frame, 32 x 32.
@@ -168,18 +172,19 @@ void CTovGuiCore::RefreshIconBar() {
 }
 
 int CTovGuiCore::AskOkCancel(const std::string& caption, const std::string& text) {
-  if (!wxIsMainThread()) return -1;
+  if (!can_ask_user()) return -1;
   return wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCANCEL | wxCENTRE, frame_) == wxOK ? 1 : 0;
 }
 
 bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& text) {
-  if (!wxIsMainThread()) return false;
+  if (!can_ask_user()) return false;
   wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
   return true;
 }
 
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
                                  std::vector<int>* selected) {
+  if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& t : texts) choices.Add(from_bytes(t));
   wxMultiChoiceDialog d(frame_, from_bytes(title), from_bytes(title), choices);
@@ -199,6 +204,7 @@ bool CTovGuiCore::AskLoadMacro(const std::string& name, const std::string& file)
 }
 
 bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string* chosen) {
+  if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
   wxSingleChoiceDialog d(frame_, "Select a macro", "Start a macro", choices);
@@ -208,6 +214,7 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
 }
 
 bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
+  if (!can_ask_user()) return false;
   const auto& params = function.Head.Params;
   for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
     if (texts->size() <= k) texts->resize(k + 1);
@@ -344,9 +351,11 @@ void CTovFrame::StartInteractive() {
   CTovIniRead read;
   if (!core_->ReadIniFile(&read)) windows_[0]->Show();
   if (read.size_valid) SetSize(read.width, read.height);
-  Centre(wxBOTH);
   LayoutFrame();
+  const wxSize size = GetSize();
+  const wxRect d = wxGetClientDisplayRect();
   Show();
+  KeepPlacing(this, wxRect(d.x + (d.width - size.x) / 2, d.y + (d.height - size.y) / 2, size.x, size.y));
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -371,9 +380,32 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
   for (int i = 0; i < 3; ++i) {
     const CTovTextWindowGeometry& g = windows[static_cast<size_t>(i)];
     if (g.number != i + 1) continue;
-    windows_[i]->SetSize(g.x, g.y, g.width, g.height);
-    // A window shown at the last exit is shown again.
+    // A window shown at the last exit is shown again, where it was.
     windows_[i]->Show();
+    KeepPlacing(windows_[i], wxRect(g.x, g.y, g.width, g.height));
+  }
+}
+
+void CTovFrame::KeepPlacing(wxTopLevelWindow* window, const wxRect& rect) {
+  window->SetSize(rect);
+  placements_.push_back(Placement{window, rect, 0});
+  placing_until_ = wxGetLocalTimeMillis() + kPlacingMilliseconds;
+}
+
+void CTovFrame::PlaceWindows() {
+  if (placements_.empty()) return;
+  if (wxGetLocalTimeMillis() > placing_until_) {
+    placements_.clear();
+    return;
+  }
+  for (size_t i = placements_.size(); i-- > 0;) {
+    Placement& p = placements_[i];
+    if (p.window->GetRect() != p.rect) {
+      p.window->SetSize(p.rect);
+      p.steady = 0;
+    } else if (++p.steady >= kSteadyTicks) {
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
 }
 
@@ -389,9 +421,12 @@ void CTovFrame::OnSize(wxSizeEvent& event) {
 }
 
 void CTovFrame::OnTimer(wxTimerEvent&) {
+  PlaceWindows();
   core_->PollOnce(0);
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
+    // The quit came over the port: a refusal goes to the Error window.
+    CTovRemoteRequestScope remote;
     Close(true);
   }
 }

@@ -123,6 +123,12 @@ class CTovFrame : public wxFrame {
   void OnMenu(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // A window manager places a window when it maps it, some time after Show
+  // returned, and overrides a position set before. So a restored geometry
+  // is set, and set again from the timer until the window has kept it for
+  // a few ticks (for at most a few seconds after start-up).
+  void KeepPlacing(wxTopLevelWindow* window, const wxRect& rect);
+  void PlaceWindows();
   void ApplyTextWindows(const CTovTextWindows& windows);
   // A file dialog starting in the remembered directory of that kind, which
   // then remembers the chosen file's directory; false on Cancel.
@@ -133,4 +139,11 @@ class CTovFrame : public wxFrame {
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;
+  struct Placement {
+    wxTopLevelWindow* window;
+    wxRect rect;
+    int steady;
+  };
+  std::vector<Placement> placements_;
+  wxLongLong placing_until_ = 0;
 };

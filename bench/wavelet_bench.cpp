@@ -1,5 +1,6 @@
 // Wavelet benchmarks: DWT and inverse over all octaves, the a-trous CWT and
-// the packet decomposition, periodic boundary treatment. Compare with
+// the packet decomposition, periodic boundary treatment; the set-up of the
+// zero treatment with a first transform. Compare with
 // bench/wavelet_pywt.py (PyWavelets on the same sizes).
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,26 @@ void BM_DwtAndInverse(benchmark::State& state) {
                  std::to_string(L) + " octaves");
 }
 BENCHMARK(BM_DwtAndInverse)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Setting a mirror or zero treatment measures a five-level float round trip
+// of a test signal through the edge systems; then a transform of all
+// octaves, whose every length is checked once on first use.
+void BM_BoundarySetUpAndFirstTransform(benchmark::State& state) {
+  quiet();
+  create_wavelet(0, static_cast<short>(state.range(0)), 0, nullptr);
+  const int n = 1 << 12;
+  const short L = wavelet_octaves(n);
+  std::vector<float> x = signal(n);
+  for (auto _ : state) {
+    set_boundary_treatment(kBoundaryZero);
+    dwt(x.data(), n, L);
+    idwt(x.data(), n, L);
+    benchmark::DoNotOptimize(x.data());
+  }
+  state.SetLabel("Daubechies " + std::to_string(state.range(0)) + ", zero, 2^12, " + std::to_string(L) +
+                 " octaves");
+}
+BENCHMARK(BM_BoundarySetUpAndFirstTransform)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
 
 void BM_Cwt(benchmark::State& state) {
   use_daubechies(4);

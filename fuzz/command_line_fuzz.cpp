@@ -23,10 +23,10 @@ class NullTarget : public CTovCommandTarget {
   void WriteMenuStrings() override {}
   bool RunBatch(const CTovBatchCall&) override { return false; }
   int32_t FindCatalogFunction(const std::string& name) override { return name == "Abs" ? 2550 : -1; }
-  std::string CatalogDeclaration(int32_t, bool with_result) override {
+  std::string CatalogDeclaration(int32_t, bool with_result, int16_t) override {
     return with_result ? "signal Abs1(signal a)\n" : "Abs(a)";
   }
-  void CompileText(const std::string&) override {}
+  void CompileCallMacro(const std::string&, const std::string&) override {}
   CTovSettings& Preferences() override { return settings; }
   void SettingsChanged() override {}
   CTovSettings settings;

@@ -137,7 +137,8 @@ std::string GetKindNames(uint32_t mask) {
   return s;
 }
 
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode) {
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+                           int16_t variableInputs) {
   int16_t count = 0;
   CTovSignature sig;
   if (GetSignature(store, id, &count, &sig) < 0) return {};
@@ -148,6 +149,8 @@ std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResu
     const CTovArgDesc& r = sig[0];
     if (r.ArgCount == 0)
       s += "void ";
+    else if (r.ArgCount == -1 && !gui)
+      s += GetTypeName(r.ArgType[0]) + "[" + std::to_string(kMaxSignals) + "] ";
     else
       s += ArrayType(r, " ");
   }
@@ -165,12 +168,13 @@ std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResu
       if (d.ByRef == 1) s += "&";
     } else {
       const char letter = static_cast<char>('a' + k - 1);
+      const int n = d.ArgCount == -1 ? variableInputs : d.ArgCount;
       if (!withResult)
         s += letter;
-      else if (d.ArgCount <= 1)
+      else if (n <= 1)
         s += GetTypeName(d.ArgType[0]) + " " + letter;
       else
-        s += GetTypeName(d.ArgType[0]) + " " + letter + "[" + std::to_string(d.ArgCount) + "] ";
+        s += GetTypeName(d.ArgType[0]) + " " + letter + "[" + std::to_string(n) + "] ";
     }
   }
   s += ")";

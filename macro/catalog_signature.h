@@ -40,4 +40,9 @@ std::string GetKindNames(uint32_t mask);
 // (the interactive program) gives the listing form, any other run mode the
 // form of the generated wrapper macro of a command-line call. Empty when the
 // function has no signature.
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode);
+//
+// In the wrapper form a variable number of inputs becomes an array of
+// variableInputs signals (one signal when 0 or 1), and a variable number of
+// outputs a result array of the largest size, kMaxSignals.
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+                           int16_t variableInputs = 0);

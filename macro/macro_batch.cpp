@@ -1,7 +1,10 @@
 #include "macro/macro_batch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+
+#include "catalog/func_store.h"
 
 #include "macro/macro_host.h"
 #include "macro/macro_manager.h"
@@ -52,17 +55,91 @@ bool CTovMacroHost::SavePicture(CTovSignal* /*signal*/, const CTovPictureSpec& s
   return false;
 }
 
+namespace {
+
+// A whole number, or any number, with blanks around it allowed.
+bool IsNumberText(const std::string& text, bool whole) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  if (whole)
+    (void)std::strtol(begin, &end, 10);
+  else
+    (void)std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == '\0';
+}
+
+// The parameter's name as the user knows it: the catalogue's label for a
+// wrapper of a catalogue function, else the macro's own parameter name.
+std::string ParameterName(const CTovFuncStore* catalog, const std::string& shown, const CTovMacroFunction& f,
+                          size_t k) {
+  const CTovFuncRecord* rec = catalog && f.Head.Name == shown + "1" ? catalog->FindByName(wxString::FromUTF8(shown)) : nullptr;
+  if (rec) {
+    const long j = static_cast<long>(k) - (rec->InCount != 0 ? 1 : 0);
+    if (j >= 0 && j < static_cast<long>(rec->Params.size())) return rec->Params[static_cast<size_t>(j)].Label.utf8_string();
+  }
+  return f.Head.Params[k].Name;
+}
+
+// How a parameter of n signals is written: "F(a.hva:b.hva)".
+std::string SignalListExample(const std::string& shown, int n) {
+  std::string s = shown + "(";
+  for (int i = 0; i < n; ++i) s += (i ? ":" : "") + std::string(1, static_cast<char>('a' + i)) + ".hva";
+  return s + ")";
+}
+
+}  // namespace
+
 int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall& call) {
+  const std::string shown = call.Name.empty() ? name : call.Name;
   const int32_t id = FindExportFunction(name);
   if (id < 0) {
     ReportError("Can't start the macro, can't find ID.");
+    ReportError("No loaded macro exports a function (%s), and the catalogue has no function of that name.", shown);
     return -1;
   }
   CTovMacroFunction* function = const_cast<CTovMacroFunction*>(FunctionById(id));
   if (!function) return -2;
-  if (static_cast<size_t>(function->Head.ParamCount()) != call.Arguments.size()) {
+  const auto& params = function->Head.Params;
+  const size_t given = call.Arguments.size();
+  if (static_cast<size_t>(function->Head.ParamCount()) != given) {
     ReportError("Number of parameters incorrect for this function");
+    std::string detail = "The function (" + shown + ") takes " + std::to_string(params.size()) + " parameter" +
+                         (params.size() == 1 ? "" : "s") + "; " + std::to_string(given) + " given.";
+    if (!params.empty() && params[0].Type == LY_SIGNAL && params[0].Dimension >= 2)
+      detail += " Its " + std::to_string(params[0].Dimension) +
+                " input signals are one parameter, separated by ':' (" +
+                SignalListExample(shown, params[0].Dimension) + ").";
+    ReportError("%s", detail);
     return -3;
+  }
+  // Every parameter as the function takes it: as many signal files as the
+  // signal parameter holds, a number where a number is asked for.
+  bool leading = true;  // the leading signal parameters are loaded from files
+  for (size_t k = 0; k < given; ++k) {
+    const CTovMacroVar& p = params[k];
+    const std::vector<std::string>& texts = call.Arguments[k];
+    std::string fault;
+    leading = leading && p.Type == LY_SIGNAL;
+    if (leading) {
+      if (texts.size() != static_cast<size_t>(p.Dimension))
+        fault = "The function (" + shown + ") takes " + std::to_string(p.Dimension) + " signal file" +
+                (p.Dimension == 1 ? "" : "s") + " in parameter " + std::to_string(k + 1) + "; " +
+                std::to_string(texts.size()) + " given." +
+                (p.Dimension >= 2 ? " They are separated by ':' (" + SignalListExample(shown, p.Dimension) + ")." : "");
+    } else if ((p.Type == LY_INT || p.Type == LY_FLOAT) &&
+               !IsNumberText(texts.empty() ? std::string() : texts[0], p.Type == LY_INT)) {
+      fault = "The function (" + shown + "): parameter " + std::to_string(k + 1) + " (" +
+              ParameterName(Catalog(), shown, *function, k) + ") must be " +
+              (p.Type == LY_INT ? "a whole number" : "a number") + ", not \"" +
+              (texts.empty() ? std::string() : texts[0]) + "\".";
+    }
+    if (!fault.empty()) {
+      ReportError("%s", fault);
+      return -3;
+    }
   }
   CTovMacroIoServices* services = MacroIoServices();
   CTovSignalBar* bar = services ? services->SignalBar() : nullptr;
@@ -91,7 +168,7 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
   const int status = RunMacro(id, arguments, inputs);
   Host().SetMacroRunning(false);
   if (status < 0) {
-    ReportError("The macro (%s) failed.", name);
+    ReportError("The macro (%s) failed.", shown);
     return -5;
   }
   const int count = std::min<int>(function->Head.Result.Dimension == kMacroUnset ? 0 : function->Head.Result.Dimension,

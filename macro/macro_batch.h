@@ -9,6 +9,9 @@
 
 // What the command line gives for one macro call.
 struct CTovMacroBatchCall {
+  // The function as the user named it, for the texts (empty: the name run);
+  // a catalogue function runs through its generated wrapper "<Name>1".
+  std::string Name;
   // One entry per parameter: the signal files of a signal parameter (as many
   // as its dimension), or the value text of any other parameter.
   std::vector<std::vector<std::string>> Arguments;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "macro/compile_notes.h"
 #include "macro/macro_host.h"
 #include "macro/macro_parser.h"
 #include "macro/macro_tokens.h"
@@ -151,11 +152,11 @@ size_t CTovMacroManager::ReadInput(char* buffer, size_t max) {
 
 void CTovMacroManager::CompileMacroText(const std::string& programName) {
   std::string shown = programName.size() < 3 ? "Text window (no file name)" : programName;
-  msg_error_raw(("Compiling (" + shown + ")").c_str());
+  begin_compile_notes("Compiling (" + shown + ")");
   MacroParseTree tree;
   MacroReader reader = [this](char* buf, size_t max) { return ReadInput(buf, max); };
-  if (!MacroParseText(reader, &tree)) return;
-  AddProgram(tree.Definitions(), programName);
+  if (MacroParseText(reader, &tree)) AddProgram(tree.Definitions(), programName);
+  end_compile_notes();
 }
 
 void CTovMacroManager::AddProgram(const std::vector<func_def_entry>& definitions, const std::string& name) {
@@ -172,7 +173,7 @@ void CTovMacroManager::AddProgram(const std::vector<func_def_entry>& definitions
   if (ErrorCount() == 0)
     for (auto& f : program->Functions) CheckFunction(&f);
   if (ErrorCount() == 0) {
-    ReportNote("Compiling successful, 0 errors.");
+    compile_success_note("Compiling successful, 0 errors.");
     CommitCompiling(name);
   } else {
     DiscardCompiling();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "macro/compile_notes.h"
 #include "numlib/bridge.h"
 
 namespace {
@@ -149,7 +150,7 @@ void MacroParser::SyntaxError(const char* message) {
   std::string shown = ShownToken(text, length);
   std::string out = reason + ": '" + shown + "' not expected in line " + std::to_string(line_ + 1);
   ++error_count_;
-  msg_error(out.c_str());
+  compile_error(out);
 }
 
 int MacroParser::Lex(MacroValue* value) {

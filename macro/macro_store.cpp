@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "macro/compile_notes.h"
 #include "macro/macro_host.h"
 #include "macro/macro_tokens.h"
 #include "numlib/bridge.h"
@@ -177,11 +178,11 @@ bool CTovMacroStore::FindMacroFunction(const std::string& name) {
 
 void CTovMacroStore::ReportError(const char* format, const std::string* arg, int line) {
   ++error_count_;
-  msg_error(WithoutFinalLineFeed(LinePrefix(line) + Format(format, arg)).c_str());
+  compile_error(WithoutFinalLineFeed(LinePrefix(line) + Format(format, arg)));
 }
 
 void CTovMacroStore::ReportNote(const std::string& text, int line) {
-  msg_error_raw(WithoutFinalLineFeed(LinePrefix(line) + text).c_str());
+  compile_note(WithoutFinalLineFeed(LinePrefix(line) + text));
 }
 
 std::string CTovMacroStore::MacroDeclaration(const CTovMacroFunction& function) {
@@ -259,6 +260,14 @@ void CTovMacroStore::UnloadFunction(int program, int function) {
     programs_[static_cast<size_t>(k)] = std::move(programs_[static_cast<size_t>(k + 1)]);
   programs_[static_cast<size_t>(program_count_ - 1)].reset();
   --program_count_;
+}
+
+bool CTovMacroStore::DropGeneratedFunction(const std::string& name) {
+  int p = 0, f = 0;
+  if (FindFunction(name, &p, &f) < 0 || programs_[static_cast<size_t>(p)]->FileName != "Dummy") return false;
+  UnloadFunction(p, f);
+  unloaded_.pop_back();
+  return true;
 }
 
 void CTovMacroStore::DeleteFunctionWithCallers(int32_t id) {

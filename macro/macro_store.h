@@ -113,6 +113,11 @@ class CTovMacroStore {
   // Unloads a function and, repeatedly, every function that calls a deleted
   // one; each deleted function is remembered in Unloaded().
   void DeleteFunctionWithCallers(int32_t id);
+  // Removes the function of that name when a command-line call generated it
+  // (its program is "Dummy"), so that the next call of the same function can
+  // compile its wrapper again; nothing is remembered as unloaded. true when
+  // one was removed.
+  bool DropGeneratedFunction(const std::string& name);
 
  protected:
   // The program being compiled sits in slot ProgramCount() without being counted.

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libwxgtk3.2-dev liblapack-dev liblapacke-dev libblas-dev libtnt-dev libjama-dev
   libasound2-dev xvfb xauth
+  openbox x11-utils
   libfftw3-dev flex byacc
   sox
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Halvarind and runs every test: the plain build, the sanitizer build and
-# a short run of every fuzz target. Exits non-zero on any failure.
+# Builds Halvarind and runs every test: the optimised (Release) build, the
+# sanitizer build and a short run of every fuzz target. Exits non-zero on any failure.
 #   HALVARIND_FUZZ_SECONDS  seconds per fuzz target (default 15; 0 skips fuzzing)
 #   HALVARIND_SKIP_ASAN=1   skip the sanitizer build (local use)
 #   HALVARIND_SKIP_TSAN=1   skip the thread-sanitizer run of the threaded tests
@@ -26,8 +26,8 @@ build() {
   cmake --build "$dir" -j "$jobs"
 }
 
-echo "== plain build"
-build build
+echo "== optimised build"
+build build -DCMAKE_BUILD_TYPE=Release
 run_tests build
 
 if [ "${HALVARIND_SKIP_ASAN:-0}" != "1" ]; then

@@ -54,7 +54,15 @@ bool on_main_thread() {
   return main_id() == std::thread::id() || main_id() == std::this_thread::get_id();
 }
 
-bool can_ask_user() { return run_mode.load() == 0 && on_main_thread(); }
+namespace {
+thread_local int remote_requests = 0;
+}  // namespace
+
+CTovRemoteRequestScope::CTovRemoteRequestScope() { ++remote_requests; }
+CTovRemoteRequestScope::~CTovRemoteRequestScope() { --remote_requests; }
+bool serving_remote_request() { return remote_requests > 0; }
+
+bool can_ask_user() { return run_mode.load() == 0 && on_main_thread() && !serving_remote_request(); }
 
 std::string default_user_dir() {
   const char* home = std::getenv("HOME");
@@ -94,7 +102,7 @@ int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
   if (run_mode.load() != 1) ErrorWindow(shown);
   else if (s.error_file.empty()) std::fputs(shown.c_str(), stderr);
   if (!s.error_file.empty()) AppendToLog(s.error_file, text + "\n");
-  if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1) {
+  if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1 && !serving_remote_request()) {
     RingBell();
     AddResultPair(text, "Error ");
   }

@@ -174,8 +174,20 @@ CTovFrameServices* set_frame_services(CTovFrameServices* services);
 // counts as the main thread.
 void set_main_thread();
 bool on_main_thread();
-// True when a modal question may be asked: interactive mode, main thread.
+// True when a modal question may be asked: interactive mode, main thread,
+// and no command-port request being served.
 bool can_ask_user();
+// Marks the main thread as serving a command-port request for the scope's
+// life: its texts go to the Error window only, no box or question is shown
+// (the documented defaults are taken), so the port keeps serving.
+class CTovRemoteRequestScope {
+ public:
+  CTovRemoteRequestScope();
+  ~CTovRemoteRequestScope();
+  CTovRemoteRequestScope(const CTovRemoteRequestScope&) = delete;
+  CTovRemoteRequestScope& operator=(const CTovRemoteRequestScope&) = delete;
+};
+bool serving_remote_request();
 
 // .Halvarind in $HOME, or in the current directory when HOME is unset.
 std::string default_user_dir();

@@ -95,10 +95,24 @@ void Paint(CTovSigIcon& icon, const Cells& cells, int largest, int hits, int32_t
   }
 }
 
+// The value range of an inter-beat-interval series: its record keeps no
+// extremes (both are 0), so they come from the samples.
+void SampleRange(const CTovChannel& ch, double& lower, double& upper) {
+  bool any = false;
+  for (int32_t i = 0; i < ch.Size; ++i) {
+    const float v = ch.Data[i];
+    if (v == kUndefined || !std::isfinite(v)) continue;
+    lower = any ? std::min<double>(lower, v) : v;
+    upper = any ? std::max<double>(upper, v) : v;
+    any = true;
+  }
+}
+
 void Waveform(const CTovSignal& sig, int16_t n, CTovSigIcon& icon) {
   double lower = 0, upper = 0;
   const CTovChannel* ch = sig.GetChannel(n);
   if (ch && !sig.GetRange(n, lower, upper, true)) return;
+  if (ch && ch->Data && sig.Type == kSigIbi) SampleRange(*ch, lower, upper);
   Cells cells;
   if (ch && ch->Data && sig.GetSize() > 0) {
     if (lower == upper) {

@@ -10,6 +10,7 @@
 #include "signal/file_handler.h"
 #include "signal/frame_services.h"
 #include "signal/listed_signal.h"
+#include "signal/read_detail.h"
 #include "signal/sig_icon.h"
 #include "signal/user_questions.h"
 
@@ -155,10 +156,11 @@ int CTovSignalBar::LoadFile(const std::string& path) {
 
 int CTovSignalBar::LoadSignalFile(const std::string& path) {
   CTovSignal* sig = new CTovSignal;
+  clear_read_detail();
   int status = sig->LoadSignal(path);
   if (status < 0 && status != kHandlerShort) {
     delete sig;
-    msg_error(("Can't load this file :" + path).c_str());
+    msg_error(("Can't load this file :" + path + ": " + failure_reason(path, status) + ".").c_str());
     return status;
   }
   const int32_t serial = sig->GetSerial();

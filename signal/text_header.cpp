@@ -6,6 +6,7 @@
 #include <istream>
 
 #include "signal/file_handler.h"
+#include "signal/read_detail.h"
 #include "signal/sig_record.h"
 
 namespace {
@@ -21,10 +22,18 @@ bool ParseInt(const std::string& v, long lo, long hi, long* out) {
 
 int16_t ReadHeaderValues(std::istream& in, int n, std::vector<std::string>& values) {
   std::string line;
+  // The header follows the file's first line, its tag.
   for (int i = 0; i < n; ++i) {
-    if (!CTovFileHandler::ReadLine(in, line)) return kHandlerNotFormat;
+    if (!CTovFileHandler::ReadLine(in, line)) {
+      set_read_detail("the file ends in line " + std::to_string(i + 2) + ", inside the header of " +
+                      std::to_string(n + 1) + " lines");
+      return kHandlerNotFormat;
+    }
     size_t colon = line.find(':');
-    if (colon == std::string::npos) return kHandlerNotFormat;
+    if (colon == std::string::npos) {
+      set_read_detail("line " + std::to_string(i + 2) + " of the header has no ':'");
+      return kHandlerNotFormat;
+    }
     size_t start = colon + 1;
     if (start < line.size() && line[start] == ' ') ++start;
     values.push_back(line.substr(start));

@@ -10,9 +10,9 @@
 // the edge samples exactly: periodic by the circular synthesis sum, mirror
 // and zero by solving the small linear system that links the edge samples
 // to the available coefficients and the inner samples. All three modes are
-// invertible: idwt(dwt(x)) = x to float rounding. A mirror or zero system
-// that is too ill-conditioned for float data (see kMaxBoundaryCondition)
-// is refused when the mode is set, and periodic treatment is used instead.
+// invertible: idwt(dwt(x)) = x to float rounding. A mirror or zero
+// treatment whose measured float round trip misses kBoundaryTolerance is
+// refused when the mode is set, and periodic treatment is used instead.
 //
 // The state is process-wide and belongs to the current wavelet; every
 // routine takes the wavelet lock.
@@ -27,13 +27,22 @@ inline constexpr unsigned short kBoundaryKeep = 5;
 inline constexpr unsigned short kAnalysisCode = 888;
 inline constexpr unsigned short kSynthesisCode = 111;
 
-// Largest 1-norm condition number of a mirror or zero edge system accepted.
-inline constexpr double kMaxBoundaryCondition = 1e3;
+// Largest error, relative to the signal's largest sample, of a float round
+// trip of a test signal with which a mirror or zero treatment is accepted:
+// kBoundaryTestLevels levels of a long signal when the mode is set, and one
+// step at each signal length the transform meets (a length whose step
+// misses it is periodized, analysis and synthesis alike, with a message).
+// Float itself gives about 1e-7; the edge systems of long filters amplify
+// it, and amplify the errors of deeper levels again at every level. An
+// error up to twice the periodic treatment's on the same test is accepted
+// too: biorthogonal pairs of large rounding gain lose that much anyway.
+inline constexpr double kBoundaryTolerance = 1e-4;
+inline constexpr int kBoundaryTestLevels = 5;
 
 // Stores mode 1, 2 or 4 (5 keeps the mode, or stores 4 when none is set)
 // and installs the handlers for the current wavelet. Returns 1 when both
 // handlers are installed. A mirror or zero system that cannot be built or
-// is too ill-conditioned gives three messages and periodic treatment (mode
+// misses the tolerance gives three messages and periodic treatment (mode
 // 4, result 1). Another mode: "\nUnknown boundary treatment for wavelet
 // transform!\n" and "Boundary treatment was not changed!\n", 0. Without a
 // wavelet: "\nCould change boundary treatment for wavelet transform!\n", 0.
@@ -54,7 +63,8 @@ int boundary_handler(unsigned short code, float* a, float* b, float* c, int n,
                      const wavelet_record* w);
 
 // Checks that the mirror (1) or zero (2) edge systems of `w` are regular
-// and well-conditioned. 1 ready, 0 failed (after the three messages).
+// and reconstruct a test signal within kBoundaryTolerance. 1 ready, 0
+// failed (after the three messages).
 int compute_boundary_matrices(const wavelet_record* w, short mode);
 
 // Releases the cached edge systems.

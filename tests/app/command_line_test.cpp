@@ -29,14 +29,17 @@ class FakeTarget : public CTovCommandTarget {
     return fail_batch;
   }
   int32_t FindCatalogFunction(const std::string& name) override { return name == "AutoCorr" ? 3001 : -1; }
-  std::string CatalogDeclaration(int32_t, bool with_result) override {
+  std::string CatalogDeclaration(int32_t, bool with_result, int16_t) override {
     return with_result ? declaration : "AutoCorr(a, b)";
   }
-  void CompileText(const std::string& text) override { compiled = text; }
+  void CompileCallMacro(const std::string& name, const std::string& text) override {
+    compiled = text;
+    compiled_name = name;
+  }
   CTovSettings& Preferences() override { return settings; }
   void SettingsChanged() override { ++settings_changes; }
 
-  std::string log, compiled;
+  std::string log, compiled, compiled_name;
   std::string declaration = "signal AutoCorr1(signal a, int b)\n";
   bool fail_batch = false;
   int settings_changes = 0;
@@ -162,13 +165,15 @@ TEST(CommandLineTest, ProcessingEndsAtARecognisedFileAndAtQuit) {
 TEST(CommandLineTest, UnknownArgumentsPrintHelpAndCount) {
   Fixture f;
   EXPECT_EQ(f.Parse({"notes.txt"}), 1);
-  EXPECT_EQ(f.err.str(), version_line() + usage_text() + "Error by parameter\n");
+  EXPECT_EQ(f.err.str(),
+            version_line() + usage_text() + "Not a signal file, signal set or macro file (notes.txt)\n" +
+                "Error by parameter\n");
   Fixture g;
   EXPECT_EQ(g.Parse({"-k"}), 1);
-  EXPECT_EQ(g.err.str(), "Error by parameter\n");
+  EXPECT_EQ(g.err.str(), "Unknown option (-k)\nError by parameter\n");
   Fixture h;
   EXPECT_EQ(h.Parse({"-kh"}), 1);
-  EXPECT_EQ(h.err.str(), full_help_text() + "Error by parameter\n");
+  EXPECT_EQ(h.err.str(), full_help_text() + "Unknown option (-kh)\nError by parameter\n");
   Fixture i;
   EXPECT_EQ(i.Parse({"--help"}), 0);
   EXPECT_EQ(i.err.str(), full_help_text());
@@ -188,4 +193,37 @@ TEST(CommandLineTest, HelpTextsAreExact) {
             "\nUsage: Halvarind [-b] [--help] [-h<dir>] [-m<macro>] [-i<ifiles>] [-o<ofiles>] \n"
             "             [-p<pictures>] [-r<msgfile>] [-e<errfile>]\n");
   EXPECT_EQ(options_text().rfind("\nOptions:\n-b       run in batch mode (-o and -p only in batch mode)\n", 0), 0u);
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionTheProcessorAccepts) {
+  const std::string text = options_text();
+  for (const char* option : {"\n-b ", "\n-bs ", "\n-h<dir>", "\n-m<", "\n-i<", "\n-o<", "\n-p<", "\n-r<", "\n-e<",
+                             "\n-s ", "\n-q ", "\n-ds ", "\n-dm ", "\n-n ", "\n-z ", "\n-x ", "\n--help "})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, LogFilesAreSetBeforeAnythingRuns) {
+  // The target records which error file was set when the call ran.
+  struct LogTarget : FakeTarget {
+    bool RunBatch(const CTovBatchCall& call) override {
+      log += "run with " + settings.ErrorFileName + ";";
+      return FakeTarget::RunBatch(call);
+    }
+    void LoadMacroFile(const std::string& path) override { log += "macro with " + settings.ErrorFileName + ";"; (void)path; }
+  };
+  LogTarget target;
+  std::ostringstream err;
+  CTovCommandLine line(target, err);
+  EXPECT_EQ(line.Parse({"Halvarind", "-mfoo.hvm:F(1)", "-s", "-eerr.txt", "-rmsg.txt"}), 0);
+  EXPECT_EQ(target.log, "macro with err.txt;run with err.txt;run:F;");
+  EXPECT_TRUE(target.settings.SaveMessageFile);
+}
+
+TEST(CommandLineTest, CallsOfOneFunctionReplaceItsWrapper) {
+  Fixture f;
+  EXPECT_EQ(f.Parse({"-m:AutoCorr(a.hva)"}), 0);
+  EXPECT_EQ(f.target.compiled_name, "AutoCorr1");
+  EXPECT_EQ(f.Parse({"-m:AutoCorr(b.hva)"}), 0);
+  EXPECT_EQ(f.line.Call().function, "AutoCorr1");
+  EXPECT_EQ(f.line.Call().shown, "AutoCorr");
 }

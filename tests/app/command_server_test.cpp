@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -302,4 +304,65 @@ TEST(CommandServerTest, ListensOnLoopbackUnlessAskedForEveryAddress) {
   EXPECT_TRUE(reachable(other, every.Port()));
   CTovCommandServer second{CTovCommandServer::Callbacks{}};
   EXPECT_FALSE(second.Listen(false, loopback.Port()));  // the port is taken
+}
+
+TEST(CommandServerTest, TheOwnerOfAPeerSocketComesFromTheKernelTable) {
+  // 127.0.0.1:40000 (owner 1000) talking to 127.0.0.1:7483 (owner 0).
+  const std::string table =
+      "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+      "   0: 0100007F:1D3B 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 1 1\n"
+      "   1: 0100007F:9C40 0100007F:1D3B 01 00000000:00000000 00:00000000 00000000  1000        0 2 1\n";
+  const uint32_t loopback = htonl(INADDR_LOOPBACK);
+  struct Case {
+    uint16_t port;
+    long owner;
+  };
+  for (const Case& c : {Case{40000, 1000}, Case{7483, 0}, Case{40001, -1}}) {
+    std::istringstream in(table);
+    EXPECT_EQ(socket_owner(in, loopback, c.port), c.owner) << c.port;
+  }
+  std::istringstream other(table);
+  EXPECT_EQ(socket_owner(other, htonl(0x0A000001), 40000), -1);
+  // An IPv6 client reaches the server under ::ffff:127.0.0.1.
+  std::istringstream v6("  sl  local_address                         remote_address                        st\n"
+                        "   0: 0000000000000000FFFF00000100007F:9C41 0000000000000000FFFF00000100007F:1D3B 01 "
+                        "00000000:00000000 00:00000000 00000000  1001        0 3 1\n");
+  EXPECT_EQ(socket_owner(v6, loopback, 40001), 1001);
+  // The real table knows the test's own client socket.
+  ServerFixture f;
+  int fd = connect_to(f.server.Port());
+  sockaddr_in local{};
+  socklen_t len = sizeof local;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len), 0);
+  std::ifstream proc("/proc/net/tcp");
+  EXPECT_EQ(socket_owner(proc, local.sin_addr.s_addr, ntohs(local.sin_port)), static_cast<long>(::geteuid()));
+  ::close(fd);
+}
+
+TEST(CommandServerTest, PeersOfAnotherUserAreClosedWithoutAReply) {
+  const long self = static_cast<long>(::geteuid());
+  struct Case {
+    long owner;
+    bool served;
+  };
+  for (const Case& c : {Case{self + 1, false}, Case{-1, false}, Case{self, true}}) {
+    SCOPED_TRACE(c.owner);
+    ServerFixture f;
+    f.server.SetPeerOwner([&](uint32_t, uint16_t) { return c.owner; });
+    EXPECT_EQ(f.Exchange(frame("-ia.hva\n"), 1), c.served ? std::string(1, '\0') : std::string());
+    EXPECT_EQ(f.lines.size(), c.served ? 1u : 0u);
+    ASSERT_EQ(f.refusals.size(), c.served ? 0u : 1u);
+    if (!c.served) {
+      EXPECT_NE(f.refusals[0].find("Command connection from 127.0.0.1:"), std::string::npos);
+    }
+  }
+}
+
+TEST(CommandServerTest, ATakenPortSaysSo) {
+  CTovCommandServer taken{CTovCommandServer::Callbacks{}};
+  ASSERT_TRUE(taken.Listen(false, 0));
+  EXPECT_EQ(taken.ListenFailure(), "");
+  CTovCommandServer second{CTovCommandServer::Callbacks{}};
+  ASSERT_FALSE(second.Listen(false, taken.Port()));
+  EXPECT_EQ(second.ListenFailure().rfind("Command port " + std::to_string(taken.Port()) + " is in use; ", 0), 0u);
 }

@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <fstream>
 
 #include "app/main_frame.h"
 #include "catalog/func_catalog.h"
@@ -124,4 +130,29 @@ TEST(MainFrameTest, CloseSavesWhatTheNextStartReads) {
   EXPECT_TRUE(second->MessageWindowOf(2)->IsShown());
   EXPECT_EQ(second->MessageWindowOf(2)->GetSize(), wxSize(400, 300));
   close_frame(second);
+}
+
+TEST(MainFrameTest, ATakenCommandPortIsSaidOnceAndTheFrameGoesOn) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  fs::remove_all(g_home / ".Halvarind");
+  int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string port = std::to_string(ntohs(addr.sin_port));
+  fs::create_directories(g_home / ".Halvarind");
+  std::ofstream(g_home / ".Halvarind" / "Halvarind.ini") << "Halvarind\n[Command server]\n0," << port << "\n";
+  CTovFrame* frame = start_frame();
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_FALSE(frame->Core().Server().Listening());
+  const std::string text = frame->MessageWindowOf(1)->Text()->GetValue().utf8_string();
+  const std::string said = "Command port " + port + " is in use; ";
+  ASSERT_NE(text.find(said), std::string::npos) << text;
+  EXPECT_EQ(text.find(said, text.find(said) + 1), std::string::npos) << text;
+  close_frame(frame);
+  ::close(holder);
 }

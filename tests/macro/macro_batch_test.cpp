@@ -77,8 +77,11 @@ TEST_F(MacroBatch, FailuresGiveTheirCodeAndText) {
   std::vector<std::string> errors = rec.texts(MessageKind::Error);
   // The signal bar names the file it could not load before the batch run's own text.
   EXPECT_EQ(errors, (std::vector<std::string>{"Can't start the macro, can't find ID.",
+                                              "No loaded macro exports a function (Nope), and the catalogue has "
+                                              "no function of that name.",
                                               "Number of parameters incorrect for this function",
-                                              "Can't load this file :" + dir + "/missing.hva",
+                                              "The function (Stats) takes 1 parameter; 2 given.",
+                                              "Can't load this file :" + dir + "/missing.hva: there is no such file.",
                                               "Can't load signal file", "In line 3 : Division by zero!",
                                               "The macro (Fails) failed."}));
 }

@@ -92,3 +92,20 @@ TEST(SignalIcon, GridMarksTheCellsAboveTheMiddleValue) {
 }
 
 }  // namespace
+
+TEST(SignalIcon, InterBeatIntervalsDrawTheirCurveInKhaki) {
+  // The same samples as a series and as inter-beat intervals: the same
+  // curve, in the kind's own colour.
+  std::vector<float> beats;
+  for (int i = 0; i < 40; ++i) beats.push_back(0.8f + 0.01f * static_cast<float>(i % 10));
+  CTovSignal series, ibi;
+  Fill(series, kSigSignal, {beats});
+  Fill(ibi, kSigIbi, {beats});
+  ASSERT_TRUE(series.Validate());
+  ASSERT_TRUE(ibi.Validate());
+  series.MakeIcon();
+  ibi.MakeIcon();
+  constexpr uint32_t kKhaki = 0x9F9F5F;
+  EXPECT_EQ(Colours(*ibi.GetIcon()), (std::set<uint32_t>{kGrey, kKhaki}));
+  EXPECT_EQ(RowsOf(*ibi.GetIcon(), kKhaki), RowsOf(*series.GetIcon(), kRed));
+}

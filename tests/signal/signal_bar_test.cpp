@@ -362,7 +362,7 @@ TEST_F(SignalBar, LoadsByExtensionAndFromLists) {
   {
     RecordingBridge rec;
     EXPECT_EQ(bar_.LoadFile(dir.file("none.hva")), -1);
-    EXPECT_EQ(rec.errors(), "Can't load this file :" + dir.file("none.hva"));
+    EXPECT_EQ(rec.errors(), "Can't load this file :" + dir.file("none.hva") + ": there is no such file.");
   }
   EXPECT_EQ(bar_.GetCount(), 2);
 }

@@ -24,7 +24,7 @@ TEST(WaveletBoundary, ModeFiveKeepsTheModeOrStartsPeriodic) {
   EXPECT_EQ(set_boundary_treatment(kBoundaryKeep), 1);
   EXPECT_EQ(get_boundary_treatment(), kBoundaryPeriodic);
   EXPECT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
-  ASSERT_EQ(create_wavelet(0, 3, 0, nullptr), 1);
+  ASSERT_EQ(create_wavelet(0, 4, 0, nullptr), 1);
   EXPECT_EQ(set_boundary_treatment(kBoundaryKeep), 1);
   EXPECT_EQ(get_boundary_treatment(), kBoundaryMirror);
 }
@@ -102,10 +102,70 @@ TEST(WaveletBoundary, IllConditionedSystemsFallBackToPeriodic) {
   EXPECT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
   EXPECT_EQ(get_boundary_treatment(), kBoundaryPeriodic);
   const std::string e = rec.errors();
-  EXPECT_NE(e.find("The mirror boundary system of Daubechies 10 has condition"), std::string::npos);
+  EXPECT_NE(e.find("The mirror boundary system of Daubechies 10 reconstructs a 5-level transform only to "),
+            std::string::npos);
   EXPECT_NE(e.find("\nCould not compute matrices for boundary treatment of wavelet transforms"
                    "\nBoudaries will be handled by periodizing signals\n"),
             std::string::npos);
+}
+
+// White noise with a trend: it reaches every direction an edge system
+// amplifies.
+std::vector<float> noisy_signal(int n) {
+  std::vector<float> x(n);
+  uint32_t seed = 99;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 22695477u + 1u;
+    x[i] = static_cast<float>(2 + 0.02 * i + static_cast<double>(seed >> 9) / 8388608.0 - 0.5);
+  }
+  return x;
+}
+
+// The largest error of an L-level transform and its inverse, relative to
+// the signal's largest sample.
+double transform_round_trip(int n, short levels) {
+  std::vector<float> x = noisy_signal(n), y = x;
+  dwt(y.data(), n, levels);
+  idwt(y.data(), n, levels);
+  double worst = 0, peak = 0;
+  for (int i = 0; i < n; ++i) {
+    worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - x[i]));
+    peak = std::max(peak, std::fabs(static_cast<double>(x[i])));
+  }
+  return worst / peak;
+}
+
+// Whether a treatment is installed follows what float really reconstructs:
+// long filters whose edge systems have large condition numbers are kept
+// when their transforms reconstruct, and every treatment that is kept does
+// reconstruct deep transforms of short and long signals; lengths whose own
+// edge system would not are periodized, with a message.
+TEST(WaveletBoundary, TreatmentsAreKeptExactlyWhenTheyReconstruct) {
+  struct Kept {
+    short type, order1, order2;
+    unsigned short mode;
+  };
+  for (Kept k : {Kept{0, 5, 0, kBoundaryZero}, Kept{0, 8, 0, kBoundaryZero}, Kept{0, 9, 0, kBoundaryZero},
+                 Kept{1, 4, 12, kBoundaryMirror}}) {
+    ASSERT_EQ(create_wavelet(k.type, k.order1, k.order2, nullptr), 1);
+    EXPECT_EQ(set_boundary_treatment(k.mode), 1);
+    EXPECT_EQ(get_boundary_treatment(), k.mode) << get_wavelet()->name;
+  }
+  for (short order = 1; order <= 14; ++order) {
+    for (unsigned short mode : {kBoundaryMirror, kBoundaryZero}) {
+      ASSERT_EQ(create_wavelet(0, order, 0, nullptr), 1);
+      RecordingBridge rec;
+      ASSERT_EQ(set_boundary_treatment(mode), 1);
+      if (get_boundary_treatment() != mode) continue;
+      for (int n : {64, 256, 1024})
+        EXPECT_LE(transform_round_trip(n, 5), 1e-3) << "Daubechies " << order << " mode " << mode << " n " << n;
+      if (order == 8 && mode == kBoundaryZero) {
+        EXPECT_NE(rec.errors().find("The zero boundary system of Daubechies 8 for 64 samples reconstructs only to "),
+                  std::string::npos)
+            << rec.errors();
+      }
+    }
+  }
 }
 
 TEST(WaveletBoundary, ReplacedWaveletGetsHandlersForItself) {

@@ -1,0 +1,91 @@
+// Batch runs a user can act on: the named error file holds the real cause
+// wherever -e stands, a successful run writes no error texts, refused calls
+// name the function, the parameter or the file and why, and catalogue
+// functions of variable input and output counts run from the command line.
+#include "program_fixture.h"
+
+using namespace program_test;
+
+namespace {
+
+class BatchErrors : public ProgramTest {
+ protected:
+  // Runs "-b" with the arguments and the error file; the exit status.
+  int RunBatch(const std::vector<std::string>& args, bool error_file_first) {
+    errors_ = dir_ / "err.txt";
+    fs::remove(errors_);
+    std::vector<std::string> all = {"-b"};
+    if (error_file_first) all.push_back("-e" + errors_.string());
+    all.insert(all.end(), args.begin(), args.end());
+    if (!error_file_first) all.push_back("-e" + errors_.string());
+    return Run(all, &stderr_);
+  }
+  std::string Errors() const { return read_text(errors_); }
+
+  fs::path errors_;
+  std::string stderr_;
+};
+
+}  // namespace
+
+TEST_F(BatchErrors, TheErrorFileHoldsTheCauseWhereverItStands) {
+  write_text(dir_ / "bad.hvm", "export float F(float x) {\nreturn x * 2\n}\n");
+  for (bool first : {false, true}) {
+    SCOPED_TRACE(first ? "-e first" : "-e last");
+    EXPECT_EQ(RunBatch({"-mbad.hvm:F(2)", "-oout.hva"}, first), 1);
+    const std::string text = Errors();
+    EXPECT_NE(text.find("Compiling (bad.hvm)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("syntax error: '}' not expected in line 3"), std::string::npos) << text;
+
+    EXPECT_EQ(RunBatch({"-m:Abs(ramp.hva)", "-oabs.hva"}, first), 0) << Errors();
+    EXPECT_EQ(samples_of(dir_ / "abs.hva").size(), 5u);
+    // A successful run leaves no error texts, not even the compile notes.
+    EXPECT_EQ(Errors(), "");
+  }
+}
+
+TEST_F(BatchErrors, RefusedCallsSayWhatFailedAndWhy) {
+  write_text(dir_ / "broken.hva", "Halvarind 2.0 data file\ndatatype: SIGNAL\ntitle without colon\n");
+  struct Case {
+    std::string call;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"-m:MultConst(ramp.hva,abc)", {"(MultConst): parameter 2 (Multiplication factor) must be a number, not \"abc\"."}},
+      {"-m:MultConst(ramp.hva,2x)", {"(MultConst)", "not \"2x\""}},
+      {"-m:Add(ramp.hva,ramp.hva)",
+       {"Number of parameters incorrect for this function", "(Add) takes 1 parameter; 2 given.",
+        "separated by ':' (Add(a.hva:b.hva))"}},
+      {"-m:Add(ramp.hva:ramp.hva:ramp.hva)", {"(Add) takes 2 signal files in parameter 1; 3 given."}},
+      {"-m:Frobnicate(ramp.hva)", {"Can't start the macro, can't find ID.", "(Frobnicate)"}},
+      {"-m:Abs(missing.hva)", {"Can't load this file :missing.hva: there is no such file.", "Can't load signal file"}},
+      {"-m:Abs(broken.hva)",
+       {"Can't load this file :broken.hva: it is not a signal file of this format (line 3 of the header has no ':')."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    fs::remove(dir_ / "out.hva");
+    EXPECT_EQ(RunBatch({c.call, "-oout.hva"}, false), 1);
+    const std::string text = Errors();
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(dir_ / "out.hva"));
+  }
+}
+
+TEST_F(BatchErrors, VariableInputAndOutputCountsRunFromTheCommandLine) {
+  // Every file of the input parameter is one input: three channels.
+  ASSERT_EQ(RunBatch({"-m:GetMCSignal(ramp.hva:ramp.hva:ramp.hva)", "-omc.hva"}, false), 0) << Errors();
+  CTovSignal mc;
+  ASSERT_GE(mc.LoadSignal((dir_ / "mc.hva").string()), 0);
+  EXPECT_EQ(mc.Dim, 3);
+  EXPECT_EQ(Errors(), "");
+
+  // A variable output count takes the largest result array: fifteen signals
+  // of the signal bar, of which the outputs named are saved.
+  std::string fifteen = "-i";
+  for (int i = 0; i < 15; ++i) fifteen += std::string(i ? "," : "") + "ramp.hva";
+  ASSERT_EQ(RunBatch({fifteen, "-m:GetSignals()", "-og1.hva,-,g3.hva"}, false), 0) << Errors();
+  EXPECT_EQ(samples_of(dir_ / "g1.hva").size(), 5u);
+  EXPECT_EQ(samples_of(dir_ / "g3.hva").size(), 5u);
+  EXPECT_EQ(Errors(), "");
+}

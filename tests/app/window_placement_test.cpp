@@ -1,0 +1,124 @@
+// The interactive program under a window manager (openbox on a virtual X
+// server of the test's own): the main frame is centred and the message
+// windows reopen where HVtext.ini says, although the window manager places
+// every window it maps.
+#include "program_fixture.h"
+
+using namespace program_test;
+
+namespace {
+
+bool on_path(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process of the test, ended by its pid when the object goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, int pass_fd = -1) {
+    std::vector<std::string> a = argv, e = env;
+    std::vector<char*> av, ev;
+    for (auto& s : a) av.push_back(s.data());
+    av.push_back(nullptr);
+    for (auto& s : e) ev.push_back(s.data());
+    ev.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
+    if (posix_spawnp(&pid_, av[0], &actions, nullptr, av.data(), ev.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The absolute position of the client area of the largest window with this
+// title, from xwininfo; false when none is mapped (yet).
+bool window_position(const std::string& display, const std::string& title, int* x, int* y) {
+  FILE* p = ::popen(("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null").c_str(), "r");
+  if (!p) return false;
+  char line[1024];
+  long largest = 0;
+  while (std::fgets(line, sizeof line, p)) {
+    // 0x400003 "Halvarind": ("Halvarind" "Halvarind")  748x435+1+20  +426+390
+    const std::string l = line;
+    const size_t name = l.find("\"" + title + "\":");
+    const size_t close = l.find(')', name);
+    if (name == std::string::npos || close == std::string::npos) continue;
+    int w = 0, h = 0, rx = 0, ry = 0, ax = 0, ay = 0;
+    if (std::sscanf(l.c_str() + close + 1, " %dx%d%d%d %d%d", &w, &h, &rx, &ry, &ax, &ay) != 6) continue;
+    if (static_cast<long>(w) * h <= largest) continue;
+    largest = static_cast<long>(w) * h;
+    *x = ax;
+    *y = ay;
+  }
+  ::pclose(p);
+  return largest > 0;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, WindowsReopenWhereTheyWereUnderAWindowManager) {
+  for (const char* tool : {"Xvfb", "openbox", "xwininfo"})
+    if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  Child server({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, Environment(),
+               fds[1]);
+  ::close(fds[1]);
+  ASSERT_TRUE(server.Started());
+  char number[32] = {};
+  pollfd p{fds[0], POLLIN, 0};
+  ASSERT_GT(::poll(&p, 1, 20000), 0);
+  ASSERT_GT(::read(fds[0], number, sizeof number - 1), 0);
+  ::close(fds[0]);
+  display_ = ":" + std::to_string(std::atoi(number));
+  Child manager({"openbox"}, Environment());
+  ASSERT_TRUE(manager.Started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  const int port = free_port();
+  const fs::path user = home_ / ".Halvarind";
+  write_text(user / "Halvarind.ini", "Halvarind\n[Command server]\n0," + std::to_string(port) + "\n");
+  const std::string windows = "Halvarind\n1,400,200,300,250\n2,350,220,600,400\n0,0,0,0,0\n";
+  write_text(user / "HVtext.ini", windows);
+  keep_display_ = true;
+  const pid_t pid = Start({}, dir_ / "stderr.txt");
+  const int fd = connect_retrying(port);
+  ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
+
+  // The window manager's frames add a border and a title bar above a
+  // client: allowances of 40 pixels.
+  int mx = 0, my = 0, fx = 0, fy = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (window_position(display_, "Message window", &mx, &my) && window_position(display_, "Halvarind", &fx, &fy) &&
+        mx >= 600 && fx >= 425)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_GE(mx, 600);
+  EXPECT_LE(mx, 640);
+  EXPECT_GE(my, 400);
+  EXPECT_LE(my, 440);
+  // The frame of 750 x 460 centred on 1600 x 1200.
+  EXPECT_GE(fx, 425);
+  EXPECT_LE(fx, 465);
+  EXPECT_GE(fy, 370);
+  EXPECT_LE(fy, 410);
+
+  EXPECT_TRUE(request(fd, "-q\n"));
+  ::close(fd);
+  EXPECT_EQ(Wait(pid, 30), 0) << read_text(dir_ / "stderr.txt");
+  EXPECT_EQ(read_text(user / "HVtext.ini"), windows);
+}
