@@ -134,6 +134,7 @@ void CTovGridTable::SetColLabelValue(int col, const wxString& label) {
 CTovGrid::CTovGrid(wxWindow* parent, int left)
     : wxGrid(parent, wxID_ANY, wxPoint(left, 0), wxSize(0, 500)), table_(new CTovGridTable) {
   SetTable(table_, true);
+  SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
   column_menu_ = std::make_unique<wxMenu>();
   column_menu_->Append(kInsertColumn, "Insert column");
   column_menu_->Append(kCopyColumns, "Copy selected");

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/toplevel.h>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,25 @@ inline std::string screenshot_dir() {
   std::filesystem::path dir = std::filesystem::path(HALVARIND_BUILD_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+// Saves what the screen shows of a top-level window (frame and decorations
+// aside) as build/screenshots/<name>.png.
+inline bool save_screenshot(wxWindow* window, const std::string& name) {
+  window->Raise();
+  window->Refresh();
+  window->Update();
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  const wxRect r(window->GetScreenPosition(), window->GetSize());
+  wxBitmap bitmap(r.GetSize());
+  wxMemoryDC mem(bitmap);
+  wxScreenDC screen;
+  mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+  mem.SelectObject(wxNullBitmap);
+  return bitmap.SaveFile(screenshot_dir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace wx_test
