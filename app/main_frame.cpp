@@ -14,11 +14,14 @@
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/gauge_window.h"
+#include "app/split_area.h"
+#include "app/tool_bar.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
@@ -252,6 +255,8 @@ void CTovGuiCore::WakeUpMainThread() { wxWakeUpIdle(); }
 CTovFrameGeometry CTovGuiCore::CurrentGeometry() const {
   CTovFrameGeometry g;
   frame_->GetSize(&g.width, &g.height);
+  CTovSplittWin* area = frame_->DrawingArea();
+  g.split = area && area->IsSplit() ? area->GetSashPosition() : 0;
   return g;
 }
 
@@ -271,7 +276,11 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
+  CreateToolBar();
+  tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
   icon_bar_ = new CTovIconBar(this, kIconBarId);
+  area_ = new CTovSplittWin(this, CTovSplittWin::kId);
+  tool_bar_->SetArea(area_);
   CreateStatusBar(2);
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
@@ -287,6 +296,10 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   Bind(wxEVT_SIZE, &CTovFrame::OnSize, this);
   Bind(wxEVT_TIMER, &CTovFrame::OnTimer, this);
   timer_.Start(kPollMilliseconds);
+}
+
+wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
+  return new CTovToolBar(this, CTovToolBar::kId, wxPoint(0, 0), wxSize(500, 32));
 }
 
 CTovFrame::~CTovFrame() {
@@ -343,6 +356,11 @@ void CTovFrame::StartInteractive() {
   Centre(wxBOTH);
   LayoutFrame();
   Show();
+  // A split area at the last exit is split again at its position.
+  if (read.split_valid && read.split > 10 && read.split < 1500) {
+    tool_bar_->splitPosition = read.split;
+    tool_bar_->PressTool(CTovToolBar::kSplit);
+  }
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -377,6 +395,7 @@ void CTovFrame::LayoutFrame() {
   int w = 0, h = 0;
   GetClientSize(&w, &h);
   if (icon_bar_) icon_bar_->SetSize(0, 0, w, CTovIconBar::kHeight);
+  if (area_) area_->SetSize(0, CTovIconBar::kHeight, w, std::max(h - CTovIconBar::kHeight, 0));
 }
 
 void CTovFrame::OnSize(wxSizeEvent& event) {
@@ -469,6 +488,7 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kShowReport: {
       CTovTextChild* w = windows_[event.GetId() - kShowError];
       w->Show(!w->IsShown());
+      tool_bar_->ToggleTool(event.GetId(), w->IsShown());
       break;
     }
     default:

@@ -19,6 +19,9 @@
 
 #include "app/app_core.h"
 
+class CTovSplittWin;
+class CTovToolBar;
+
 class CTovFrame;
 
 // A message window: a frame of its own holding one read-only text control;
@@ -109,6 +112,10 @@ class CTovFrame : public wxFrame {
   CTovGuiCore& Core() { return *core_; }
   CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
   CTovIconBar* IconBar() const { return icon_bar_; }
+  CTovToolBar* Tools() const { return tool_bar_; }
+  CTovSplittWin* DrawingArea() const { return area_; }
+  // The frame's tool bar is always a CTovToolBar.
+  wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
   // Builds the menu bar (also after the function menus change).
   void CreateMenuBar();
   // Reads the ini files, lays out the frame and loads the start files.
@@ -129,6 +136,8 @@ class CTovFrame : public wxFrame {
 
   std::unique_ptr<CTovGuiCore> core_;
   CTovIconBar* icon_bar_ = nullptr;
+  CTovToolBar* tool_bar_ = nullptr;
+  CTovSplittWin* area_ = nullptr;
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -49,9 +50,11 @@ inline ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnv
 
 // Runs pending events and idle handlers a few times.
 inline void pump() {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+    wxMilliSleep(5);
   }
 }
 
