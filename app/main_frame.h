@@ -9,7 +9,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -19,6 +18,7 @@
 
 #include "app/app_core.h"
 
+class CTovIconBar;
 class CTovSplittWin;
 class CTovToolBar;
 
@@ -39,19 +39,6 @@ class CTovTextChild : public wxFrame {
   int number_;
 };
 
-// The panel that shows the signal bar's icons; a click toggles a signal's
-// selection and shows its information in the status bar.
-class CTovIconBar : public wxPanel {
- public:
-  static constexpr int kHeight = 36;
-  CTovIconBar(CTovFrame* frame, wxWindowID id);
-
- private:
-  void OnPaint(wxPaintEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  CTovFrame* frame_;
-};
-
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
  public:
@@ -64,6 +51,8 @@ class CTovGuiCore : public CTovAppCore {
   void RefreshIconBar() override;
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
+  // The signal chooser; at (0, 0) it is centred on the frame.
+  int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) override;
 
   // The macro manager's questions.
   bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
