@@ -9,7 +9,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -17,27 +16,13 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/text_window.h"
 
 class CTovIconBar;
 class CTovSplittWin;
 class CTovToolBar;
 
 class CTovFrame;
-
-// A message window: a frame of its own holding one read-only text control;
-// closing it only hides it (the frame destroys it at exit).
-class CTovTextChild : public wxFrame {
- public:
-  CTovTextChild(wxWindow* parent, const wxString& title, int number);
-  void Append(const std::string& text);
-  wxTextCtrl* Text() const { return text_; }
-  int Number() const { return number_; }
-
- private:
-  void OnClose(wxCloseEvent& event);
-  wxTextCtrl* text_;
-  int number_;
-};
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -110,6 +95,8 @@ class CTovFrame : public wxFrame {
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // A text window (role 0) on the file when one is given.
+  CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
 
