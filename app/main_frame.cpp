@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/choicdlg.h>
-#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -14,22 +13,25 @@
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/icon_bar.h"
+#include "app/signal_chooser.h"
+#include "app/split_area.h"
+#include "app/tool_bar.h"
 #include "catalog/func_catalog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
-#include "signal/sig_icon.h"
 #include "signal/signal_bar.h"
 
 namespace {
 
-constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
 // How long restored geometry is held against the window manager's placing,
 // and for how many timer ticks a window must keep it to count as placed.
@@ -64,74 +66,6 @@ wxString from_bytes(const std::string& s) {
 }
 
 }  // namespace
-
-// ------------------------------------------------------------ text windows
-
-CTovTextChild::CTovTextChild(wxWindow* parent, const wxString& title, int number)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(500, 300)), number_(number) {
-  text_ = new wxTextCtrl(this, 3003, wxEmptyString, wxPoint(0, 0), wxSize(500, 300),
-                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
-  Bind(wxEVT_CLOSE_WINDOW, &CTovTextChild::OnClose, this);
-}
-
-void CTovTextChild::Append(const std::string& text) {
-  text_->SetInsertionPointEnd();
-  text_->AppendText(from_bytes(text));
-}
-
-void CTovTextChild::OnClose(wxCloseEvent& event) {
-  if (event.CanVeto()) {
-    event.Veto();
-    Hide();
-    return;
-  }
-  Destroy();
-}
-
-// ------------------------------------------------------------ icon bar
-
-CTovIconBar::CTovIconBar(CTovFrame* frame, wxWindowID id)
-    : wxPanel(frame, id, wxPoint(0, 32), wxSize(500, kHeight)), frame_(frame) {
-  Bind(wxEVT_PAINT, &CTovIconBar::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &CTovIconBar::OnLeftDown, this);
-}
-
-void CTovIconBar::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  for (const CTovIconSlot& slot : bar->IconLayout()) {
-    if (!slot.icon) continue;
-    const int n = CTovSigIcon::kSize;
-    wxImage image(n, n);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        uint32_t p = slot.icon->At(x, y);
-        if (slot.selected) p = ~p & 0xFFFFFF;
-        image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-      }
-    dc.DrawBitmap(wxBitmap(image), slot.x, slot.y);
-    dc.SetPen(slot.selected ? *wxBLACK_PEN : *wxWHITE_PEN);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(slot.x - 1, slot.y - 1, n + 2, n + 2);
-    if (slot.marked) {
-      dc.SetPen(*wxRED_PEN);
-      dc.DrawLine(slot.x, slot.y - 3, slot.x + n, slot.y - 3);
-    }
-  }
-}
-
-void CTovIconBar::OnLeftDown(wxMouseEvent& event) {
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  int16_t position = bar->HitTest(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
-  if (position < 0) return;
-  bar->ToggleCurrent();
-  std::string info;
-  bar->GetInfoText(info, position);
-  frame_->SetStatusText(from_bytes(info), 0);
-  Refresh();
-}
 
 // ------------------------------------------------------------ core hooks
 
@@ -180,6 +114,13 @@ bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& 
   if (!can_ask_user()) return false;
   wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
   return true;
+}
+
+int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int width, int height) {
+  if (!wxIsMainThread() || !Bar()) return -1;
+  const wxPoint pos = x == 0 && y == 0 ? wxDefaultPosition : wxPoint(x, y);
+  CTovSigDialog chooser(frame_, Bar(), CTovSigDialog::kId, from_bytes(title), pos, wxSize(width, height));
+  return chooser.ShowModal();
 }
 
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -261,6 +202,8 @@ void CTovGuiCore::WakeUpMainThread() { wxWakeUpIdle(); }
 CTovFrameGeometry CTovGuiCore::CurrentGeometry() const {
   CTovFrameGeometry g;
   frame_->GetSize(&g.width, &g.height);
+  CTovSplittWin* area = frame_->DrawingArea();
+  g.split = area && area->IsSplit() ? area->GetSashPosition() : 0;
   return g;
 }
 
@@ -280,13 +223,21 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
-  icon_bar_ = new CTovIconBar(this, kIconBarId);
+  CTovChild::SetApplicationClosing(false);
+  CreateToolBar();
+  tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
+  icon_bar_ = new CTovIconBar(this, CTovIconBar::kId);
+  area_ = new CTovSplittWin(this, CTovSplittWin::kId);
+  tool_bar_->SetArea(area_);
+  // Files from the desktop load wherever they are dropped on the frame.
+  area_->FirstPane()->SetDropTarget(new DnDIconBarFile(this));
+  area_->SecondPane()->SetDropTarget(new DnDIconBarFile(this));
   CreateStatusBar(2);
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
   Centre(wxBOTH);
   SetIcon(frame_icon());
-  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
+  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], static_cast<int16_t>(i + 1));
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
   if (args.size() > 1) core_->ParseCommandLine(args);
@@ -296,6 +247,10 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   Bind(wxEVT_SIZE, &CTovFrame::OnSize, this);
   Bind(wxEVT_TIMER, &CTovFrame::OnTimer, this);
   timer_.Start(kPollMilliseconds);
+}
+
+wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
+  return new CTovToolBar(this, CTovToolBar::kId, wxPoint(0, 0), wxSize(500, 32));
 }
 
 CTovFrame::~CTovFrame() {
@@ -349,13 +304,21 @@ void CTovFrame::StartInteractive() {
   core_->LoadFunctionMenus();
   CreateMenuBar();
   CTovIniRead read;
-  if (!core_->ReadIniFile(&read)) windows_[0]->Show();
+  if (!core_->ReadIniFile(&read)) {
+    windows_[0]->Show();
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow, true);
+  }
   if (read.size_valid) SetSize(read.width, read.height);
   LayoutFrame();
   const wxSize size = GetSize();
   const wxRect d = wxGetClientDisplayRect();
   Show();
   KeepPlacing(this, wxRect(d.x + (d.width - size.x) / 2, d.y + (d.height - size.y) / 2, size.x, size.y));
+  // A split area at the last exit is split again at its position.
+  if (read.split_valid && read.split > 10 && read.split < 1500) {
+    tool_bar_->splitPosition = read.split;
+    tool_bar_->PressTool(CTovToolBar::kSplit);
+  }
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -363,6 +326,13 @@ void CTovFrame::StartInteractive() {
   ApplyTextWindows(core_->ReadTextIni());
   SetStatusText("Ready", 0);
   if (core_->Prefs().ShowTips) ShowTip();
+}
+
+CTovTextChild* CTovFrame::OpenTextWindow(const std::string& file) {
+  auto* window = new CTovTextChild(this, "Text window", CTovTextChild::kPlain);
+  if (!file.empty()) window->LoadText(file);
+  if (run_mode.load() == 0) window->Show();
+  return window;
 }
 
 void CTovFrame::ShowTip() {
@@ -383,6 +353,7 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
     // A window shown at the last exit is shown again, where it was.
     windows_[i]->Show();
     KeepPlacing(windows_[i], wxRect(g.x, g.y, g.width, g.height));
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + i, true);
   }
 }
 
@@ -413,6 +384,7 @@ void CTovFrame::LayoutFrame() {
   int w = 0, h = 0;
   GetClientSize(&w, &h);
   if (icon_bar_) icon_bar_->SetSize(0, 0, w, CTovIconBar::kHeight);
+  if (area_) area_->SetSize(0, CTovIconBar::kHeight, w, std::max(h - CTovIconBar::kHeight, 0));
 }
 
 void CTovFrame::OnSize(wxSizeEvent& event) {
@@ -423,6 +395,7 @@ void CTovFrame::OnSize(wxSizeEvent& event) {
 void CTovFrame::OnTimer(wxTimerEvent&) {
   PlaceWindows();
   core_->PollOnce(0);
+  CTovEditText::UpdateAllPositions();
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
     // The quit came over the port: a refusal goes to the Error window.
@@ -437,6 +410,11 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   timer_.Stop();
+  // Every child window goes now, without questions it would veto with.
+  CTovChild::SetApplicationClosing(true);
+  for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows()))
+    if (child->GetParent() == this && child != windows_[0] && child != windows_[1] && child != windows_[2])
+      child->Destroy();
   for (CTovTextChild*& w : windows_) {
     if (w) w->Destroy();
     w = nullptr;
@@ -505,6 +483,7 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kShowReport: {
       CTovTextChild* w = windows_[event.GetId() - kShowError];
       w->Show(!w->IsShown());
+      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + (event.GetId() - kShowError), w->IsShown());
       break;
     }
     default:
