@@ -14,7 +14,7 @@ namespace {
 
 // Round-trip error allowed per unit of signal scale, times the wavelet's
 // rounding gain per octave (1 for orthogonal wavelets).
-constexpr double kRoundTripTolerance = 1e-5;
+constexpr double kRoundTripTolerance = 2e-6;
 
 struct Verdict {
   uint64_t serial;
@@ -30,13 +30,18 @@ std::vector<Verdict>& Verdicts() {
   return v;
 }
 
-// Max |idwt(dwt(t)) - t| of a pseudo-random test signal t in [-1, 1].
+// Max |idwt(dwt(t)) - t| / max |t| of a test signal t: pseudo-random
+// values on a rising line, since measured data seldom end at 0 and a treatment
+// that extends the edges by zeros amplifies rounding most where they do not.
 double RoundTripError(long n, short levels) {
   std::vector<float> t(static_cast<size_t>(n));
   uint32_t state = 12345;
-  for (float& v : t) {
+  double scale = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
     state = state * 1664525u + 1013904223u;
-    v = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    t[i] = static_cast<float>(0.5 * noise + static_cast<double>(i) / static_cast<double>(n));
+    scale = std::max(scale, std::fabs(static_cast<double>(t[i])));
   }
   std::vector<float> c = t;
   dwt(c.data(), static_cast<uint32_t>(n), levels);
@@ -46,7 +51,7 @@ double RoundTripError(long n, short levels) {
     const double d = std::fabs(static_cast<double>(c[i]) - t[i]);
     err = std::isfinite(d) ? std::max(err, d) : INFINITY;
   }
-  return err;
+  return err / scale;
 }
 
 double MeasuredError(const wavelet_record& w, short mode, long n, short levels) {

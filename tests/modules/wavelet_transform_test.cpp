@@ -70,12 +70,12 @@ TEST(WaveletTransforms, DecomposeThenReconstructGivesTheInputForEveryWaveletAndB
   EXPECT_LT(refused, 10);
 }
 
-// Daubechies 3 with mirror treatment inverts a few octaves exactly, but its
+// Daubechies 4 with mirror treatment inverts a few octaves exactly, but its
 // edge systems amplify the rounding of every finer octave: deep inverses are
 // refused with the deepest usable count, which then works.
 TEST(WaveletTransforms, AnInverseThatTheEdgeSystemsCannotDoIsRefusedWithTheUsableDepth) {
   RecordingBridge bridge;
-  ScopedWavelet w(0, 3, 0, kBoundaryMirror);
+  ScopedWavelet w(0, 4, 0, kBoundaryMirror);
   ASSERT_EQ(get_boundary_treatment(), kBoundaryMirror);
   const std::vector<float> x = TestWave(1024);
   auto input = MakeSignal({x});
@@ -88,7 +88,7 @@ TEST(WaveletTransforms, AnInverseThatTheEdgeSystemsCannotDoIsRefusedWithTheUsabl
     EXPECT_EQ(r.module->GetOutputCount(), 0);
   }
   const std::string text = bridge.texts(MessageKind::Error).back();
-  EXPECT_NE(text.find("The mirror boundary treatment of Daubechies 3 does not invert over 7 octaves"), std::string::npos)
+  EXPECT_NE(text.find("The mirror boundary treatment of Daubechies 4 does not invert over 7 octaves"), std::string::npos)
       << text;
   const size_t at = text.find("Use at most ");
   ASSERT_NE(at, std::string::npos) << text;
