@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/frame_dialogs.h"
 
 class CTovFrame;
 
@@ -61,6 +62,7 @@ class CTovGuiCore : public CTovAppCore {
   void RefreshIconBar() override;
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
+  int32_t AskWavFormat(double frequency, int32_t nearest, const std::string& title) override;
 
   // The macro manager's questions.
   bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -93,6 +95,7 @@ class CTovFrame : public wxFrame {
     kSaveSignal = 104,
     kLoadMacros = 115,
     kStartMacro = 133,
+    kPreferences = 128,
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
@@ -128,7 +131,11 @@ class CTovFrame : public wxFrame {
   // then remembers the chosen file's directory; false on Cancel.
   bool AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path);
 
+  // Options > Preferences: the "Configuration" dialog; OK stores and applies.
+  void EditPreferences();
+
   std::unique_ptr<CTovGuiCore> core_;
+  std::unique_ptr<CTovFrameDialogs> dialogs_;
   CTovIconBar* icon_bar_ = nullptr;
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
