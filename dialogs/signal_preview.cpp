@@ -9,6 +9,10 @@
 #include "draw/signal_draw_1d.h"
 #include "signal/listed_signal.h"
 
+namespace {
+constexpr int kRightMargin = 14;
+}  // namespace
+
 wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, double xFrom, double xTo) {
   wxImage image(width, height);
   image.Clear(255);
@@ -31,7 +35,8 @@ wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, do
     }
     style.CalcWorld(0);
     CTovAxisDraw1D axis;
-    axis.SetAxisRect(CTovRect{0, 0, static_cast<double>(width), static_cast<double>(height)});
+    // Room on the right for the half of the last x label that lies beyond the plot.
+    axis.SetAxisRect(CTovRect{0, 0, static_cast<double>(width - kRightMargin), static_cast<double>(height)});
     axis.CalcLayout(idc.dc(), style);
     style.CalcScale();
     axis.Draw(idc.dc(), style);
