@@ -29,6 +29,7 @@ constexpr int kColourChannel = 6169, kColourPlot = 6170, kColourAxis = 6172;
 constexpr int kWidthChannel = 6177, kWidthPlot = 6178, kWidthAxis = 6198;
 constexpr int kChannelStyles = 9, kPlotStyles = 4;
 constexpr int kSampleW = 24, kSampleH = 18;
+constexpr int kMinWidth = 680;
 constexpr size_t kMaxNameLength = 254;  // the longest line the configuration reader keeps
 
 wxArrayString items(std::initializer_list<const char*> texts) {
@@ -140,7 +141,9 @@ CTovConfigDialog::CTovConfigDialog(wxWindow* parent, CTovSettings& settings)
   top->Add(tabs_, 1, wxEXPAND | wxALL, 5);
   top->Add(ok_cancel_row(this, "Ok"), 0, wxEXPAND | wxALL, 5);
   SetSizerAndFit(top);
-  SetSize(wxSize(std::max(GetSize().x, 420), std::max(GetSize().y, 485)));
+  // Wide enough for all eight tabs in one row (the toolkit's notebook has no
+  // rows of tabs), at least 420 x 485.
+  SetSize(wxSize(std::max(GetSize().x, kMinWidth), std::max(GetSize().y, 485)));
 
   bind_ok_cancel(this);
   Bind(wxEVT_BUTTON, &CTovConfigDialog::OnOk, this, kDialogOk);
@@ -180,6 +183,8 @@ CTovConfigDialog::ValueBar CTovConfigDialog::MakeBar(wxWindow* page, wxSizer* si
     b.sample = new wxStaticBitmap(page, wxID_ANY, wxBitmap(kSampleW, kSampleH), wxDefaultPosition,
                                   wxSize(kSampleW, kSampleH), 0, wxString(barName) + "Sample");
     row->Add(b.sample, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+  } else {
+    row->AddSpacer(kSampleW + 8);  // bars with and without a sample line up
   }
   sizer->Add(row, 0, wxEXPAND | wxALL, 4);
   ShowBar(b);
@@ -199,15 +204,14 @@ wxWindow* CTovConfigDialog::GeneralPage() {
                      items({"Always", "Only if number of inputs incorrect", "If number of required inputs > 1"}),
                      "inpSignal", work_.InputDialogMode);
   s->Add(inpSignal_, 0, wxEXPAND | wxALL, 5);
-  auto* printBox = box(page, "Print :");
+  // The print font belongs to the "Print :" choice: its button stands beside it.
   auto* printRow = new wxBoxSizer(wxHORIZONTAL);
-  print_ = radio(page, "", items({"No fit", "Fit to page"}), "print", work_.PrintFit);
+  print_ = radio(page, "Print :", items({"No fit", "Fit to page"}), "print", work_.PrintFit);
   printRow->Add(print_, 1, wxEXPAND | wxRIGHT, 10);
   printRow->Add(new wxButton(page, kFontGeneral, "Font", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "buttondr1"),
-                0, wxALIGN_CENTER_VERTICAL);
-  printBox->Add(printRow, 0, wxEXPAND | wxALL, 4);
-  s->Add(printBox, 0, wxEXPAND | wxALL, 5);
+                0, wxALIGN_BOTTOM | wxBOTTOM, 4);
+  s->Add(printRow, 0, wxEXPAND | wxALL, 5);
   delSignal_ = Check(page, s, "Show dialog before deletion of selected signals", "delSignal", work_.ConfirmDelete);
   cherrdia_ = Check(page, s, "Show error messages in a dialog", "cherrdia", work_.ErrorDialog);
   chresultw_ = Check(page, s, "Open result window after function call", "chresultw", work_.OpenResultWindow);
@@ -359,15 +363,13 @@ void CTovConfigDialog::RedrawSamples() {
     const CTovRgbBytes& e = colourMap_->Entries()[static_cast<size_t>(std::clamp(b->bar->GetThumbPosition(), 0, 127))];
     wxBitmap bitmap(kSampleW, kSampleH);
     {
+      // The colour inside a black border two pixels wide (filled areas: exact pixels).
       wxMemoryDC dc(bitmap);
-      dc.SetBackground(wxBrush(wxColour(e[0], e[1], e[2])));
+      dc.SetBackground(*wxBLACK_BRUSH);
       dc.Clear();
-      // A black border two pixels wide.
-      dc.SetPen(wxPen(*wxBLACK, 1));
-      for (int k = 0; k < 2; ++k) {
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(k, k, kSampleW - 2 * k, kSampleH - 2 * k);
-      }
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(wxColour(e[0], e[1], e[2])));
+      dc.DrawRectangle(2, 2, kSampleW - 4, kSampleH - 4);
     }
     b->sample->SetBitmap(bitmap);
     b->sample->Refresh();
