@@ -32,12 +32,6 @@ constexpr int kSampleW = 24, kSampleH = 18;
 constexpr int kMinWidth = 680;
 constexpr size_t kMaxNameLength = 254;  // the longest line the configuration reader keeps
 
-wxArrayString items(std::initializer_list<const char*> texts) {
-  wxArrayString a;
-  for (const char* t : texts) a.Add(t);
-  return a;
-}
-
 wxArrayString style_items(int count) {
   wxArrayString a;
   for (int i = 0; i < count; ++i) a.Add(line_type_name(i));
@@ -148,9 +142,7 @@ CTovConfigDialog::CTovConfigDialog(wxWindow* parent, CTovSettings& settings)
   bind_ok_cancel(this);
   Bind(wxEVT_BUTTON, &CTovConfigDialog::OnOk, this, kDialogOk);
   for (int id : {kFontGeneral, kFontDraw, kFontAxis}) Bind(wxEVT_BUTTON, &CTovConfigDialog::OnFont, this, id);
-  for (const wxEventTypeTag<wxScrollEvent>& t :
-       {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
-        wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+  for (const auto& t : scroll_event_kinds())
     for (int id : {kColourChannel, kColourPlot, kColourAxis, kWidthChannel, kWidthPlot, kWidthAxis})
       Bind(t, &CTovConfigDialog::OnBarScroll, this, id);
   Centre(wxBOTH);
@@ -201,12 +193,12 @@ wxWindow* CTovConfigDialog::GeneralPage() {
   auto* page = new wxPanel(tabs_, kTabGeneral);
   auto* s = new wxBoxSizer(wxVERTICAL);
   inpSignal_ = radio(page, "Show signal input dialog :",
-                     items({"Always", "Only if number of inputs incorrect", "If number of required inputs > 1"}),
+                     choice_items({"Always", "Only if number of inputs incorrect", "If number of required inputs > 1"}),
                      "inpSignal", work_.InputDialogMode);
   s->Add(inpSignal_, 0, wxEXPAND | wxALL, 5);
   // The print font belongs to the "Print :" choice: its button stands beside it.
   auto* printRow = new wxBoxSizer(wxHORIZONTAL);
-  print_ = radio(page, "Print :", items({"No fit", "Fit to page"}), "print", work_.PrintFit);
+  print_ = radio(page, "Print :", choice_items({"No fit", "Fit to page"}), "print", work_.PrintFit);
   printRow->Add(print_, 1, wxEXPAND | wxRIGHT, 10);
   printRow->Add(new wxButton(page, kFontGeneral, "Font", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "buttondr1"),
@@ -310,7 +302,7 @@ wxWindow* CTovConfigDialog::MacroPage() {
   mshowfunc_ = Check(page, config, "Show function calls in the message window", "mshowfunc", work_.MacroShowCalls);
   mchwarn_ = Check(page, config, "Macro compilation warnings on", "mchwarn", work_.MacroWarnings);
   auto* grid = new wxFlexGridSizer(2, 4, 8);
-  mdebug_ = choice(page, grid, "Debug :", items({"No", "Level 1", "Level 2", "Level 3"}), "mdebug",
+  mdebug_ = choice(page, grid, "Debug :", choice_items({"No", "Level 1", "Level 2", "Level 3"}), "mdebug",
                    work_.MacroDebugLevel);
   config->Add(grid, 0, wxALL, 4);
   s->Add(config, 0, wxEXPAND | wxALL, 5);
@@ -324,8 +316,8 @@ wxWindow* CTovConfigDialog::ExportPage() {
   auto* saving = box(page, "Property for saving and clipboard");
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
-  chDecip_ = choice(page, grid, "Decimal character", items({"Comma", "Point"}), "chDecip", work_.DecimalPoint ? 1 : 0);
-  chSepip_ = choice(page, grid, "Separation character ", items({"Tab", "Space", "Semicolon", "Comma ", "Other "}),
+  chDecip_ = choice(page, grid, "Decimal character", choice_items({"Comma", "Point"}), "chDecip", work_.DecimalPoint ? 1 : 0);
+  chSepip_ = choice(page, grid, "Separation character ", choice_items({"Tab", "Space", "Semicolon", "Comma ", "Other "}),
                     "chSepip", work_.SeparatorIndex);
   saving->Add(grid, 0, wxEXPAND | wxALL, 4);
   s->Add(saving, 0, wxEXPAND | wxALL, 5);
@@ -333,7 +325,7 @@ wxWindow* CTovConfigDialog::ExportPage() {
   auto* clipGrid = new wxFlexGridSizer(2, 6, 8);
   clipGrid->AddGrowableCol(1);
   chClipaus_ = choice(page, clipGrid, "By use Clipboard : ",
-                      items({"Show Dialog", "Default is text", "Default is bitmap", "Default is metafile"}),
+                      choice_items({"Show Dialog", "Default is text", "Default is bitmap", "Default is metafile"}),
                       "chClipaus", work_.ClipboardDefault);
   clip->Add(clipGrid, 0, wxEXPAND | wxALL, 4);
   s->Add(clip, 0, wxEXPAND | wxALL, 5);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_common.h"
+
 namespace {
 
 constexpr int kSampleSize = 50;
@@ -103,9 +105,7 @@ CTovColourEditor::CTovColourEditor(wxWindow* parent, wxWindowID id, const wxStri
   stripView_ = new CTovBitmapView(this, strip_, stripName, [this](int x, int y) { ClickAt(x, y); });
   top->Add(stripView_, 0, wxALL, 10);
   SetSizer(top);
-  for (const wxEventTypeTag<wxScrollEvent>& t : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
-                        wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
-                        wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+  for (const auto& t : scroll_event_kinds())
     Bind(t, &CTovColourEditor::OnScroll, this, firstId, firstId + 2);
 }
 

@@ -31,6 +31,20 @@ void bind_ok_cancel(wxDialog* dialog) {
   dialog->SetAffirmativeId(kDialogOk);
 }
 
+wxArrayString choice_items(std::initializer_list<const char*> texts) {
+  wxArrayString a;
+  for (const char* t : texts) a.Add(t);
+  return a;
+}
+
+const std::array<wxEventTypeTag<wxScrollEvent>, 9>& scroll_event_kinds() {
+  static const std::array<wxEventTypeTag<wxScrollEvent>, 9> kinds = {
+      wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
+      wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
+      wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
+  return kinds;
+}
+
 std::string to_bytes(const wxString& text) { return text.utf8_string(); }
 
 wxString from_bytes(const std::string& text) {

@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
+#include <array>
+#include <initializer_list>
 #include <string>
 
 inline constexpr int kDialogOk = 5100;
@@ -23,6 +25,13 @@ wxSizer* ok_cancel_row(wxWindow* parent, const wxString& okLabel = "OK", bool wi
 // Routes the Cancel button and the close box of a dialog to end_dialog with
 // 5101 (Cancel); each dialog binds its OK button itself.
 void bind_ok_cancel(wxDialog* dialog);
+
+// The entries of a choice or radio box.
+wxArrayString choice_items(std::initializer_list<const char*> texts);
+
+// Every kind of scroll event a scroll bar sends (ends, lines, pages, thumb
+// track and release, changed): handlers bind them all.
+const std::array<wxEventTypeTag<wxScrollEvent>, 9>& scroll_event_kinds();
 
 // Text of a wx string as UTF-8 bytes, and back.
 std::string to_bytes(const wxString& text);

@@ -23,12 +23,6 @@ wxChoice* labelled_choice(wxWindow* page, wxSizer* sizer, const char* label, int
   return c;
 }
 
-wxArrayString items(std::initializer_list<const char*> texts) {
-  wxArrayString a;
-  for (const char* t : texts) a.Add(t);
-  return a;
-}
-
 // A stored index shown in a choice; one outside the list selects nothing.
 void show_index(wxChoice* c, int index) {
   c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
@@ -50,7 +44,7 @@ CTovOptDialog::CTovOptDialog(wxWindow* parent, CTovFuncStore& store)
   auto* interpolation = new wxPanel(tabs_, kTabInterpolation);
   auto* is = new wxBoxSizer(wxVERTICAL);
   interpolType_ = labelled_choice(interpolation, is, "Interpolation type", kInterpolType,
-                                  items({"Linear", "Lagrange", "Resample", "Spline"}), "interpolType");
+                                  choice_items({"Linear", "Lagrange", "Resample", "Spline"}), "interpolType");
   is->Add(new wxStaticText(interpolation, wxID_ANY, "Interpolation order"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   interpolOrder_ = new wxTextCtrl(interpolation, kInterpolOrder, wxString::Format("%d", o.InterpolationOrder),
@@ -69,10 +63,10 @@ CTovOptDialog::CTovOptDialog(wxWindow* parent, CTovFuncStore& store)
   auto* fourier = new wxPanel(tabs_, kTabFourier);
   auto* fs = new wxBoxSizer(wxVERTICAL);
   fourType_ = labelled_choice(fourier, fs, "Type of Fast Fourier Transform", kFourType,
-                              items({"Mixed Radix", "Cooley-Tukey", "Radix 2"}), "fourType");
+                              choice_items({"Mixed Radix", "Cooley-Tukey", "Radix 2"}), "fourType");
   fourWin_ = labelled_choice(
       fourier, fs, "Window type", kFourWin,
-      items({"Barlett", "Blackman", "Boxcar", "Hamming", "Hanning", "Kaiser", "Parzen", "Potter", "Welch"}),
+      choice_items({"Barlett", "Blackman", "Boxcar", "Hamming", "Hanning", "Kaiser", "Parzen", "Potter", "Welch"}),
       "fourWin");
   fourier->SetSizer(fs);
   show_index(fourType_, o.FftType);

@@ -15,30 +15,17 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "app/config_dialog.h"
 #include "app/main_frame.h"
 #include "dialogs/colour_editor.h"
-#include "gui_test_env.h"
+#include "modules/generic_dialogs.h"
+#include "dialogs/dialog_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void press(wxWindow* dialog, int id) {
-  wxWindow* button = dialog->FindWindow(id);
-  ASSERT_NE(button, nullptr);
-  wxCommandEvent e(wxEVT_BUTTON, id);
-  e.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(e);
-}
-
-template <class T>
-T* control(wxWindow* dialog, const char* name) {
-  T* w = dynamic_cast<T*>(wxWindow::FindWindowByName(name, dialog));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
 
 void scroll(wxScrollBar* bar, int position) {
   bar->SetThumbPosition(position);
@@ -268,6 +255,22 @@ TEST(IncludePaths, LinesBecomeEntries) {
                {"", {}},
                {"\n", {""}}};
   for (const auto& c : cases) EXPECT_EQ(include_paths_of(c.text), c.paths) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigDialogTest, TheInteractiveFrameShowsTheGenericFunctionsDialogsWhileItLives) {
+  EXPECT_NE(GenericDialogs(), nullptr);
+  // Off the main thread no dialog is offered.
+  CTovGenericDialogs* offMain = reinterpret_cast<CTovGenericDialogs*>(1);
+  std::thread([&] { offMain = GenericDialogs(); }).join();
+  EXPECT_EQ(offMain, nullptr);
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  frame = nullptr;
+  EXPECT_EQ(GenericDialogs(), nullptr);
 }
 
 }  // namespace
