@@ -13,12 +13,12 @@ namespace {
 constexpr int kRightMargin = 14;
 }  // namespace
 
-wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, double xFrom, double xTo) {
+wxImage draw_signal_image(const CTovSignal& signal, int width, int height, double xFrom, double xTo) {
   wxImage image(width, height);
   image.Clear(255);
   {
     CTovImageDC idc(image);
-    if (!idc.IsOk()) return wxBitmap(image);
+    if (!idc.IsOk()) return image;
     CTovCanvStyle style;
     style.signalCount = 1;
     CTovSigBlock& b = style.blocks[0];
@@ -43,7 +43,11 @@ wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, do
     CTovSignalDraw1D draw;
     draw.DrawClipped(idc.dc(), style, 0);
   }
-  return wxBitmap(image);
+  return image;
+}
+
+wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, double xFrom, double xTo) {
+  return wxBitmap(draw_signal_image(signal, width, height, xFrom, xTo));
 }
 
 CTovSignalPreview::CTovSignalPreview(wxWindow* parent, const CTovSignal& signal, const wxSize& size,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 class CTovSignal;
 
 // The signal drawn into a width x height picture, x window from xFrom to xTo
-// counted from the signal's x origin (not a number: the whole signal).
+// counted from the signal's x origin (not a number: the whole signal). The
+// image needs no display; the bitmap is made from it for the screen.
+wxImage draw_signal_image(const CTovSignal& signal, int width, int height, double xFrom = NAN, double xTo = NAN);
 wxBitmap draw_signal_preview(const CTovSignal& signal, int width, int height, double xFrom = NAN,
                              double xTo = NAN);
 
