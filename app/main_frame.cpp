@@ -18,6 +18,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/config_dialog.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
 #include "app/icon_bar.h"
@@ -25,6 +26,9 @@
 #include "app/split_area.h"
 #include "app/tool_bar.h"
 #include "catalog/func_catalog.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/multiple_dialog.h"
+#include "dialogs/wav_format_dialog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
@@ -58,11 +62,6 @@ wxIcon frame_icon() {
   wxIcon icon;
   icon.CopyFromBitmap(wxBitmap(image));
   return icon;
-}
-
-wxString from_bytes(const std::string& s) {
-  wxString w = wxString::FromUTF8(s);
-  return w.empty() && !s.empty() ? wxString::From8BitData(s.data(), s.size()) : w;
 }
 
 }  // namespace
@@ -123,20 +122,17 @@ int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int 
   return chooser.ShowModal();
 }
 
+int32_t CTovGuiCore::AskWavFormat(double frequency, int32_t nearest, const std::string& title) {
+  if (!can_ask_user()) return -1;
+  return ask_wav_format(frame_, frequency, nearest, title);
+}
+
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
                                  std::vector<int>* selected) {
   if (!can_ask_user()) return false;
-  wxArrayString choices;
-  for (const std::string& t : texts) choices.Add(from_bytes(t));
-  wxMultiChoiceDialog d(frame_, from_bytes(title), from_bytes(title), choices);
-  if (preselect) {
-    wxArrayInt all;
-    for (size_t i = 0; i < texts.size(); ++i) all.Add(static_cast<int>(i));
-    d.SetSelections(all);
-  }
-  if (d.ShowModal() != wxID_OK) return false;
-  selected->clear();
-  for (int i : d.GetSelections()) selected->push_back(i);
+  CTovMultipleDialog d(frame_, from_bytes(title), texts, preselect);
+  if (d.ShowModal() != kDialogOk) return false;
+  *selected = d.Selections();
   return true;
 }
 
@@ -240,6 +236,11 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], static_cast<int16_t>(i + 1));
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
+  // Cut out, Edit comment and Option show their dialogs in the interactive mode only.
+  if (run_mode.load() == 0) {
+    dialogs_ = std::make_unique<CTovFrameDialogs>(this, *core_->Catalog());
+    SetGenericDialogs(dialogs_.get());
+  }
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
@@ -255,6 +256,7 @@ wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
 
 CTovFrame::~CTovFrame() {
   timer_.Stop();
+  if (dialogs_) SetGenericDialogs(nullptr);
   core_.reset();
 }
 
@@ -281,6 +283,7 @@ void CTovFrame::CreateMenuBar() {
   macro->AppendSeparator();
   macro->Append(kDeleteMacros, "&Delete");
   auto* options = new wxMenu;
+  options->Append(kPreferences, "&Preferences...");
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
   auto* help_macro = new wxMenu;
@@ -424,6 +427,11 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
   Destroy();
 }
 
+void CTovFrame::EditPreferences() {
+  CTovConfigDialog d(this, core_->Prefs());
+  if (d.ShowModal() == kDialogOk) core_->SettingsChanged();
+}
+
 bool CTovFrame::AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path) {
   wxFileDialog d(this, title, wxString::FromUTF8(core_->GetLastDir(dir_kind)), "", pattern, style);
   if (d.ShowModal() != wxID_OK) return false;
@@ -459,6 +467,9 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       if (AskPath("Load macros", 3, "*.hvm", wxFD_OPEN, &path)) core_->LoadMacroFile(path);
       break;
     }
+    case kPreferences:
+      EditPreferences();
+      break;
     case kSaveConfiguration:
       core_->SaveAll(true);
       break;

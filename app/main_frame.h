@@ -21,6 +21,7 @@
 class CTovIconBar;
 class CTovSplittWin;
 class CTovToolBar;
+#include "app/frame_dialogs.h"
 
 class CTovFrame;
 
@@ -38,6 +39,7 @@ class CTovGuiCore : public CTovAppCore {
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
   // The signal chooser; at (0, 0) it is centred on the frame.
   int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) override;
+  int32_t AskWavFormat(double frequency, int32_t nearest, const std::string& title) override;
 
   // The macro manager's questions.
   bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -70,6 +72,7 @@ class CTovFrame : public wxFrame {
     kSaveSignal = 104,
     kLoadMacros = 115,
     kStartMacro = 133,
+    kPreferences = 128,
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
@@ -117,7 +120,11 @@ class CTovFrame : public wxFrame {
   // then remembers the chosen file's directory; false on Cancel.
   bool AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path);
 
+  // Options > Preferences: the "Configuration" dialog; OK stores and applies.
+  void EditPreferences();
+
   std::unique_ptr<CTovGuiCore> core_;
+  std::unique_ptr<CTovFrameDialogs> dialogs_;
   CTovIconBar* icon_bar_ = nullptr;
   CTovToolBar* tool_bar_ = nullptr;
   CTovSplittWin* area_ = nullptr;

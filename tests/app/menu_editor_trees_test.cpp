@@ -3,7 +3,6 @@
 // separators and submenus, and Install.
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -114,13 +113,15 @@ TEST_F(MenuEditorTreesTest, CopyPasteDeleteSeparatorSubmenuAndInstall) {
   EXPECT_EQ(Texts(Menu(), mine), "L1000|&Wavelet|L1001|&New|------------------------");
   EXPECT_EQ(Texts(Menu(), Child(Menu(), mine, 3)), "------------------------");
 
-  // The Delete key takes the selected item with its children.
+  // The Delete key takes the selected item with its children. The key event
+  // goes to the tree directly: through the X server it would depend on which
+  // window of a parallel test holds the keyboard focus.
   editor->MenuTree()->SelectId(wavelet);
-  editor->MenuTree()->SetFocus();
-  wxYield();
-  wxUIActionSimulator sim;
-  sim.Char(WXK_DELETE);
-  wxYield();
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_DELETE;
+  wxTreeEvent press(wxEVT_TREE_KEY_DOWN, editor->MenuTree());
+  press.SetKeyEvent(key);
+  editor->MenuTree()->GetEventHandler()->ProcessEvent(press);
   EXPECT_EQ(Texts(Menu(), mine), "L1000|L1001|&New|------------------------");
   // ...but never the root.
   editor->MenuTree()->SelectId(Menu().Root);
