@@ -118,6 +118,9 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
   // Every parameter as the function takes it: as many signal files as the
   // signal parameter holds, a number where a number is asked for.
   bool leading = true;  // the leading signal parameters are loaded from files
+  // A catalogue function's parameter left empty takes the catalogue default.
+  const bool wrapper = Catalog() && function->Head.Name == shown + "1" &&
+                       Catalog()->FindByName(wxString::FromUTF8(shown)) != nullptr;
   for (size_t k = 0; k < given; ++k) {
     const CTovMacroVar& p = params[k];
     const std::vector<std::string>& texts = call.Arguments[k];
@@ -129,7 +132,7 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
                 (p.Dimension == 1 ? "" : "s") + " in parameter " + std::to_string(k + 1) + "; " +
                 std::to_string(texts.size()) + " given." +
                 (p.Dimension >= 2 ? " They are separated by ':' (" + SignalListExample(shown, p.Dimension) + ")." : "");
-    } else if ((p.Type == LY_INT || p.Type == LY_FLOAT) &&
+    } else if ((p.Type == LY_INT || p.Type == LY_FLOAT) && !(wrapper && (texts.empty() || texts[0].empty())) &&
                !IsNumberText(texts.empty() ? std::string() : texts[0], p.Type == LY_INT)) {
       fault = "The function (" + shown + "): parameter " + std::to_string(k + 1) + " (" +
               ParameterName(Catalog(), shown, *function, k) + ") must be " +
