@@ -10,7 +10,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
-#include <wx/textdlg.h>
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
@@ -21,6 +20,7 @@
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
 #include "catalog/func_catalog.h"
+#include "dialogs/param_input.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
@@ -208,14 +208,15 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
 }
 
 bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
-  const auto& params = function.Head.Params;
-  for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
-    if (texts->size() <= k) texts->resize(k + 1);
-    wxTextEntryDialog d(frame_, from_bytes(params[i].Name), from_bytes(function.Head.Name), from_bytes((*texts)[k]));
-    if (d.ShowModal() != wxID_OK) return false;
-    (*texts)[k] = d.GetValue().utf8_string();
-  }
-  return true;
+  if (!wxIsMainThread()) return false;
+  return ask_macro_parameters(frame_, function, first, texts);
+}
+
+int CTovGuiCore::EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) {
+  // The dialog remembers the confirmed texts in the catalogue's record.
+  CTovFuncRecord* record = Catalog() ? Catalog()->FindRecord(rec.Id) : nullptr;
+  if (!record || !wxIsMainThread()) return 5101;
+  return edit_function_parameters(frame_, record, Bar() ? Bar()->GetSelectedChain() : nullptr, texts);
 }
 
 void CTovGuiCore::EnableStopItem(bool enable) {

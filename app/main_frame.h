@@ -68,6 +68,8 @@ class CTovGuiCore : public CTovAppCore {
   bool AskLoadMacro(const std::string& name, const std::string& file) override;
   bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override;
   bool AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) override;
+  // The function runner's parameter input: the generated parameter dialog.
+  int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
 
  protected:
