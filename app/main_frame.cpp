@@ -20,9 +20,13 @@
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
 #include "catalog/func_catalog.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/ascii_import_dialog.h"
+#include "dialogs/modal_hooks.h"
 #include "dialogs/param_input.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
+#include "signal/file_handler.h"
 #include "signal/listed_signal.h"
 #include "signal/sig_icon.h"
 #include "signal/signal_bar.h"
@@ -32,6 +36,10 @@ namespace {
 constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
+const char* const kLoadSignalFilter =
+    "Halvarindfile (*.hva)|*.hva|Halvarind binary (*.hvb)|*.hvb|Halvarind signals (*.hvs)|*.hvs|"
+    "Halvarind old file format(*.tov)|*.tov|Halvarind old binary format (*.tbf)|*.tbf|MegaWave2 file (*.mw)|*.mw|"
+    "WAVE file(*.wav)|*.wav|Taff file (*.hdr)|*.hdr|Ascii file (*.*)|*.*|All files (*)|*";
 
 // The frame's icon: a sine on white in a dark frame, 32 x 32.
 wxIcon frame_icon() {
@@ -283,6 +291,9 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
+  CTovGuiCore* core = core_.get();
+  help_ = std::make_unique<CTovHelpController>(help_book_path(),
+                                               [core](const std::string& text) { core->WriteError(text, -1); });
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
@@ -323,8 +334,10 @@ void CTovFrame::CreateMenuBar() {
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
   auto* help_macro = new wxMenu;
+  help->Append(kHelpManual, "&Halvarind");
   help_macro->Append(kFunctionList, "&Function");
-  help->AppendSubMenu(help_macro, "&Macro");
+  help_macro->Append(kMacroDefinitions, "&Macro definitions");
+  help->Append(kHelpMacro, "&Macro", help_macro);
   help->Append(kAbout, "&About");
 
   auto* bar = new wxMenuBar;
@@ -366,6 +379,13 @@ void CTovFrame::ShowTip() {
       wxCreateFileTipProvider(wxString::FromUTF8(file), static_cast<size_t>(prefs.TipIndex < 0 ? 0 : prefs.TipIndex)));
   prefs.ShowTips = wxShowTip(this, tips.get(), true);
   prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
+}
+
+bool CTovFrame::ShowAsciiImportDialog(const std::string& file) {
+  CTovStoreSettings settings = core_->Settings();
+  if (!show_ascii_import_dialog(this, file, &settings.ascii_import)) return false;
+  core_->SetSettings(settings);
+  return true;
 }
 
 void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
@@ -428,7 +448,10 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     case kLoadSignal: {
       std::string path;
-      if (AskPath("Load signal", 1, "*.hva;*.hvb;*.hvs;*.tov", wxFD_OPEN, &path)) bar->LoadFile(path);
+      if (!AskPath("Load signal", 1, kLoadSignalFilter, wxFD_OPEN, &path)) break;
+      // Plain number columns are read as the import filter says.
+      if (FileTypeFromName(path) == kFileAscii && !ShowAsciiImportDialog(path)) break;
+      bar->LoadFile(path);
       break;
     }
     case kSaveSignal: {
@@ -463,8 +486,15 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       windows_[2]->Append(core_->FunctionListText());
       windows_[2]->Show();
       break;
-    case kAbout:
-      wxMessageBox(wxString::FromUTF8(version_line()), "About Halvarind", wxOK | wxCENTRE, this);
+    case kAbout: {
+      CTovAboutDialog about(this);
+      show_modal(about);
+      break;
+    }
+    case kHelpManual:
+    case kHelpMacro:
+    case kMacroDefinitions:
+      help_->ShowManual();
       break;
     case kShowError:
     case kShowMessage:

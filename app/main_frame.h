@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/help_controller.h"
 
 class CTovFrame;
 
@@ -98,7 +99,10 @@ class CTovFrame : public wxFrame {
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
+    kHelpManual = 136,
+    kHelpMacro = 137,
     kFunctionList = 138,
+    kMacroDefinitions = 139,
     kAbout = 141,
     // The message windows' items, outside the function menus' commands.
     kShowError = 160,
@@ -119,6 +123,10 @@ class CTovFrame : public wxFrame {
   void LayoutFrame();
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
+  // The "ASCII import filter" over the file's first lines: true on OK, with
+  // the frame's import settings changed.
+  bool ShowAsciiImportDialog(const std::string& file);
+  CTovHelpController* Help() const { return help_.get(); }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -131,6 +139,7 @@ class CTovFrame : public wxFrame {
   bool AskPath(const char* title, int dir_kind, const char* pattern, long style, std::string* path);
 
   std::unique_ptr<CTovGuiCore> core_;
+  std::unique_ptr<CTovHelpController> help_;
   CTovIconBar* icon_bar_ = nullptr;
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
