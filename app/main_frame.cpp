@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/tree_child.h"
 #include "catalog/func_catalog.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/ascii_import_dialog.h"
@@ -177,12 +178,12 @@ void CTovGuiCore::RefreshIconBar() {
 
 int CTovGuiCore::AskOkCancel(const std::string& caption, const std::string& text) {
   if (!wxIsMainThread()) return -1;
-  return wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCANCEL | wxCENTRE, frame_) == wxOK ? 1 : 0;
+  return ask_ok_cancel(frame_, from_bytes(text), from_bytes(caption)) ? 1 : 0;
 }
 
 bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& text) {
   if (!wxIsMainThread()) return false;
-  wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
+  show_message(frame_, from_bytes(text), from_bytes(caption));
   return true;
 }
 
@@ -331,6 +332,8 @@ void CTovFrame::CreateMenuBar() {
   macro->AppendSeparator();
   macro->Append(kDeleteMacros, "&Delete");
   auto* options = new wxMenu;
+  options->Append(kEditMenu, "&Edit menu...");
+  options->AppendSeparator();
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
   auto* help_macro = new wxMenu;
@@ -472,6 +475,10 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     }
     case kSaveConfiguration:
       core_->SaveAll(true);
+      break;
+    case kEditMenu:
+      // Every use opens one more editor.
+      (new CTovTreeChild(this, "Edit Menu"))->Show();
       break;
     case kStartMacro:
       core_->Macros()->StartDialog();

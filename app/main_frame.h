@@ -95,6 +95,8 @@ class CTovFrame : public wxFrame {
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
+    kEditSignal = 126,
+    kEditMenu = 130,
     kStartMacro = 133,
     kSaveConfiguration = 131,
     kStopMacro = 134,
