@@ -19,6 +19,8 @@
 #include "app/command_line.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/grid_child.h"
+#include "app/signal_table.h"
 #include "app/tree_child.h"
 #include "catalog/func_catalog.h"
 #include "dialogs/about_dialog.h"
@@ -325,6 +327,8 @@ void CTovFrame::CreateMenuBar() {
   view->Append(kShowError, "&Error window");
   view->Append(kShowMessage, "&Message window");
   view->Append(kShowReport, "&Report window");
+  view->AppendSeparator();
+  view->Append(kEditSignal, "&Edit signal");
   auto* macro = new wxMenu;
   macro->Append(kStartMacro, "&Start");
   macro->Append(kStopMacro, "&Stop running macro");
@@ -384,6 +388,29 @@ void CTovFrame::ShowTip() {
   prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
 }
 
+CTovGridChild* CTovFrame::OpenGridWindow(const CTovSignal* signal, int32_t kind) {
+  if (signal && !table_shows_kind(signal->Type)) return nullptr;
+  auto* window = new CTovGridChild(this, "Edit signal window :");
+  if (signal) {
+    window->FillFromSignals(signal, 1);
+    window->SetTitle(from_bytes(signal->GetFileName() + " , T: " + signal->GetTitle(30)));
+  } else {
+    window->FillFromSignals(nullptr, kind);
+  }
+  window->Show();
+  return window;
+}
+
+void CTovFrame::CloseEditSignalWindows() {
+  std::vector<CTovGridChild*> open;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* grid = dynamic_cast<CTovGridChild*>(w); grid && !grid->IsBeingDeleted()) open.push_back(grid);
+  for (CTovGridChild* grid : open) {
+    grid->AskCreateSignal();
+    grid->Destroy();
+  }
+}
+
 bool CTovFrame::ShowAsciiImportDialog(const std::string& file) {
   CTovStoreSettings settings = core_->Settings();
   if (!show_ascii_import_dialog(this, file, &settings.ascii_import)) return false;
@@ -421,6 +448,8 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
 }
 
 void CTovFrame::OnClose(wxCloseEvent& event) {
+  // Signals made from edit-signal windows join the session before it is saved.
+  if (core_->CanClose()) CloseEditSignalWindows();
   if (!core_->RequestClose()) {
     if (event.CanVeto()) event.Veto();
     return;
@@ -475,6 +504,11 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     }
     case kSaveConfiguration:
       core_->SaveAll(true);
+      break;
+    case kEditSignal:
+      // The first selected signal, else the current one.
+      if (CTovSignal* sig = bar->GetSelectedChain() ? bar->GetSelectedChain() : bar->GetCurrentSignal())
+        OpenGridWindow(sig, 1);
       break;
     case kEditMenu:
       // Every use opens one more editor.

@@ -21,6 +21,7 @@
 #include "app/help_controller.h"
 
 class CTovFrame;
+class CTovGridChild;
 
 // A message window: a frame of its own holding one read-only text control;
 // closing it only hides it (the frame destroys it at exit).
@@ -129,6 +130,12 @@ class CTovFrame : public wxFrame {
   // the frame's import settings changed.
   bool ShowAsciiImportDialog(const std::string& file);
   CTovHelpController* Help() const { return help_.get(); }
+  // The edit-signal window over a signal (kind 1 table), or a new table of
+  // the kind without one; nothing for a signal the table cannot show.
+  CTovGridChild* OpenGridWindow(const CTovSignal* signal, int32_t kind);
+  // Asks every open edit-signal window's question and closes it (at exit,
+  // before the session is saved).
+  void CloseEditSignalWindows();
 
  private:
   void OnClose(wxCloseEvent& event);
