@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/choicdlg.h>
-#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -13,6 +12,7 @@
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -20,7 +20,11 @@
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
 #include "app/grid_child.h"
+#include "app/icon_bar.h"
+#include "app/signal_chooser.h"
 #include "app/signal_table.h"
+#include "app/split_area.h"
+#include "app/tool_bar.h"
 #include "app/tree_child.h"
 #include "catalog/func_catalog.h"
 #include "dialogs/about_dialog.h"
@@ -31,12 +35,10 @@
 #include "macro/program_records.h"
 #include "signal/file_handler.h"
 #include "signal/listed_signal.h"
-#include "signal/sig_icon.h"
 #include "signal/signal_bar.h"
 
 namespace {
 
-constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
 const char* const kLoadSignalFilter =
@@ -95,51 +97,6 @@ void CTovTextChild::OnClose(wxCloseEvent& event) {
   Destroy();
 }
 
-// ------------------------------------------------------------ icon bar
-
-CTovIconBar::CTovIconBar(CTovFrame* frame, wxWindowID id)
-    : wxPanel(frame, id, wxPoint(0, 32), wxSize(500, kHeight)), frame_(frame) {
-  Bind(wxEVT_PAINT, &CTovIconBar::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &CTovIconBar::OnLeftDown, this);
-}
-
-void CTovIconBar::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  for (const CTovIconSlot& slot : bar->IconLayout()) {
-    if (!slot.icon) continue;
-    const int n = CTovSigIcon::kSize;
-    wxImage image(n, n);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        uint32_t p = slot.icon->At(x, y);
-        if (slot.selected) p = ~p & 0xFFFFFF;
-        image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-      }
-    dc.DrawBitmap(wxBitmap(image), slot.x, slot.y);
-    dc.SetPen(slot.selected ? *wxBLACK_PEN : *wxWHITE_PEN);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(slot.x - 1, slot.y - 1, n + 2, n + 2);
-    if (slot.marked) {
-      dc.SetPen(*wxRED_PEN);
-      dc.DrawLine(slot.x, slot.y - 3, slot.x + n, slot.y - 3);
-    }
-  }
-}
-
-void CTovIconBar::OnLeftDown(wxMouseEvent& event) {
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  int16_t position = bar->HitTest(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
-  if (position < 0) return;
-  bar->ToggleCurrent();
-  std::string info;
-  bar->GetInfoText(info, position);
-  frame_->SetStatusText(from_bytes(info), 0);
-  Refresh();
-}
-
 // ------------------------------------------------------------ core hooks
 
 CTovGuiCore::CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches)
@@ -187,6 +144,13 @@ bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& 
   if (!wxIsMainThread()) return false;
   show_message(frame_, from_bytes(text), from_bytes(caption));
   return true;
+}
+
+int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int width, int height) {
+  if (!wxIsMainThread() || !Bar()) return -1;
+  const wxPoint pos = x == 0 && y == 0 ? wxDefaultPosition : wxPoint(x, y);
+  CTovSigDialog chooser(frame_, Bar(), CTovSigDialog::kId, from_bytes(title), pos, wxSize(width, height));
+  return chooser.ShowModal();
 }
 
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -266,6 +230,8 @@ void CTovGuiCore::WakeUpMainThread() { wxWakeUpIdle(); }
 CTovFrameGeometry CTovGuiCore::CurrentGeometry() const {
   CTovFrameGeometry g;
   frame_->GetSize(&g.width, &g.height);
+  CTovSplittWin* area = frame_->DrawingArea();
+  g.split = area && area->IsSplit() ? area->GetSashPosition() : 0;
   return g;
 }
 
@@ -285,7 +251,14 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
-  icon_bar_ = new CTovIconBar(this, kIconBarId);
+  CreateToolBar();
+  tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
+  icon_bar_ = new CTovIconBar(this, CTovIconBar::kId);
+  area_ = new CTovSplittWin(this, CTovSplittWin::kId);
+  tool_bar_->SetArea(area_);
+  // Files from the desktop load wherever they are dropped on the frame.
+  area_->FirstPane()->SetDropTarget(new DnDIconBarFile(this));
+  area_->SecondPane()->SetDropTarget(new DnDIconBarFile(this));
   CreateStatusBar(2);
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
@@ -304,6 +277,10 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   Bind(wxEVT_SIZE, &CTovFrame::OnSize, this);
   Bind(wxEVT_TIMER, &CTovFrame::OnTimer, this);
   timer_.Start(kPollMilliseconds);
+}
+
+wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
+  return new CTovToolBar(this, CTovToolBar::kId, wxPoint(0, 0), wxSize(500, 32));
 }
 
 CTovFrame::~CTovFrame() {
@@ -368,6 +345,11 @@ void CTovFrame::StartInteractive() {
   Centre(wxBOTH);
   LayoutFrame();
   Show();
+  // A split area at the last exit is split again at its position.
+  if (read.split_valid && read.split > 10 && read.split < 1500) {
+    tool_bar_->splitPosition = read.split;
+    tool_bar_->PressTool(CTovToolBar::kSplit);
+  }
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -432,6 +414,7 @@ void CTovFrame::LayoutFrame() {
   int w = 0, h = 0;
   GetClientSize(&w, &h);
   if (icon_bar_) icon_bar_->SetSize(0, 0, w, CTovIconBar::kHeight);
+  if (area_) area_->SetSize(0, CTovIconBar::kHeight, w, std::max(h - CTovIconBar::kHeight, 0));
 }
 
 void CTovFrame::OnSize(wxSizeEvent& event) {
@@ -542,6 +525,7 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kShowReport: {
       CTovTextChild* w = windows_[event.GetId() - kShowError];
       w->Show(!w->IsShown());
+      tool_bar_->ToggleTool(event.GetId(), w->IsShown());
       break;
     }
     default:

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -19,6 +18,10 @@
 
 #include "app/app_core.h"
 #include "app/help_controller.h"
+
+class CTovIconBar;
+class CTovSplittWin;
+class CTovToolBar;
 
 class CTovFrame;
 class CTovGridChild;
@@ -38,19 +41,6 @@ class CTovTextChild : public wxFrame {
   int number_;
 };
 
-// The panel that shows the signal bar's icons; a click toggles a signal's
-// selection and shows its information in the status bar.
-class CTovIconBar : public wxPanel {
- public:
-  static constexpr int kHeight = 36;
-  CTovIconBar(CTovFrame* frame, wxWindowID id);
-
- private:
-  void OnPaint(wxPaintEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  CTovFrame* frame_;
-};
-
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
  public:
@@ -63,6 +53,8 @@ class CTovGuiCore : public CTovAppCore {
   void RefreshIconBar() override;
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
+  // The signal chooser; at (0, 0) it is centred on the frame.
+  int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) override;
 
   // The macro manager's questions.
   bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -119,6 +111,10 @@ class CTovFrame : public wxFrame {
   CTovGuiCore& Core() { return *core_; }
   CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
   CTovIconBar* IconBar() const { return icon_bar_; }
+  CTovToolBar* Tools() const { return tool_bar_; }
+  CTovSplittWin* DrawingArea() const { return area_; }
+  // The frame's tool bar is always a CTovToolBar.
+  wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
   // Builds the menu bar (also after the function menus change).
   void CreateMenuBar();
   // Reads the ini files, lays out the frame and loads the start files.
@@ -150,6 +146,8 @@ class CTovFrame : public wxFrame {
   std::unique_ptr<CTovGuiCore> core_;
   std::unique_ptr<CTovHelpController> help_;
   CTovIconBar* icon_bar_ = nullptr;
+  CTovToolBar* tool_bar_ = nullptr;
+  CTovSplittWin* area_ = nullptr;
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;
