@@ -52,7 +52,20 @@ CTovFuncDialog::CTovFuncDialog(wxWindow* parent, wxWindowID id, const wxString& 
   Bind(wxEVT_BUTTON, &CTovFuncDialog::OnButton, this, kCancel);
 }
 
-void CTovFuncDialog::OnButton(wxCommandEvent& event) { end_dialog(*this, event.GetId()); }
+void CTovFuncDialog::OnButton(wxCommandEvent& event) {
+  // A number field must hold a number: its text would otherwise be read as 0.
+  for (size_t r = 0; event.GetId() == kOk && r < Controls.size(); ++r) {
+    wxWindow* c = Controls[r];
+    if (!c || c->GetId() < kNumberFieldId || c->GetId() >= kControlId) continue;
+    double v = 0;
+    if (ReadsAsNumber(static_cast<wxTextCtrl*>(c)->GetValue(), &v)) continue;
+    const auto* label = wxWindow::FindWindowByName(Indexed("label", c->GetId() - kNumberFieldId), this);
+    show_message(this, "The value (" + (label ? label->GetLabel() : wxString()) + ") is not a number.", "Error");
+    c->SetFocus();
+    return;
+  }
+  end_dialog(*this, event.GetId());
+}
 
 void CTovFuncDialog::CreateControls(const CTovFuncRecord& rec, CTovSignal* selected) {
   // Computed ranges and defaults refer to the selected signals.

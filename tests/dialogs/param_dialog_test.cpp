@@ -313,3 +313,29 @@ TEST(MainFuncDialogTest, RowsFollowTheDeclarationFromTheFirstParameterOn) {
   EXPECT_FALSE(ask_macro_parameters(nullptr, f, 1, &texts));
   EXPECT_EQ(texts[2], "2.5");
 }
+
+TEST(FuncDialogTest, OkRefusesANumberFieldWithoutANumberAndSaysWhich) {
+  SKIP_WITHOUT_DISPLAY();
+  CTovFuncRecord rec;
+  Fill(&rec, {{TYPE_TEXT, "Title", 0, 0, -1, "t", 0, "t"}, {TYPE_INTEGER, "Order", 1, 20, 0, "4", 0, "4"}});
+  std::vector<std::string> messages;
+  modal_hooks().message = [&](const wxString& m, const wxString& c) { messages.push_back((m + "|" + c).utf8_string()); };
+  std::array<wxString, 15> texts;
+  int presses = 0;
+  ModalHookScope hook([&](wxDialog& d) {
+    Named<wxTextCtrl>(&d, "param", 0)->SetValue("not checked");
+    Named<wxTextCtrl>(&d, "param", 1)->SetValue("four");
+    d.SetReturnCode(0);
+    Press(d, 5100);
+    ++presses;
+    EXPECT_EQ(d.GetReturnCode(), 0);  // still open
+    Named<wxTextCtrl>(&d, "param", 1)->SetValue("7");
+    Press(d, 5100);
+    return d.GetReturnCode();
+  });
+  EXPECT_EQ(edit_function_parameters(nullptr, &rec, nullptr, &texts), 5100);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(messages, std::vector<std::string>{"The value (Order) is not a number.|Error"});
+  EXPECT_EQ(texts[0], "not checked");
+  EXPECT_EQ(texts[1], "7");
+}
