@@ -1,26 +1,13 @@
 #include "app/grid_child.h"
 
-#include <wx/menu.h>
-
 #include "app/main_frame.h"
 #include "app/signal_grid.h"
 #include "dialogs/modal_hooks.h"
 #include "signal/listed_signal.h"
 
 CTovGridChild::CTovGridChild(CTovFrame* frame, const wxString& title)
-    : wxFrame(frame, wxID_ANY, title, wxPoint(0, 0), wxSize(600, 400), wxDEFAULT_FRAME_STYLE, "frame"),
-      frame_(frame) {
-  auto* file = new wxMenu;
-  file->Append(kCloseWindow, "&Close window");
-  auto* bar = new wxMenuBar;
-  bar->Append(file, "&File");
-  SetMenuBar(bar);
-  CreateStatusBar(2);
-  const int widths[2] = {-1, 200};
-  SetStatusWidths(2, widths);
+    : CTovChild(frame, title, wxPoint(0, 0), wxSize(600, 400), wxDEFAULT_FRAME_STYLE, kGrid), frame_(frame) {
   grid_ = new CTovGrid(this, -1);
-  Bind(wxEVT_CLOSE_WINDOW, &CTovGridChild::OnClose, this);
-  Bind(wxEVT_MENU, &CTovGridChild::OnCommand, this, kCloseWindow);
 }
 
 void CTovGridChild::FillFromSignals(const CTovSignal* signal, int32_t kind) { grid_->Fill(signal, kind); }
@@ -52,9 +39,7 @@ bool CTovGridChild::AskCreateSignal() {
   return true;
 }
 
-void CTovGridChild::OnClose(wxCloseEvent&) {
+bool CTovGridChild::QueryClose() {
   AskCreateSignal();
-  Destroy();
+  return true;
 }
-
-void CTovGridChild::OnCommand(wxCommandEvent&) { Close(true); }

@@ -9,7 +9,7 @@
 // a signal made then is part of the saved set.
 #pragma once
 
-#include <wx/frame.h>
+#include "app/child_window.h"
 
 #include <cstdint>
 
@@ -17,10 +17,8 @@ class CTovFrame;
 class CTovGrid;
 class CTovSignal;
 
-class CTovGridChild : public wxFrame {
+class CTovGridChild : public CTovChild {
  public:
-  static constexpr int kKind = 4;
-  enum : int { kCloseWindow = 161 };
 
   CTovGridChild(CTovFrame* frame, const wxString& title);
 
@@ -28,20 +26,19 @@ class CTovGridChild : public wxFrame {
   // the kind without one (or for a signal of a kind the table cannot show).
   void FillFromSignals(const CTovSignal* signal, int32_t kind);
   CTovGrid* Grid() const { return grid_; }
-  int Kind() const { return kKind; }
 
   // The window's edit operations on the table's selection.
-  int Cut();
-  void Copy();
-  void Paste();
+  int Cut() override;
+  void Copy() override;
+  void Paste() override;
+  // Closing asks the question first; the window may always go.
+  bool QueryClose() override;
 
   // Asks "Create new signal" (once in the window's life); on OK the table's
   // signal goes to the signal bar. True when a signal was added.
   bool AskCreateSignal();
 
  private:
-  void OnClose(wxCloseEvent& event);
-  void OnCommand(wxCommandEvent& event);
 
   CTovFrame* frame_;
   CTovGrid* grid_;

@@ -74,29 +74,6 @@ wxString from_bytes(const std::string& s) {
 
 }  // namespace
 
-// ------------------------------------------------------------ text windows
-
-CTovTextChild::CTovTextChild(wxWindow* parent, const wxString& title, int number)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(500, 300)), number_(number) {
-  text_ = new wxTextCtrl(this, 3003, wxEmptyString, wxPoint(0, 0), wxSize(500, 300),
-                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
-  Bind(wxEVT_CLOSE_WINDOW, &CTovTextChild::OnClose, this);
-}
-
-void CTovTextChild::Append(const std::string& text) {
-  text_->SetInsertionPointEnd();
-  text_->AppendText(from_bytes(text));
-}
-
-void CTovTextChild::OnClose(wxCloseEvent& event) {
-  if (event.CanVeto()) {
-    event.Veto();
-    Hide();
-    return;
-  }
-  Destroy();
-}
-
 // ------------------------------------------------------------ core hooks
 
 CTovGuiCore::CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches)
@@ -251,6 +228,7 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
+  CTovChild::SetApplicationClosing(false);
   CreateToolBar();
   tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
   icon_bar_ = new CTovIconBar(this, CTovIconBar::kId);
@@ -264,7 +242,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   SetStatusWidths(2, widths);
   Centre(wxBOTH);
   SetIcon(frame_icon());
-  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
+  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], static_cast<int16_t>(i + 1));
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
   CTovGuiCore* core = core_.get();
@@ -340,7 +318,10 @@ void CTovFrame::StartInteractive() {
   core_->LoadFunctionMenus();
   CreateMenuBar();
   CTovIniRead read;
-  if (!core_->ReadIniFile(&read)) windows_[0]->Show();
+  if (!core_->ReadIniFile(&read)) {
+    windows_[0]->Show();
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow, true);
+  }
   if (read.size_valid) SetSize(read.width, read.height);
   Centre(wxBOTH);
   LayoutFrame();
@@ -357,6 +338,13 @@ void CTovFrame::StartInteractive() {
   ApplyTextWindows(core_->ReadTextIni());
   SetStatusText("Ready", 0);
   if (core_->Prefs().ShowTips) ShowTip();
+}
+
+CTovTextChild* CTovFrame::OpenTextWindow(const std::string& file) {
+  auto* window = new CTovTextChild(this, "Text window", CTovTextChild::kPlain);
+  if (!file.empty()) window->LoadText(file);
+  if (run_mode.load() == 0) window->Show();
+  return window;
 }
 
 void CTovFrame::ShowTip() {
@@ -384,10 +372,9 @@ CTovGridChild* CTovFrame::OpenGridWindow(const CTovSignal* signal, int32_t kind)
 }
 
 void CTovFrame::CloseEditSignalWindows() {
-  std::vector<CTovGridChild*> open;
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* grid = dynamic_cast<CTovGridChild*>(w); grid && !grid->IsBeingDeleted()) open.push_back(grid);
-  for (CTovGridChild* grid : open) {
+  for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows())) {
+    auto* grid = dynamic_cast<CTovGridChild*>(child);
+    if (!grid || grid->IsBeingDeleted()) continue;
     grid->AskCreateSignal();
     grid->Destroy();
   }
@@ -407,6 +394,7 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
     windows_[i]->SetSize(g.x, g.y, g.width, g.height);
     // A window shown at the last exit is shown again.
     windows_[i]->Show();
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + i, true);
   }
 }
 
@@ -424,6 +412,7 @@ void CTovFrame::OnSize(wxSizeEvent& event) {
 
 void CTovFrame::OnTimer(wxTimerEvent&) {
   core_->PollOnce(0);
+  CTovEditText::UpdateAllPositions();
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
     Close(true);
@@ -438,6 +427,11 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   timer_.Stop();
+  // Every child window goes now, without questions it would veto with.
+  CTovChild::SetApplicationClosing(true);
+  for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows()))
+    if (child->GetParent() == this && child != windows_[0] && child != windows_[1] && child != windows_[2])
+      child->Destroy();
   for (CTovTextChild*& w : windows_) {
     if (w) w->Destroy();
     w = nullptr;

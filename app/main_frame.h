@@ -9,7 +9,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -18,6 +17,7 @@
 
 #include "app/app_core.h"
 #include "app/help_controller.h"
+#include "app/text_window.h"
 
 class CTovIconBar;
 class CTovSplittWin;
@@ -25,21 +25,6 @@ class CTovToolBar;
 
 class CTovFrame;
 class CTovGridChild;
-
-// A message window: a frame of its own holding one read-only text control;
-// closing it only hides it (the frame destroys it at exit).
-class CTovTextChild : public wxFrame {
- public:
-  CTovTextChild(wxWindow* parent, const wxString& title, int number);
-  void Append(const std::string& text);
-  wxTextCtrl* Text() const { return text_; }
-  int Number() const { return number_; }
-
- private:
-  void OnClose(wxCloseEvent& event);
-  wxTextCtrl* text_;
-  int number_;
-};
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -120,6 +105,8 @@ class CTovFrame : public wxFrame {
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // A text window (role 0) on the file when one is given.
+  CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
   // The "ASCII import filter" over the file's first lines: true on OK, with

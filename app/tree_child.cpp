@@ -3,7 +3,6 @@
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
-#include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "app/main_frame.h"
@@ -44,21 +43,11 @@ wxBitmap ToolPicture(const Tool& tool) {
 }  // namespace
 
 CTovTreeChild::CTovTreeChild(CTovFrame* frame, const wxString& title)
-    : wxFrame(frame, wxID_ANY, title, wxPoint(0, 0), wxSize(600, 400), wxDEFAULT_FRAME_STYLE, "frame"),
-      frame_(frame) {
-  auto* file = new wxMenu;
-  file->Append(kCloseWindow, "&Close window");
-  auto* bar = new wxMenuBar;
-  bar->Append(file, "&File");
-  SetMenuBar(bar);
-  CreateStatusBar(2);
-  const int widths[2] = {-1, 200};
-  SetStatusWidths(2, widths);
+    : CTovChild(frame, title, wxPoint(0, 0), wxSize(600, 400), wxDEFAULT_FRAME_STYLE, kMenuEditor), frame_(frame) {
   CreateTools();
   splitter_ = new CTovSplittTree(this, kSplitterId, frame_->Core().Catalog());
   splitter_->SetSashPosition(200);
-  Bind(wxEVT_MENU, &CTovTreeChild::OnCommand, this);
-  Bind(wxEVT_TOOL, &CTovTreeChild::OnCommand, this);
+  Bind(wxEVT_TOOL, &CTovTreeChild::OnCommand, this, kLoadMenu, kCreateStdMenu);
 }
 
 void CTovTreeChild::CreateTools() {
@@ -124,9 +113,6 @@ void CTovTreeChild::RunCommand(int id) {
     case kInstallMenu:
       // The menus between View and Macro follow the tree at once.
       if (splitter_->Install()) frame_->CreateMenuBar();
-      break;
-    case kCloseWindow:
-      Close(true);
       break;
     default:
       break;

@@ -7,15 +7,14 @@
 // menus before Install or a file before Save; closing discards the rest.
 #pragma once
 
-#include <wx/frame.h>
+#include "app/child_window.h"
 
 #include "app/menu_tree_ctrl.h"
 
 class CTovFrame;
 
-class CTovTreeChild : public wxFrame {
+class CTovTreeChild : public CTovChild {
  public:
-  static constexpr int kKind = 5;
   static constexpr int kSplitterId = 3004;
   // Tool and menu commands.
   enum : int {
@@ -29,13 +28,11 @@ class CTovTreeChild : public wxFrame {
     kCopy = 181,
     kPaste = 182,
     kCreateStdMenu = 183,
-    kCloseWindow = 161,
   };
 
   CTovTreeChild(CTovFrame* frame, const wxString& title);
 
   CTovSplittTree* Splitter() const { return splitter_; }
-  int Kind() const { return kKind; }
   // Runs a tool's command as a click on it does.
   void RunCommand(int id);
 
