@@ -100,13 +100,13 @@ void CTovFuncDialog::CreateControls(const CTovFuncRecord& rec, CTovSignal* selec
         row.kind = kCheckBox;
         row.id = kControlId + k;
         break;
-      case TYPE_OPTION:
+      case TYPE_OPTION: {
         row.kind = kChoice;
         row.id = kControlId + k;
-        row.options.assign(p.Options.begin(), p.Options.begin() + std::min<size_t>(p.Options.size(),
-                                                                                   static_cast<size_t>(p.OptionCount)));
-        row.hint.clear();
+        const size_t n = std::min(p.Options.size(), static_cast<size_t>(std::max(0, p.OptionCount)));
+        row.options.assign(p.Options.begin(), p.Options.begin() + static_cast<long>(n));
         break;
+      }
       default:
         row.kind = kTextField;
         row.id = number ? kNumberFieldId + k : kControlId + k;

@@ -1,5 +1,7 @@
 #include "dialogs/main_func_dialog.h"
 
+#include <algorithm>
+
 #include "macro/macro_tokens.h"
 #include "macro/program_records.h"
 
