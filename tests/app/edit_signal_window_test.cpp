@@ -12,6 +12,7 @@
 
 #include "app/grid_child.h"
 #include "app/main_frame.h"
+#include "frame_fixture.h"
 #include "app/signal_grid.h"
 #include "dialogs/modal_hooks.h"
 #include "gui_test_env.h"
@@ -20,41 +21,19 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::vector<float> Samples(const CTovSignal& s) {
   const float* d = s.GetData(1);
   return d ? std::vector<float>(d, d + s.GetSize()) : std::vector<float>{};
 }
 
-class EditSignalWindowTest : public ::testing::Test {
+class EditSignalWindowTest : public FrameFixture {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_DISPLAY();
-    char tmpl[] = "/tmp/halvarind_grid_XXXXXX";
-    home_ = ::mkdtemp(tmpl);
-    ::setenv("HOME", home_.c_str(), 1);
-    modal_hooks().message = [](const wxString&, const wxString&) {};
+    FrameFixture::SetUp();
     modal_hooks().ok_cancel = [this](const wxString& message, const wxString& caption) {
       questions_.push_back((message + "|" + caption).utf8_string());
       return answer_;
     };
-    frame_ = Start();
-  }
-  void TearDown() override {
-    if (frame_) Stop();
-    modal_hooks() = CTovModalHooks{};
-    if (!home_.empty()) fs::remove_all(home_);
-  }
-  CTovFrame* Start() {
-    auto* frame = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
-    frame->StartInteractive();
-    return frame;
-  }
-  void Stop() {
-    frame_->Close(true);
-    wxTheApp->ProcessIdle();
-    frame_ = nullptr;
   }
   CTovSignalBar& Bar() { return *frame_->Core().Bar(); }
   // A listed signal of n samples 0, 1, ... with step 0.5 from 1.
@@ -72,8 +51,6 @@ class EditSignalWindowTest : public ::testing::Test {
     return s;
   }
 
-  fs::path home_;
-  CTovFrame* frame_ = nullptr;
   bool answer_ = true;
   std::vector<std::string> questions_;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/main_frame.h"
+#include "frame_fixture.h"
 #include "app/tree_child.h"
 #include "dialogs/modal_hooks.h"
 #include "gui_test_env.h"
@@ -34,31 +35,7 @@ CTovTreeChild* OpenEditor(CTovFrame* frame) {
   return nullptr;
 }
 
-class MenuEditorWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SKIP_WITHOUT_DISPLAY();
-    char tmpl[] = "/tmp/halvarind_editor_XXXXXX";
-    home_ = ::mkdtemp(tmpl);
-    ::setenv("HOME", home_.c_str(), 1);
-    // Boxes the frame shows while the events are served (the catalogue's
-    // texts about menu entries of functions not built yet) answer at once.
-    modal_hooks().message = [](const wxString&, const wxString&) {};
-    modal_hooks().ok_cancel = [](const wxString&, const wxString&) { return true; };
-    frame_ = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
-    frame_->StartInteractive();
-  }
-  void TearDown() override {
-    modal_hooks() = CTovModalHooks{};
-    if (frame_) {
-      frame_->Close(true);
-      wxTheApp->ProcessIdle();
-    }
-    if (!home_.empty()) fs::remove_all(home_);
-  }
-  fs::path home_;
-  CTovFrame* frame_ = nullptr;
-};
+using MenuEditorWindowTest = FrameFixture;
 
 }  // namespace
 

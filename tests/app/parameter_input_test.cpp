@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/main_frame.h"
+#include "frame_fixture.h"
 #include "catalog/func_catalog.h"
 #include "dialogs/modal_hooks.h"
 #include "gui_test_env.h"
@@ -16,31 +17,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 wxTextCtrl* Field(wxWindow* dialog, int k) {
   return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName(wxString::Format("param%d", k), dialog));
 }
 
-class ParameterInputTest : public ::testing::Test {
+class ParameterInputTest : public FrameFixture {
  protected:
-  void SetUp() override {
-    SKIP_WITHOUT_DISPLAY();
-    char tmpl[] = "/tmp/halvarind_params_XXXXXX";
-    home_ = ::mkdtemp(tmpl);
-    ::setenv("HOME", home_.c_str(), 1);
-    modal_hooks().message = [](const wxString&, const wxString&) {};
-    frame_ = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
-    frame_->StartInteractive();
-  }
-  void TearDown() override {
-    modal_hooks() = CTovModalHooks{};
-    if (frame_) {
-      frame_->Close(true);
-      wxTheApp->ProcessIdle();
-    }
-    if (!home_.empty()) fs::remove_all(home_);
-  }
   // Answers the next dialog: field 0 gets text, then the button is pressed.
   void Answer(const char* text, int button) {
     modal_hooks().dialog = [this, text, button](wxDialog& d) {
@@ -52,8 +34,6 @@ class ParameterInputTest : public ::testing::Test {
       return d.GetReturnCode();
     };
   }
-  fs::path home_;
-  CTovFrame* frame_ = nullptr;
   int first_ = 0;
   std::string title_, shown_;
 };
