@@ -516,14 +516,22 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     case kShowError:
     case kShowMessage:
-    case kShowReport: {
-      CTovTextChild* w = windows_[event.GetId() - kShowError];
+    case kShowReport:
+    case CTovToolBar::kErrorWindow:
+    case CTovToolBar::kErrorWindow + 1:
+    case CTovToolBar::kErrorWindow + 2: {
+      // The View items and the tools show or hide the same three windows.
+      const int index = event.GetId() >= CTovToolBar::kErrorWindow ? event.GetId() - CTovToolBar::kErrorWindow
+                                                                   : event.GetId() - kShowError;
+      CTovTextChild* w = windows_[index];
       w->Show(!w->IsShown());
-      tool_bar_->ToggleTool(event.GetId(), w->IsShown());
+      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, w->IsShown());
       break;
     }
     default:
-      if (event.GetId() >= kFirstMenuCommand && event.GetId() <= kLastMenuCommand)
+      // A tool whose id lies among the function-menu commands starts no function.
+      if (event.GetId() >= kFirstMenuCommand && event.GetId() <= kLastMenuCommand &&
+          event.GetEventObject() != tool_bar_)
         core_->StartMenuCommand(event.GetId());
       else
         event.Skip();
