@@ -512,6 +512,7 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kHelpManual:
     case kHelpMacro:
     case kMacroDefinitions:
+    case CTovToolBar::kHelp:
       help_->ShowManual();
       break;
     case kShowError:
