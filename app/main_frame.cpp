@@ -9,7 +9,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
-#include <wx/textdlg.h>
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
@@ -21,16 +20,24 @@
 #include "app/config_dialog.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/grid_child.h"
 #include "app/icon_bar.h"
 #include "app/signal_chooser.h"
+#include "app/signal_table.h"
 #include "app/split_area.h"
 #include "app/tool_bar.h"
+#include "app/tree_child.h"
 #include "catalog/func_catalog.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/ascii_import_dialog.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 #include "dialogs/multiple_dialog.h"
+#include "dialogs/param_input.h"
 #include "dialogs/wav_format_dialog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
+#include "signal/file_handler.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
 
@@ -42,6 +49,10 @@ constexpr int kPollMilliseconds = 25;
 constexpr int kPlacingMilliseconds = 3000;
 constexpr int kSteadyTicks = 8;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
+const char* const kLoadSignalFilter =
+    "Halvarindfile (*.hva)|*.hva|Halvarind binary (*.hvb)|*.hvb|Halvarind signals (*.hvs)|*.hvs|"
+    "Halvarind old file format(*.tov)|*.tov|Halvarind old binary format (*.tbf)|*.tbf|MegaWave2 file (*.mw)|*.mw|"
+    "WAVE file(*.wav)|*.wav|Taff file (*.hdr)|*.hdr|Ascii file (*.*)|*.*|All files (*)|*";
 
 // The frame's icon: a sine on white in a dark frame, 32 x 32.
 wxIcon frame_icon() {
@@ -105,13 +116,13 @@ void CTovGuiCore::RefreshIconBar() {
 }
 
 int CTovGuiCore::AskOkCancel(const std::string& caption, const std::string& text) {
-  if (!can_ask_user()) return -1;
-  return wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCANCEL | wxCENTRE, frame_) == wxOK ? 1 : 0;
+  if (!wxIsMainThread() || !can_ask_user()) return -1;
+  return ask_ok_cancel(frame_, from_bytes(text), from_bytes(caption)) ? 1 : 0;
 }
 
 bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& text) {
-  if (!can_ask_user()) return false;
-  wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
+  if (!wxIsMainThread() || !can_ask_user()) return false;
+  show_message(frame_, from_bytes(text), from_bytes(caption));
   return true;
 }
 
@@ -151,15 +162,15 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
 }
 
 bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
-  if (!can_ask_user()) return false;
-  const auto& params = function.Head.Params;
-  for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
-    if (texts->size() <= k) texts->resize(k + 1);
-    wxTextEntryDialog d(frame_, from_bytes(params[i].Name), from_bytes(function.Head.Name), from_bytes((*texts)[k]));
-    if (d.ShowModal() != wxID_OK) return false;
-    (*texts)[k] = d.GetValue().utf8_string();
-  }
-  return true;
+  if (!wxIsMainThread() || !can_ask_user()) return false;
+  return ask_macro_parameters(frame_, function, first, texts);
+}
+
+int CTovGuiCore::EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) {
+  // The dialog remembers the confirmed texts in the catalogue's record.
+  CTovFuncRecord* record = Catalog() ? Catalog()->FindRecord(rec.Id) : nullptr;
+  if (!record || !wxIsMainThread() || !can_ask_user()) return 5101;
+  return edit_function_parameters(frame_, record, Bar() ? Bar()->GetSelectedChain() : nullptr, texts);
 }
 
 void CTovGuiCore::EnableStopItem(bool enable) {
@@ -241,6 +252,9 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
     dialogs_ = std::make_unique<CTovFrameDialogs>(this, *core_->Catalog());
     SetGenericDialogs(dialogs_.get());
   }
+  CTovGuiCore* core = core_.get();
+  help_ = std::make_unique<CTovHelpController>(help_book_path(),
+                                               [core](const std::string& text) { core->WriteError(text, -1); });
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
@@ -276,6 +290,8 @@ void CTovFrame::CreateMenuBar() {
   view->Append(kShowError, "&Error window");
   view->Append(kShowMessage, "&Message window");
   view->Append(kShowReport, "&Report window");
+  view->AppendSeparator();
+  view->Append(kEditSignal, "&Edit signal");
   auto* macro = new wxMenu;
   macro->Append(kStartMacro, "&Start");
   macro->Append(kStopMacro, "&Stop running macro");
@@ -284,11 +300,15 @@ void CTovFrame::CreateMenuBar() {
   macro->Append(kDeleteMacros, "&Delete");
   auto* options = new wxMenu;
   options->Append(kPreferences, "&Preferences...");
+  options->Append(kEditMenu, "&Edit menu...");
+  options->AppendSeparator();
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
   auto* help_macro = new wxMenu;
+  help->Append(kHelpManual, "&Halvarind");
   help_macro->Append(kFunctionList, "&Function");
-  help->AppendSubMenu(help_macro, "&Macro");
+  help_macro->Append(kMacroDefinitions, "&Macro definitions");
+  help->Append(kHelpMacro, "&Macro", help_macro);
   help->Append(kAbout, "&About");
 
   auto* bar = new wxMenuBar;
@@ -347,6 +367,35 @@ void CTovFrame::ShowTip() {
       wxCreateFileTipProvider(wxString::FromUTF8(file), static_cast<size_t>(prefs.TipIndex < 0 ? 0 : prefs.TipIndex)));
   prefs.ShowTips = wxShowTip(this, tips.get(), true);
   prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
+}
+
+CTovGridChild* CTovFrame::OpenGridWindow(const CTovSignal* signal, int32_t kind) {
+  if (signal && !table_shows_kind(signal->Type)) return nullptr;
+  auto* window = new CTovGridChild(this, "Edit signal window :");
+  if (signal) {
+    window->FillFromSignals(signal, 1);
+    window->SetTitle(from_bytes(signal->GetFileName() + " , T: " + signal->GetTitle(30)));
+  } else {
+    window->FillFromSignals(nullptr, kind);
+  }
+  window->Show();
+  return window;
+}
+
+void CTovFrame::CloseEditSignalWindows() {
+  for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows())) {
+    auto* grid = dynamic_cast<CTovGridChild*>(child);
+    if (!grid || grid->IsBeingDeleted()) continue;
+    grid->AskCreateSignal();
+    grid->Destroy();
+  }
+}
+
+bool CTovFrame::ShowAsciiImportDialog(const std::string& file) {
+  CTovStoreSettings settings = core_->Settings();
+  if (!show_ascii_import_dialog(this, file, &settings.ascii_import)) return false;
+  core_->SetSettings(settings);
+  return true;
 }
 
 void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
@@ -408,6 +457,8 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
 }
 
 void CTovFrame::OnClose(wxCloseEvent& event) {
+  // Signals made from edit-signal windows join the session before it is saved.
+  if (core_->CanClose()) CloseEditSignalWindows();
   if (!core_->RequestClose()) {
     if (event.CanVeto()) event.Veto();
     return;
@@ -448,7 +499,10 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     case kLoadSignal: {
       std::string path;
-      if (AskPath("Load signal", 1, "*.hva;*.hvb;*.hvs;*.tov", wxFD_OPEN, &path)) bar->LoadFile(path);
+      if (!AskPath("Load signal", 1, kLoadSignalFilter, wxFD_OPEN, &path)) break;
+      // Plain number columns are read as the import filter says.
+      if (FileTypeFromName(path) == kFileAscii && !ShowAsciiImportDialog(path)) break;
+      bar->LoadFile(path);
       break;
     }
     case kSaveSignal: {
@@ -473,6 +527,15 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kSaveConfiguration:
       core_->SaveAll(true);
       break;
+    case kEditSignal:
+      // The first selected signal, else the current one.
+      if (CTovSignal* sig = bar->GetSelectedChain() ? bar->GetSelectedChain() : bar->GetCurrentSignal())
+        OpenGridWindow(sig, 1);
+      break;
+    case kEditMenu:
+      // Every use opens one more editor.
+      (new CTovTreeChild(this, "Edit Menu"))->Show();
+      break;
     case kStartMacro:
       core_->Macros()->StartDialog();
       break;
@@ -486,19 +549,35 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       windows_[2]->Append(core_->FunctionListText());
       windows_[2]->Show();
       break;
-    case kAbout:
-      wxMessageBox(wxString::FromUTF8(version_line()), "About Halvarind", wxOK | wxCENTRE, this);
+    case kAbout: {
+      CTovAboutDialog about(this);
+      show_modal(about);
+      break;
+    }
+    case kHelpManual:
+    case kHelpMacro:
+    case kMacroDefinitions:
+    case CTovToolBar::kHelp:
+      help_->ShowManual();
       break;
     case kShowError:
     case kShowMessage:
-    case kShowReport: {
-      CTovTextChild* w = windows_[event.GetId() - kShowError];
+    case kShowReport:
+    case CTovToolBar::kErrorWindow:
+    case CTovToolBar::kErrorWindow + 1:
+    case CTovToolBar::kErrorWindow + 2: {
+      // The View items and the tools show or hide the same three windows.
+      const int index = event.GetId() >= CTovToolBar::kErrorWindow ? event.GetId() - CTovToolBar::kErrorWindow
+                                                                   : event.GetId() - kShowError;
+      CTovTextChild* w = windows_[index];
       w->Show(!w->IsShown());
-      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + (event.GetId() - kShowError), w->IsShown());
+      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, w->IsShown());
       break;
     }
     default:
-      if (event.GetId() >= kFirstMenuCommand && event.GetId() <= kLastMenuCommand)
+      // A tool whose id lies among the function-menu commands starts no function.
+      if (event.GetId() >= kFirstMenuCommand && event.GetId() <= kLastMenuCommand &&
+          event.GetEventObject() != tool_bar_)
         core_->StartMenuCommand(event.GetId());
       else
         event.Skip();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/help_controller.h"
 #include "app/text_window.h"
 
 class CTovIconBar;
@@ -24,6 +25,7 @@ class CTovToolBar;
 #include "app/frame_dialogs.h"
 
 class CTovFrame;
+class CTovGridChild;
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -47,6 +49,8 @@ class CTovGuiCore : public CTovAppCore {
   bool AskLoadMacro(const std::string& name, const std::string& file) override;
   bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override;
   bool AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) override;
+  // The function runner's parameter input: the generated parameter dialog.
+  int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
 
  protected:
@@ -71,12 +75,17 @@ class CTovFrame : public wxFrame {
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
+    kEditSignal = 126,
+    kEditMenu = 130,
     kStartMacro = 133,
     kPreferences = 128,
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
+    kHelpManual = 136,
+    kHelpMacro = 137,
     kFunctionList = 138,
+    kMacroDefinitions = 139,
     kAbout = 141,
     // The message windows' items, outside the function menus' commands.
     kShowError = 160,
@@ -103,6 +112,16 @@ class CTovFrame : public wxFrame {
   CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
+  // The "ASCII import filter" over the file's first lines: true on OK, with
+  // the frame's import settings changed.
+  bool ShowAsciiImportDialog(const std::string& file);
+  CTovHelpController* Help() const { return help_.get(); }
+  // The edit-signal window over a signal (kind 1 table), or a new table of
+  // the kind without one; nothing for a signal the table cannot show.
+  CTovGridChild* OpenGridWindow(const CTovSignal* signal, int32_t kind);
+  // Asks every open edit-signal window's question and closes it (at exit,
+  // before the session is saved).
+  void CloseEditSignalWindows();
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -125,6 +144,7 @@ class CTovFrame : public wxFrame {
 
   std::unique_ptr<CTovGuiCore> core_;
   std::unique_ptr<CTovFrameDialogs> dialogs_;
+  std::unique_ptr<CTovHelpController> help_;
   CTovIconBar* icon_bar_ = nullptr;
   CTovToolBar* tool_bar_ = nullptr;
   CTovSplittWin* area_ = nullptr;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/modal_hooks.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,6 +42,9 @@ class Environment : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     wxApp::SetInstance(new wxApp);
     g_gui = wxEntryStart(argc, argv);
+    // A message box the frame shows while events are served (start-up
+    // errors, a command port in use) must not wait for a click.
+    modal_hooks().message = [](const wxString&, const wxString&) {};
   }
   void TearDown() override {
     if (g_gui) wxEntryCleanup();

@@ -1,0 +1,40 @@
+// CTovHelpController: the program's manual in the toolkit's HTML help
+// window. The help window keeps its position, size and options in a
+// configuration file of its own ("hvmanual" in the user's home directory).
+//
+// The book path is a setting: $HALVARIND_HELP_BOOK when set, else the
+// installed manual. A book that cannot be added is reported once, through
+// the report function the owner passes (the frame writes it to the Error
+// window, so no start-up and no test run waits for a box); the controller
+// stays usable and later opens the help window without the book.
+#pragma once
+
+#include <wx/html/helpctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxFileConfig;
+
+inline constexpr const char* kDefaultHelpBook = "/usr/share/doc/packages/halvarind/HTML/hv_manual.hhp";
+
+// The configured book: $HALVARIND_HELP_BOOK, else kDefaultHelpBook.
+std::string help_book_path();
+
+class CTovHelpController : public wxHtmlHelpController {
+ public:
+  using Report = std::function<void(const std::string& text)>;
+  CTovHelpController(const std::string& book, const Report& report);
+  ~CTovHelpController() override;
+
+  // Opens the help window (made when needed) at "Halvarind help page".
+  void ShowManual();
+  bool HasBook() const { return has_book_; }
+  const std::string& Book() const { return book_; }
+
+ private:
+  std::unique_ptr<wxFileConfig> config_;
+  std::string book_;
+  bool has_book_ = false;
+};

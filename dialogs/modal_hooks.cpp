@@ -1,0 +1,55 @@
+#include "dialogs/modal_hooks.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+CTovModalHooks& modal_hooks() {
+  static CTovModalHooks hooks;
+  return hooks;
+}
+
+int show_modal(wxDialog& dialog) {
+  if (modal_hooks().dialog) return modal_hooks().dialog(dialog);
+  return dialog.ShowModal();
+}
+
+bool ask_ok_cancel(wxWindow* parent, const wxString& message, const wxString& caption) {
+  if (modal_hooks().ok_cancel) return modal_hooks().ok_cancel(message, caption);
+  return wxMessageBox(message, caption, wxOK | wxCANCEL | wxCENTRE, parent) == wxOK;
+}
+
+void show_message(wxWindow* parent, const wxString& message, const wxString& caption) {
+  if (modal_hooks().message) {
+    modal_hooks().message(message, caption);
+    return;
+  }
+  wxMessageBox(message, caption, wxOK | wxCENTRE, parent);
+}
+
+bool ask_text(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& preset,
+              wxString* answer) {
+  if (modal_hooks().text) return modal_hooks().text(message, caption, answer);
+  wxTextEntryDialog d(parent, message, caption, preset, wxOK | wxCANCEL | wxCENTRE);
+  if (d.ShowModal() != wxID_OK) return false;
+  *answer = d.GetValue();
+  return true;
+}
+
+bool ask_file(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& wildcard, long style,
+              wxString* path) {
+  if (modal_hooks().file) return modal_hooks().file(message, style, path);
+  wxFileDialog d(parent, message, dir, wxEmptyString, wildcard, style);
+  if (d.ShowModal() != wxID_OK) return false;
+  *path = d.GetPath();
+  return !path->empty();
+}
+
+void end_dialog(wxDialog& dialog, int code) {
+  if (dialog.IsModal()) {
+    dialog.EndModal(code);
+    return;
+  }
+  dialog.SetReturnCode(code);
+  dialog.Hide();
+}
