@@ -33,11 +33,13 @@ function(halvarind_library target)
   target_link_libraries(${target} ${scope} ${ARG_DEPS})
 endfunction()
 
-# halvarind_tests(LIBS <targets>... [LABELS <labels>...] [GUI])
+# halvarind_tests(LIBS <targets>... [LABELS <labels>...] [GUI] [SERIAL <stems>...])
+# SERIAL names test files (without .cpp) whose tests must run alone, such as
+# those that move the real pointer of the shared virtual X server.
 # One test program per *_test.cpp in the calling folder, so that one file's
 # failure to build never hides the others.
 function(halvarind_tests)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS;LABELS;SERIAL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
@@ -55,7 +57,11 @@ function(halvarind_tests)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE HALVARIND_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST)
+    if(stem IN_LIST ARG_SERIAL)
+      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+    else()
+      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST)
+    endif()
   endforeach()
 endfunction()
 

@@ -56,7 +56,9 @@ inline void settle(int rounds = 40) {
   wxGUIEventLoop loop;
   wxEventLoopActivator active(&loop);
   for (int i = 0; i < rounds; ++i) {
-    while (loop.Pending()) loop.Dispatch();
+    // Bounded: a window that keeps producing events (a timer, a window
+    // manager answering every resize) must not keep the test here.
+    for (int k = 0; k < 200 && loop.Pending(); ++k) loop.Dispatch();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
     wxMilliSleep(10);
