@@ -68,6 +68,12 @@ void CTovCanvDraw::KindDefaults(int block, int16_t colourStart) {
       b.SetDefaults(colourStart, true);
       b.style.drawWidth[0] = 3;
       break;
+    // Wavelet transforms, contours and grids keep the line types their
+    // drawers were made with (density bands, contour lines).
+    case kSigCwt:
+    case kSigWpd:
+    case kSigDwt:
+    case kSigContour:
     case kSigGrid: break;
     default: b.SetDefaults(colourStart, true); break;
   }
@@ -87,11 +93,13 @@ bool CTovCanvDraw::SetSignal(CTovSignal* chain) {
   InsertSignal(chain);
   keepLastLink = false;
   CreateDrawers(0, true);
+  // Overlaid signals take consecutive colours; the free blocks follow on.
+  int32_t channels = 0;
   for (int i = 0; i < kMaxBlocks; ++i) {
-    const int16_t start = i < style.signalCount
-                              ? static_cast<int16_t>(style.ChannelsBefore(i))
-                              : static_cast<int16_t>(style.ChannelsBefore(style.signalCount) + (i - style.signalCount) + 1);
-    KindDefaults(i, start);
+    const CTovSignal* s = style.blocks[static_cast<size_t>(i)].listed;
+    const int32_t start = i < style.signalCount ? channels : channels + (i - style.signalCount) + 1;
+    KindDefaults(i, static_cast<int16_t>(start));
+    if (i < style.signalCount && s) channels += s->Dim;
   }
   style.CommonOffsetX();
   style.CommonSampling();
