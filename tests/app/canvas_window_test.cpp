@@ -1,0 +1,262 @@
+// A drawing canvas in a frame under a virtual X server: zooming by a
+// simulated drag, going back through the zoom stack and scrolling with the
+// keys, text objects added, moved and cut, zoom markers from the popup
+// commands, the cut refusal in the Error window, and a screenshot of a
+// canvas with a signal, a text object and markers (build/screenshots/).
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "draw/canvas_window.h"
+#include "draw/style_names.h"
+#include "signal/listed_signal.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
+         "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool g_gui = false;
+fs::path g_home;
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_canvas_XXXXXX";
+    g_home = ::mkdtemp(tmpl);
+    ::setenv("HOME", g_home.c_str(), 1);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    static int argc = 1;
+    static char name[] = "canvas_window_test";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    g_gui = wxEntryStart(argc, argv);
+    if (g_gui) wxInitAllImageHandlers();
+  }
+  void TearDown() override {
+    if (g_gui) wxEntryCleanup();
+    fs::remove_all(g_home);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Lets the toolkit deliver what is pending, for about ms milliseconds.
+void pump(int ms = 60) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// Pumps until the condition holds (at most 3 s).
+template <class F>
+bool pump_until(F done) {
+  for (int i = 0; i < 100 && !done(); ++i) pump(30);
+  return done();
+}
+
+// The build tree: the nearest folder above this test program that holds
+// CMakeCache.txt.
+fs::path build_dir() {
+  const fs::path exe = fs::read_symlink("/proc/self/exe");
+  for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+    if (fs::exists(p / "CMakeCache.txt")) return p;
+  return exe.parent_path();
+}
+
+// A frame with a status bar around a canvas window on a ramp of 101 samples.
+struct CanvasFrame {
+  std::unique_ptr<CTovSignal> signal;
+  wxFrame* frame = nullptr;
+  CTovCanvasWindow* window = nullptr;
+
+  CanvasFrame() {
+    signal = std::make_unique<CTovSignal>();
+    float* d = new float[103]();
+    for (int i = 0; i < 101; ++i) d[i] = static_cast<float>(i);
+    signal->SetData(d, 101);
+    signal->Scale = 1.0f;
+    std::snprintf(signal->Title, sizeof signal->Title, "ramp");
+    signal->Validate();
+    frame = new wxFrame(nullptr, wxID_ANY, "Canvas", wxPoint(20, 20), wxSize(640, 480));
+    frame->CreateStatusBar(2);
+    auto canvas = std::make_unique<CTovCanvDraw>(500, 320, false);
+    canvas->SetSignal(signal.get());
+    window = new CTovCanvasWindow(frame, std::move(canvas), wxPoint(0, 0));
+    frame->Show();
+    frame->Raise();
+    pump_until([&] { return window->IsShownOnScreen(); });
+    pump(200);
+    Canvas().RefreshCanvas();
+  }
+  ~CanvasFrame() {
+    frame->Destroy();
+    pump(50);
+  }
+  CTovCanvDraw& Canvas() { return window->Canvas(); }
+  wxPoint Screen(int x, int y) { return window->ClientToScreen(wxPoint(x, y)); }
+
+  // A left-button drag through the X server, in canvas pixels.
+  void Drag(int x0, int y0, int x1, int y1) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(Screen(x0, y0));
+    pump();
+    sim.MouseDown();
+    pump();
+    for (int k = 1; k <= 4; ++k) {
+      sim.MouseMove(Screen(x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4));
+      pump(30);
+    }
+    sim.MouseUp();
+    pump(120);
+  }
+  void Key(int code) {
+    wxUIActionSimulator sim;
+    sim.Char(code);
+    pump(120);
+  }
+};
+
+TEST(CanvasWindowTest, ADragZoomsTheStackGoesBackAndTheKeysScroll) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f;
+  CTovCanvDraw& c = f.Canvas();
+  const CTovRect p = c.Style().plotRect;
+  const int x0 = static_cast<int>(p.x) + 40, x1 = static_cast<int>(p.x) + 240;
+  const double left = c.PixelToWorldX(x0), right = c.PixelToWorldX(x1);
+  f.Drag(x0, static_cast<int>(p.y) + 30, x1, static_cast<int>(p.y) + 160);
+  ASSERT_EQ(c.ZoomCount(), 1);
+  const CTovSigStyle& s = c.Style().blocks[0].style;
+  EXPECT_NEAR(s.from.x, left, 1e-9);
+  EXPECT_NEAR(s.to.x, right, 1e-9);
+  EXPECT_FALSE(f.window->FrameShown());
+  // The read-out of the last motion is in the status bar.
+  EXPECT_EQ(f.frame->GetStatusBar()->GetStatusText(1).Find(" X: "), 0);
+  // Right scrolls by half the window, Escape goes back to the full extent.
+  const double width = s.to.x - s.from.x;
+  f.Key(WXK_RIGHT);
+  EXPECT_NEAR(s.from.x, left + width / 2, 1e-9);
+  f.Key(WXK_ESCAPE);
+  EXPECT_EQ(c.ZoomCount(), 0);
+  EXPECT_DOUBLE_EQ(s.from.x, c.Style().blocks[0].fullMinX);
+  EXPECT_DOUBLE_EQ(s.to.x, c.Style().blocks[0].fullMaxX);
+}
+
+TEST(CanvasWindowTest, TextObjectsAreAddedMovedAndCut) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f;
+  CTovCanvDraw& c = f.Canvas();
+  c.SetMode(kModeAnnotation);
+  f.Drag(100, 60, 220, 120);
+  ASSERT_EQ(c.Style().textCount, 1);
+  EXPECT_EQ(c.Style().texts[0].rect, (CTovRect{100, 60, 120, 60}));
+  EXPECT_TRUE(f.window->FrameShown());  // the new item is selected
+  f.Drag(160, 90, 200, 110);
+  EXPECT_EQ(c.Style().texts[0].rect, (CTovRect{140, 80, 120, 60}));
+  // Select it again and cut it.
+  wxUIActionSimulator sim;
+  sim.MouseMove(f.Screen(180, 100));
+  pump();
+  sim.MouseClick();
+  pump(120);
+  ASSERT_NE(c.Selected(), nullptr);
+  c.Cut();
+  EXPECT_EQ(c.Style().textCount, 0);
+  EXPECT_FALSE(f.window->FrameShown());
+}
+
+TEST(CanvasWindowTest, ZoomMarkersComeFromThePopupCommandsAtTheReadOut) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f;
+  CTovCanvDraw& c = f.Canvas();
+  for (double x : {20.0, 70.0}) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(f.Screen(c.Style().WorldToPixelX(x), c.Style().WorldToPixelY(x)));
+    pump(120);
+    wxCommandEvent add(wxEVT_MENU, kMenuAddZoomMarker);
+    f.window->GetEventHandler()->ProcessEvent(add);
+  }
+  const CTovSigBlock& b = c.Style().blocks[0];
+  ASSERT_EQ(b.zoomCount, 2);
+  EXPECT_NEAR(b.zoomMarkers[0].pos, 20, 1);
+  EXPECT_NEAR(b.zoomMarkers[1].pos, 70, 1);
+  wxCommandEvent zoom(wxEVT_MENU, kMenuZoomToMarker);
+  f.window->GetEventHandler()->ProcessEvent(zoom);
+  EXPECT_NEAR(b.style.from.x, 20, 1);
+  EXPECT_NEAR(b.style.to.x, 70, 1);
+}
+
+TEST(CanvasWindowTest, CuttingWithoutASelectionIsRefusedInTheErrorWindow) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  auto* main = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
+  main->StartInteractive();
+  // No error box: it would wait for a click.
+  main->Core().Prefs().ErrorDialog = false;
+  main->Core().SettingsChanged();
+  {
+    CanvasFrame f;
+    EXPECT_EQ(f.Canvas().Cut(), 0);
+    EXPECT_NE(main->MessageWindowOf(1)->Text()->GetValue().Find("Error : Can't cut. Please select a frame."),
+              wxNOT_FOUND);
+  }
+  ASSERT_TRUE(main->Close(true));
+  pump(50);
+}
+
+TEST(CanvasWindowTest, AScreenshotOfASignalWithATextObjectAndMarkers) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f;
+  CTovCanvDraw& c = f.Canvas();
+  CTovSigBlock& b = c.Style().blocks[0];
+  b.style.titleText.show = true;
+  CTovRect* item = c.AddTextItem(CTovRect{90, 40, 150, 60});
+  ASSERT_NE(item, nullptr);
+  CTovTextItem& t = c.Style().texts[0];
+  t.text = "A text object\nover the ramp";
+  t.framed = true;
+  t.anchor = true;
+  t.anchorX = 60;
+  t.anchorY = 60;
+  c.AddZoomMarker(30);
+  c.AddZoomMarker(80);
+  b.zoomMarkers[1].type = 1;
+  b.zoomMarkers[1].colour = 4;
+  b.posCount = 1;
+  b.posMarkers[0].pos = 50;
+  b.posMarkers[0].value = 50;
+  b.posMarkers[0].type = 3;
+  b.posMarkers[0].colour = 2;
+  b.posMarkers[0].size = 4;
+  c.RefreshCanvas();
+  pump(100);
+  const fs::path dir = build_dir() / "screenshots";
+  fs::create_directories(dir);
+  const fs::path file = dir / "canvas_window.png";
+  ASSERT_TRUE(c.SaveBitmap(file.string(), kBitmapPng));
+  wxImage shot;
+  ASSERT_TRUE(shot.LoadFile(file.string()));
+  // The canvas fills the frame, and follows its size.
+  EXPECT_EQ(shot.GetSize(), f.window->GetClientSize());
+  EXPECT_EQ(shot.GetSize(), c.GetCanvasSize());
+}
+
+}  // namespace
