@@ -281,4 +281,19 @@ TEST_F(CanvDraw, PixelsTurnIntoWorldPositionsNearThePlotOnly) {
   EXPECT_EQ(oy, 0);
 }
 
+TEST_F(CanvDraw, PicturesOfTheSmallestAndNarrowestSizesDrawAndExport) {
+  CTovSignal* s = signals.Add(ramp(1000));
+  const wxSize sizes[] = {{1, 1}, {1, 1600}, {1600, 1}, {15, 15}};
+  for (const wxSize& size : sizes) {
+    SCOPED_TRACE(size.x * 10000 + size.y);
+    s->NextSelected = nullptr;
+    CTovCanvDraw canvas(size.x, size.y, false);
+    canvas.SetSignal(s);
+    canvas.AddTextItem(CTovRect{0, 0, 30, 30});
+    canvas.AddZoomMarker(10);
+    canvas.RefreshCanvas();
+    EXPECT_EQ(canvas.RenderBitmap().GetSize(), size);
+  }
+}
+
 }  // namespace
