@@ -80,6 +80,14 @@ class CTovCanvDraw : public CTovCanvZoom {
   int16_t LayoutWidth() const { return layoutWidth; }
   int16_t LayoutHeight() const { return layoutHeight; }
   void SetLayoutSize(int16_t w, int16_t h) { layoutWidth = w, layoutHeight = h; }
+  const CTovRect& BaseRect() const { return baseRect; }
+  // The area as a window file restores it: the base rectangle and the size
+  // it was laid out for (the next drawing scales it to the canvas).
+  void RestoreLayout(const CTovRect& base, int16_t w, int16_t h) {
+    baseRect = areaRect = base;
+    layoutWidth = w;
+    layoutHeight = h;
+  }
 
  protected:
   void CopyAttributes();
