@@ -1,12 +1,11 @@
 // A drawing canvas in a frame under a virtual X server: zooming by a
-// simulated drag, going back through the zoom stack and scrolling with the
+// simulated drag (events sent to the window), going back through the zoom stack and scrolling with the
 // keys, text objects added, moved and cut, zoom markers from the popup
 // commands, the cut refusal in the Error window, and a screenshot of a
 // canvas with a signal, a text object and markers (build/screenshots/).
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -113,26 +112,37 @@ struct CanvasFrame {
     pump(50);
   }
   CTovCanvDraw& Canvas() { return window->Canvas(); }
-  wxPoint Screen(int x, int y) { return window->ClientToScreen(wxPoint(x, y)); }
 
-  // A left-button drag through the X server, in canvas pixels.
+  // Mouse and key events as the toolkit delivers them to the window, in
+  // canvas pixels. They are sent to the window rather than through the X
+  // server's pointer, which the GUI tests running beside this one share.
+  void Mouse(wxEventType type, int x, int y, bool left) {
+    wxMouseEvent e(type);
+    e.SetEventObject(window);
+    e.m_x = x;
+    e.m_y = y;
+    e.m_leftDown = left;
+    window->GetEventHandler()->ProcessEvent(e);
+    pump(10);
+  }
   void Drag(int x0, int y0, int x1, int y1) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(Screen(x0, y0));
-    pump();
-    sim.MouseDown();
-    pump();
-    for (int k = 1; k <= 4; ++k) {
-      sim.MouseMove(Screen(x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4));
-      pump(30);
-    }
-    sim.MouseUp();
-    pump(120);
+    Mouse(wxEVT_MOTION, x0, y0, false);
+    Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+    for (int k = 1; k <= 4; ++k) Mouse(wxEVT_MOTION, x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, true);
+    Mouse(wxEVT_LEFT_UP, x1, y1, false);
+    pump(30);
+  }
+  void Click(int x, int y) {
+    Mouse(wxEVT_MOTION, x, y, false);
+    Mouse(wxEVT_LEFT_DOWN, x, y, true);
+    Mouse(wxEVT_LEFT_UP, x, y, false);
   }
   void Key(int code) {
-    wxUIActionSimulator sim;
-    sim.Char(code);
-    pump(120);
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.SetEventObject(window);
+    e.m_keyCode = code;
+    window->GetEventHandler()->ProcessEvent(e);
+    pump(30);
   }
 };
 
@@ -173,11 +183,7 @@ TEST(CanvasWindowTest, TextObjectsAreAddedMovedAndCut) {
   f.Drag(160, 90, 200, 110);
   EXPECT_EQ(c.Style().texts[0].rect, (CTovRect{140, 80, 120, 60}));
   // Select it again and cut it.
-  wxUIActionSimulator sim;
-  sim.MouseMove(f.Screen(180, 100));
-  pump();
-  sim.MouseClick();
-  pump(120);
+  f.Click(180, 100);
   ASSERT_NE(c.Selected(), nullptr);
   c.Cut();
   EXPECT_EQ(c.Style().textCount, 0);
@@ -189,9 +195,7 @@ TEST(CanvasWindowTest, ZoomMarkersComeFromThePopupCommandsAtTheReadOut) {
   CanvasFrame f;
   CTovCanvDraw& c = f.Canvas();
   for (double x : {20.0, 70.0}) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(f.Screen(c.Style().WorldToPixelX(x), c.Style().WorldToPixelY(x)));
-    pump(120);
+    f.Mouse(wxEVT_MOTION, c.Style().WorldToPixelX(x), c.Style().WorldToPixelY(x), false);
     wxCommandEvent add(wxEVT_MENU, kMenuAddZoomMarker);
     f.window->GetEventHandler()->ProcessEvent(add);
   }
