@@ -30,6 +30,7 @@
 #include "app/command_line.h"
 #include "draw/canv_draw.h"
 #include "draw/image_dc.h"
+#include "draw/xpm_reader.h"
 #include "signal/listed_signal.h"
 
 extern char** environ;
@@ -260,8 +261,9 @@ TEST_F(ProgramTest, BatchPicturesAreDrawnWithoutADisplay) {
                   &err),
               0)
         << err << read_text(errors);
-    wxImage picture;
-    ASSERT_TRUE(picture.LoadFile((dir_ / c.name).string()));
+    const std::string file = (dir_ / c.name).string();
+    wxImage picture = std::string(c.name).ends_with(".xpm") ? read_xpm(file) : wxImage(file);
+    ASSERT_TRUE(picture.IsOk());
     ASSERT_EQ(picture.GetSize(), wxSize(600, 400));
     // Where the curve must lie: a canvas of the same size over the result.
     CTovSignal result;

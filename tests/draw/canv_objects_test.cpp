@@ -10,6 +10,7 @@
 
 #include "canvas_support.h"
 #include "draw/canv_clip_port.h"
+#include "draw/xpm_reader.h"
 #include "signal/frame_services.h"
 
 namespace {
@@ -206,7 +207,9 @@ TEST_F(CanvObjects, PictureFilesOfEveryTypeAndFailuresThatLeaveTheOldFile) {
     const std::string file = (dir / c.name).string();
     ASSERT_TRUE(canvas.SaveBitmap(file, c.type, 0));
     wxImage read;
-    ASSERT_TRUE(read.LoadFile(file, static_cast<wxBitmapType>(c.type)));
+    if (c.type == kBitmapXpm) read = read_xpm(file);
+    else ASSERT_TRUE(read.LoadFile(file, static_cast<wxBitmapType>(c.type)));
+    ASSERT_TRUE(read.IsOk());
     EXPECT_EQ(read.GetSize(), wxSize(400, 300));
     // Lossless types keep every pixel; JPEG stays close on average.
     long sum = 0;
