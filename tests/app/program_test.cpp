@@ -235,6 +235,13 @@ TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
   }
 }
 
+// Fontconfig, pango and cairo keep caches for the life of this process once
+// it has drawn a picture.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
+         "leak:libharfbuzz\n";
+}
+
 // The image handlers and drawing lists of this test process (no display).
 void init_image_reading() {
   static const bool done = [] {
