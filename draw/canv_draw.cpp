@@ -160,7 +160,8 @@ int16_t CTovCanvDraw::RemoveSignal(int32_t serial) {
       ++i;
       continue;
     }
-    if (b.signalDraw) {
+    // A kind whose signal drawer is still to come has its axis drawer alone.
+    if (b.signalDraw || b.axisDraw) {
       taken.axis = std::move(b.axisDraw);
       taken.signal = std::move(b.signalDraw);
     }
@@ -173,7 +174,8 @@ int16_t CTovCanvDraw::RemoveSignal(int32_t serial) {
     last.signalDraw.reset();
     --style.signalCount;
     // An overlaid canvas keeps its drawers when its first signal goes.
-    if (!style.blocks[0].signalDraw && taken.signal && style.signalCount >= 1) {
+    const CTovSigBlock& first = style.blocks[0];
+    if (!first.signalDraw && !first.axisDraw && (taken.signal || taken.axis) && style.signalCount >= 1) {
       style.blocks[0].axisDraw = std::move(taken.axis);
       style.blocks[0].signalDraw = std::move(taken.signal);
     }

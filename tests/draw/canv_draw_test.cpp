@@ -180,6 +180,15 @@ TEST_F(CanvDraw, RemovingSignalsKeepsTheDrawersOfAnOverlaidCanvas) {
     canvas.Draw(dc, false);
     EXPECT_FALSE(dc.Segments().empty());
   }
+  // A kind drawn with its axes alone keeps them too.
+  SignalSet ibis;
+  for (int i = 0; i < 2; ++i) ibis.Add(ramp(20, 1.0f))->Type = kSigIbi;
+  CTovCanvDraw axesOnly(400, 300, false);
+  axesOnly.SetSignal(ibis.Chain());
+  ASSERT_NE(axesOnly.Style().blocks[0].axisDraw, nullptr);
+  axesOnly.RemoveSignal(ibis.owned[0]->GetSerial());
+  EXPECT_NE(axesOnly.Style().blocks[0].axisDraw, nullptr);
+
   SignalSet set;
   set.Add(ramp(5));
   CTovCanvDraw canvas(400, 300, false);
