@@ -1,8 +1,9 @@
 // A drawing canvas in a frame under a virtual X server: zooming by a
-// simulated drag (events sent to the window), going back through the zoom stack and scrolling with the
-// keys, text objects added, moved and cut, zoom markers from the popup
-// commands, the cut refusal in the Error window, and a screenshot of a
-// canvas with a signal, a text object and markers (build/screenshots/).
+// simulated drag (events sent to the window), going back through the zoom
+// stack and scrolling with the keys, text objects added, moved and cut, zoom
+// markers from the popup commands, the cut refusal in the Error window, and
+// a screenshot of a canvas with a signal, a text object and markers
+// (build/screenshots/).
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
@@ -18,43 +19,15 @@
 #include "app/main_frame.h"
 #include "draw/canvas_window.h"
 #include "draw/style_names.h"
+#include "gui_environment.h"
 #include "signal/listed_signal.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
-         "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n";
-}
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool g_gui = false;
-fs::path g_home;
-
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char tmpl[] = "/tmp/halvarind_canvas_XXXXXX";
-    g_home = ::mkdtemp(tmpl);
-    ::setenv("HOME", g_home.c_str(), 1);
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return;
-    static int argc = 1;
-    static char name[] = "canvas_window_test";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    g_gui = wxEntryStart(argc, argv);
-    if (g_gui) wxInitAllImageHandlers();
-  }
-  void TearDown() override {
-    if (g_gui) wxEntryCleanup();
-    fs::remove_all(g_home);
-  }
-};
-
 [[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+    ::testing::AddGlobalTestEnvironment(new WxEnvironment("canvas_window_test"));
 
 // Lets the toolkit deliver what is pending, for about ms milliseconds.
 void pump(int ms = 60) {
