@@ -1,6 +1,5 @@
 #include "draw/canvas.h"
 
-#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 
@@ -30,17 +29,6 @@ void CTovCanvas::Redraw() {
 void CTovCanvas::DrawOverlay(wxDC& /*dc*/) {}
 
 void CTovCanvas::DrawTitles(wxDC& /*dc*/) {}
-
-void CTovCanvas::Paint(wxDC& dc) {
-  const int w = static_cast<int>(blitRect.w), h = static_cast<int>(blitRect.h);
-  if (w > 0 && h > 0) {
-    const int x0 = static_cast<int>(blitOrigin.x), y0 = static_cast<int>(blitOrigin.y);
-    const int cw = std::min(w, backBuffer.GetWidth() - x0), ch = std::min(h, backBuffer.GetHeight() - y0);
-    if (cw > 0 && ch > 0) dc.DrawBitmap(wxBitmap(backBuffer.GetSubImage(wxRect(x0, y0, cw, ch))), 0, 0, false);
-  }
-  DrawTitles(dc);
-  DrawOverlay(dc);
-}
 
 void CTovCanvas::SetCanvasSize(int32_t w, int32_t h) {
   width = w < 1 ? 1 : w;

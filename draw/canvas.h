@@ -33,10 +33,6 @@ class CTovCanvas {
   // Signal titles and legends over the copied picture.
   virtual void DrawTitles(wxDC& dc);
 
-  // Paints onto a window context: the blit part of the buffer, then the
-  // titles and the overlay.
-  void Paint(wxDC& dc);
-
   // Stores the size and rebuilds the back buffer (sizes below 1 count as 1).
   void SetCanvasSize(int32_t w, int32_t h);
   // A new buffer cleared white; with a host, its client size follows.
@@ -48,6 +44,9 @@ class CTovCanvas {
   CTovCanvasHost* Host() const { return host; }
   const wxImage& GetBitmap() const { return backBuffer; }
   wxSize GetCanvasSize() const { return wxSize(width, height); }
+  // The part of the back buffer a paint copies: the window's client size
+  // (the canvas size without a window), from the buffer's corner.
+  const CTovRect& BlitRect() const { return blitRect; }
   // Grows by one with every Redraw, so a window knows when to convert the
   // buffer again.
   uint64_t BufferVersion() const { return bufferVersion; }

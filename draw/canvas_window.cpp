@@ -152,11 +152,14 @@ void CTovCanvasWindow::OnPaint(wxPaintEvent&) {
     buffer_ = wxBitmap(canvas_->GetBitmap());
     bufferVersion_ = canvas_->BufferVersion();
   }
-  int cw = 0, ch = 0;
-  GetClientSize(&cw, &ch);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  if (buffer_.IsOk()) dc.DrawBitmap(buffer_, 0, 0, false);
+  if (buffer_.IsOk()) {
+    const CTovRect& blit = canvas_->BlitRect();
+    dc.SetClippingRegion(0, 0, static_cast<int>(blit.w), static_cast<int>(blit.h));
+    dc.DrawBitmap(buffer_, 0, 0, false);
+    dc.DestroyClippingRegion();
+  }
   canvas_->DrawTitles(dc);
   canvas_->DrawOverlay(dc);
   if (frameShown_) DrawFrameOn(dc);
