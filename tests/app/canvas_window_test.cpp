@@ -5,6 +5,8 @@
 // a screenshot of a canvas with a signal, a text object and markers
 // (build/screenshots/).
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -229,6 +231,22 @@ TEST(CanvasWindowTest, AScreenshotOfASignalWithATextObjectAndMarkers) {
   fs::create_directories(dir);
   const fs::path file = dir / "canvas_window.png";
   ASSERT_TRUE(c.SaveBitmap(file.string(), kBitmapPng));
+  // The window as the X server shows it, painted from the back buffer with
+  // the overlay drawn over it, for a look (other GUI tests running beside
+  // this one may cover it, so it is not compared).
+  f.window->Refresh();
+  f.window->Update();
+  pump(100);
+  const wxSize client = f.window->GetClientSize();
+  wxBitmap screen(client);
+  {
+    wxScreenDC from;
+    wxMemoryDC to(screen);
+    const wxPoint corner = f.window->ClientToScreen(wxPoint(0, 0));
+    to.Blit(0, 0, client.x, client.y, &from, corner.x, corner.y);
+  }
+  const wxImage shown = screen.ConvertToImage();
+  shown.SaveFile((dir / "canvas_window_screen.png").string(), wxBITMAP_TYPE_PNG);
   wxImage shot;
   ASSERT_TRUE(shot.LoadFile(file.string()));
   // The canvas fills the frame, and follows its size.
