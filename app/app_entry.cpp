@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "draw/image_dc.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class CTovConsoleApp : public wxAppConsole {
   int OnRun() override {
     // Pictures of a batch run are saved through the image handlers, which need no display.
     wxInitAllImageHandlers();
+    draw_init_headless();
     auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
     if (switches_.mode == 2 && !core->Server().Listening()) {
       // The port is the silent mode's only interface.

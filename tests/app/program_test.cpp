@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/image.h>
+#include <wx/init.h>
+
 #include "app/command_line.h"
+#include "draw/canv_draw.h"
+#include "draw/image_dc.h"
+#include "draw/xpm_reader.h"
 #include "numlib/sp/dwt.h"
 #include "numlib/sp/wavelet_boundary.h"
 #include "program_fixture.h"
@@ -67,6 +73,89 @@ TEST_F(ProgramTest, FailedBatchCallsExitNonZeroWithTheirTexts) {
     EXPECT_NE(err.find("The batch call failed; its errors are in " + errors.string()), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir_ / "out.hva"));
   }
+}
+
+// Fontconfig, pango and cairo keep caches for the life of this process once
+// it has drawn a picture.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
+         "leak:libharfbuzz\n";
+}
+
+// The image handlers and drawing lists of this test process (no display).
+void init_image_reading() {
+  static const bool done = [] {
+    static wxInitializer init;
+    wxInitAllImageHandlers();
+    draw_init_headless();
+    return init.IsOk();
+  }();
+  (void)done;
+}
+
+TEST_F(ProgramTest, BatchPicturesAreDrawnWithoutADisplay) {
+  init_image_reading();
+  const struct {
+    const char* name;
+    bool lossless;
+  } cases[] = {{"abs.png", true}, {"abs.bmp", true}, {"abs.xpm", true}, {"abs.jpg", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    const fs::path errors = dir_ / "err.txt";
+    ASSERT_EQ(Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva", std::string("-p") + c.name + ":600;400;0;1;1",
+                   "-e" + errors.string()},
+                  &err),
+              0)
+        << err << read_text(errors);
+    const std::string file = (dir_ / c.name).string();
+    wxImage picture = std::string(c.name).ends_with(".xpm") ? read_xpm(file) : wxImage(file);
+    ASSERT_TRUE(picture.IsOk());
+    ASSERT_EQ(picture.GetSize(), wxSize(600, 400));
+    // Where the curve must lie: a canvas of the same size over the result.
+    CTovSignal result;
+    ASSERT_GE(result.LoadSignal((dir_ / "abs.hva").string()), 0);
+    CTovCanvDraw canvas(600, 400, false);
+    canvas.SetSignal(&result);
+    const CTovCanvStyle& style = canvas.Style();
+    canvas.RefreshCanvas();
+    const wxColour curve = CTovSigStyle::GetColour(1), background = CTovSigStyle::GetColour(126);
+    const auto distance = [&](int x, int y, const wxColour& want) {
+      return std::abs(picture.GetRed(x, y) - want.Red()) + std::abs(picture.GetGreen(x, y) - want.Green()) +
+             std::abs(picture.GetBlue(x, y) - want.Blue());
+    };
+    // Lossless pictures hold the exact colours; JPEG smears a one-pixel line,
+    // which still stands out from the background.
+    const auto near = [&](int x, int y, const wxColour& want) {
+      if (c.lossless) return distance(x, y, want) == 0;
+      return want == background ? distance(x, y, background) <= 60 : distance(x, y, background) > 60;
+    };
+    // Each sample on its predicted pixel; JPEG within a row.
+    const auto on_curve = [&](int x, int y) {
+      return near(x, y, curve) || (!c.lossless && (near(x, y - 1, curve) || near(x, y + 1, curve)));
+    };
+    for (int i = 0; i < result.GetSize(); ++i)
+      EXPECT_TRUE(on_curve(style.WorldToPixelX(i * result.Scale), style.WorldToPixelY(result.GetData(1)[i]))) << i;
+    // Halfway between samples 3 (1.5) and 4 (3), the line is at 2.25, within
+    // the one-pixel rounding of a slanted line.
+    const int mx = style.WorldToPixelX(3.5 * result.Scale), my = style.WorldToPixelY(2.25);
+    EXPECT_TRUE(near(mx, my, curve) || near(mx, my - 1, curve) || near(mx, my + 1, curve));
+    // Inside the plot, away from the curve, the canvas colour.
+    const int bx = style.WorldToPixelX(0.5 * result.Scale), by = style.WorldToPixelY(0.2);
+    EXPECT_TRUE(near(bx, by, background));
+  }
+}
+
+TEST_F(ProgramTest, ABadPictureSpecificationFailsTheRunAndWritesNoFile) {
+  std::string err;
+  const fs::path errors = dir_ / "err.txt";
+  EXPECT_NE(Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva", "-pabs.png:600;abc", "-e" + errors.string()}, &err), 0);
+  EXPECT_NE(read_text(errors).find("Bad picture specification (abs.png:600;abc): the height must be a whole number "
+                                   "from 1 to 1600."),
+            std::string::npos)
+      << read_text(errors);
+  EXPECT_FALSE(fs::exists(dir_ / "abs.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "abs.hva"));
 }
 
 TEST_F(ProgramTest, BatchRunKeepsTheSavedSession) {
