@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/batch_picture.h"
 #include "app/batch_run.h"
 #include "catalog/func_catalog.h"
 #include "macro/catalog_signature.h"
@@ -305,10 +306,10 @@ bool CTovAppCore::IsMacroRunning() {
 }
 
 bool CTovAppCore::SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) {
-  // The drawing canvases are not part of this program yet: the default
-  // says so in the Error window, and the run counts as failed.
+  // A picture that cannot be drawn or written fails the run.
+  if (signal && save_batch_picture(*signal, spec)) return true;
   picture_failed_ = true;
-  return CTovMacroHost::SavePicture(signal, spec);
+  return false;
 }
 
 CTovSignal* CTovAppCore::FindListedSignal(long serial) {

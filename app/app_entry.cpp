@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "draw/image_dc.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class CTovConsoleApp : public wxAppConsole {
   int OnRun() override {
     // Pictures of a batch run are saved through the image handlers, which need no display.
     wxInitAllImageHandlers();
+    draw_init_headless();
     auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
     core->Init();
     int32_t errors = 0;

@@ -43,6 +43,16 @@ bool names_a_file(const std::string& name) { return name.size() > 3; }
 }  // namespace
 
 int run_batch_call(CTovMacroManager& manager, const CTovBatchCall& call, const bool& picture_failed) {
+  // A bad picture specification fails the run before anything is written.
+  bool bad_picture = false;
+  for (const std::string& picture : call.pictures) {
+    if (!names_a_file(picture)) continue;
+    const CTovPictureSpec spec = ParsePictureSpec(picture);
+    if (spec.Ok()) continue;
+    msg_error(spec.Error.c_str());
+    bad_picture = true;
+  }
+  if (bad_picture) return kBatchBadPicture;
   CTovMacroBatchCall batch;
   batch.Arguments = call.params;
   batch.OutputFiles = call.outputs;

@@ -17,7 +17,8 @@ class CTovMacroManager;
 enum CTovBatchStatus : int {
   kBatchOk = 0,
   kBatchOutputMissing = -20,  // "Can't write the output file <name>"
-  kBatchPictureMissing = -21, // the host could not draw a picture
+  kBatchPictureMissing = -21, // the host could not draw or write a picture
+  kBatchBadPicture = -22,     // a picture specification is bad (nothing was run)
 };
 
 // Runs the call: kBatchOk, a negative status of CTovMacroManager::RunBatch,

@@ -1,6 +1,8 @@
 #include "macro/macro_batch.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "macro/macro_host.h"
@@ -11,35 +13,66 @@
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
 
+namespace {
+
+// A whole number within [lo, hi], the whole text read.
+bool read_field(const std::string& text, long lo, long hi, int* value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
 CTovPictureSpec ParsePictureSpec(const std::string& text) {
   CTovPictureSpec spec;
   std::string t;
   for (char c : text)
     if (c != '"') t += c;
-  size_t cut = t.find_first_of(":;");
+  const size_t cut = t.find_first_of(":;");
   spec.File = t.substr(0, cut);
-  int width = 0, height = 0, lineType = 0, lineWidth = 1, colour = 0;
-  const long separators = std::count(t.begin(), t.end(), ';');
-  if (cut != std::string::npos && separators >= 1 && separators <= 4) {
-    std::vector<int> numbers;
-    std::string rest = t.substr(cut + 1);
-    size_t from = 0;
-    for (;;) {
-      size_t semi = rest.find(';', from);
-      numbers.push_back(std::atoi(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from).c_str()));
+  const auto bad = [&](const std::string& why) {
+    spec.Error = "Bad picture specification (" + text + "): " + why;
+    return spec;
+  };
+  if (spec.File.empty()) return bad("no file name.");
+  std::vector<std::string> fields;
+  if (cut != std::string::npos) {
+    const std::string rest = t.substr(cut + 1);
+    for (size_t from = 0;;) {
+      const size_t semi = rest.find(';', from);
+      fields.push_back(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
       if (semi == std::string::npos) break;
       from = semi + 1;
     }
-    int* fields[] = {&width, &height, &lineType, &lineWidth, &colour};
-    for (long k = 0; k <= separators && k < 5 && k < static_cast<long>(numbers.size()); ++k)
-      *fields[k] = numbers[static_cast<size_t>(k)];
   }
-  spec.Width = (width >= 100 && width <= 1600) ? width : 300;
-  spec.Height = (height >= 100 && height <= 1600) ? height : 200;
-  spec.LineType = lineType;
-  spec.LineWidth = (lineWidth >= 1 && lineWidth <= 9) ? lineWidth : 1;
-  spec.Colour = colour;
-  size_t slash = spec.File.rfind('/');
+  if (fields.size() > 5) return bad("more than five numbers.");
+  const struct {
+    const char* name;
+    long lo, hi;
+    int* value;
+    bool* given;
+  } table[] = {
+      {"the width", 1, 1600, &spec.Width, nullptr},
+      {"the height", 1, 1600, &spec.Height, nullptr},
+      {"the line type", 0, 16, &spec.LineType, &spec.HasLineType},
+      {"the line width", INT_MIN, INT_MAX, &spec.LineWidth, &spec.HasLineWidth},
+      {"the colour", 0, 127, &spec.Colour, &spec.HasColour},
+  };
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (fields[k].empty()) continue;  // a missing field keeps its default
+    if (!read_field(fields[k], table[k].lo, table[k].hi, table[k].value))
+      return bad(std::string(table[k].name) + " must be a whole number" +
+                 (k == 3 ? std::string() : " from " + std::to_string(table[k].lo) + " to " + std::to_string(table[k].hi)) +
+                 ".");
+    if (table[k].given) *table[k].given = true;
+  }
+  if (spec.LineWidth < 1 || spec.LineWidth > 9) spec.LineWidth = 1;
+  const size_t slash = spec.File.rfind('/');
   const std::string name = slash == std::string::npos ? spec.File : spec.File.substr(slash + 1);
   if (name.find(".xpm") != std::string::npos) spec.BitmapType = 9;
   if (name.find(".png") != std::string::npos) spec.BitmapType = 15;

@@ -16,15 +16,21 @@ struct CTovMacroBatchCall {
   std::vector<std::string> Pictures;     // picture specifications, likewise
 };
 
-// A picture specification: "file[:width;height[;lineType[;lineWidth[;colour]]]]".
+// A picture specification: "file[:width[;height[;lineType[;lineWidth[;colour]]]]]".
+// The fields are read one by one; a field that is missing (or empty) keeps
+// its default, and only the line settings that were given are applied.
 struct CTovPictureSpec {
   std::string File;
-  int Width = 300;     // 100..1600, else 300
-  int Height = 200;    // 100..1600, else 200
-  int LineType = 0;
+  int Width = 300;     // 1..1600
+  int Height = 200;    // 1..1600
+  int LineType = 0;    // 0..16
   int LineWidth = 1;   // 1..9, else 1
-  int Colour = 0;
+  int Colour = 0;      // 0..127
+  bool HasLineType = false, HasLineWidth = false, HasColour = false;
   int BitmapType = 1;  // 1 BMP, 9 XPM, 15 PNG, 17 JPEG (by the file's name part)
+  // Empty when the specification is good; else why it is not.
+  std::string Error;
+  bool Ok() const { return Error.empty(); }
 };
 
 CTovPictureSpec ParsePictureSpec(const std::string& text);

@@ -127,30 +127,57 @@ TEST_F(MacroBatch, PicturesAreReportedNotSkipped) {
 }
 
 TEST(PictureSpec, SizesLinesAndTypes) {
+  // Fields are read one by one: a missing one keeps its default (300 x 200,
+  // line width 1), and only the line settings given are marked as given.
   const struct {
     const char* text;
     const char* file;
     int width, height, lineType, lineWidth, colour, type;
+    bool given;  // line type, width and colour given
   } cases[] = {
-      {"out.png:800;600", "out.png", 800, 600, 0, 1, 0, 15},
-      {"out.png:50;50", "out.png", 300, 200, 0, 1, 0, 15},
-      {"out.png", "out.png", 300, 200, 0, 1, 0, 15},
-      {"out.png:800", "out.png", 300, 200, 0, 1, 0, 15},
-      {"out.png:800;600;2;12;3", "out.png", 800, 600, 2, 1, 3, 15},
-      {"out.png:800;600;2;4;3;9", "out.png", 300, 200, 0, 1, 0, 15},
-      {"\"a.png.jpg\":200;300", "a.png.jpg", 200, 300, 0, 1, 0, 17},
-      {"a.jpg.png", "a.jpg.png", 300, 200, 0, 1, 0, 17},
-      {"a.xpm.png", "a.xpm.png", 300, 200, 0, 1, 0, 15},
-      {"dir.png/picture", "dir.png/picture", 300, 200, 0, 1, 0, 1},
+      {"out.png:800;600", "out.png", 800, 600, 0, 1, 0, 15, false},
+      {"out.png:50;50", "out.png", 50, 50, 0, 1, 0, 15, false},
+      {"out.png", "out.png", 300, 200, 0, 1, 0, 15, false},
+      {"out.png:800", "out.png", 800, 200, 0, 1, 0, 15, false},
+      {"out.png:;400", "out.png", 300, 400, 0, 1, 0, 15, false},
+      {"out.png:800;600;2;12;3", "out.png", 800, 600, 2, 1, 3, 15, true},
+      {"out.png:800;600;2;4;3", "out.png", 800, 600, 2, 4, 3, 15, true},
+      {"\"a.png.jpg\":200;300", "a.png.jpg", 200, 300, 0, 1, 0, 17, false},
+      {"a.jpg.png", "a.jpg.png", 300, 200, 0, 1, 0, 17, false},
+      {"a.xpm.png", "a.xpm.png", 300, 200, 0, 1, 0, 15, false},
+      {"dir.png/picture", "dir.png/picture", 300, 200, 0, 1, 0, 1, false},
   };
   for (const auto& c : cases) {
     CTovPictureSpec s = ParsePictureSpec(c.text);
+    EXPECT_TRUE(s.Ok()) << c.text << ": " << s.Error;
     EXPECT_EQ(s.File, c.file) << c.text;
     EXPECT_EQ(s.Width, c.width) << c.text;
     EXPECT_EQ(s.Height, c.height) << c.text;
     EXPECT_EQ(s.LineType, c.lineType) << c.text;
     EXPECT_EQ(s.LineWidth, c.lineWidth) << c.text;
     EXPECT_EQ(s.Colour, c.colour) << c.text;
+    EXPECT_EQ(s.HasLineType && s.HasLineWidth && s.HasColour, c.given) << c.text;
     EXPECT_EQ(s.BitmapType, c.type) << c.text;
+  }
+}
+
+TEST(PictureSpec, BadSpecificationsSayWhy) {
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"out.png:800;600;2;4;3;9", "more than five numbers."},
+      {"out.png:0;600", "the width must be a whole number from 1 to 1600."},
+      {"out.png:1601", "the width must be a whole number from 1 to 1600."},
+      {"out.png:800;abc", "the height must be a whole number from 1 to 1600."},
+      {"out.png:800;60x", "the height must be a whole number from 1 to 1600."},
+      {"out.png:800;600;17", "the line type must be a whole number from 0 to 16."},
+      {"out.png:800;600;1;w", "the line width must be a whole number."},
+      {"out.png:800;600;1;1;128", "the colour must be a whole number from 0 to 127."},
+      {":800;600", "no file name."},
+  };
+  for (const auto& c : cases) {
+    const CTovPictureSpec s = ParsePictureSpec(c.text);
+    EXPECT_EQ(s.Error, std::string("Bad picture specification (") + c.text + "): " + c.why);
   }
 }

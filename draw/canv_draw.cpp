@@ -1,0 +1,349 @@
+#include "draw/canv_draw.h"
+
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/log.h>
+
+#include "draw/axis_draw.h"
+#include "draw/drawer_factory.h"
+#include "draw/signal_draw.h"
+#include "signal/listed_signal.h"
+
+namespace {
+
+constexpr int16_t kZoomDepth = 5;
+
+bool is_wavelet_kind(int32_t type) { return type == kSigCwt || type == kSigWpd || type == kSigDwt; }
+
+}  // namespace
+
+CTovCanvDraw::CTovCanvDraw(int32_t w, int32_t h, bool multi) : CTovCanvZoom(w, h, kZoomDepth) {
+  InitLayout();
+  multiArea = multi;
+}
+
+CTovCanvDraw::~CTovCanvDraw() = default;
+
+void CTovCanvDraw::InitLayout() {
+  areaRect.Set(10, 10, width - 20, height - 20);
+  baseRect = areaRect;
+  layoutWidth = static_cast<int16_t>(width);
+  layoutHeight = static_cast<int16_t>(height);
+  selIndex = -1;
+}
+
+// ------------------------------------------------------------ taking signals
+
+void CTovCanvDraw::InsertSignal(CTovSignal* chain) {
+  while (chain && style.signalCount < kMaxBlocks) {
+    CTovSignal* next = chain->NextSelected;
+    const int n = style.signalCount;
+    CTovSigBlock& b = style.blocks[static_cast<size_t>(n)];
+    b.signal = b.listed = chain;
+    b.style.unitText.text = chain->UnitX + '\xC8' + chain->UnitY;
+    b.style.titleText.text = chain->Title;
+    double lo = 0, hi = 0;
+    if (chain->GetYRange(lo, hi) && lo <= 0) {
+      b.style.logY = false;
+      if (!multiArea) style.blocks[0].style.logY = false;
+    }
+    if (chain->GetRange(-2, lo, hi, true) && lo <= 0) {
+      b.style.logX = false;
+      if (!multiArea) style.blocks[0].style.logX = false;
+    }
+    b.style.logZ = false;
+    ++style.signalCount;
+    // The thirtieth signal of SetSignal keeps its link to the rest.
+    if (!(keepLastLink && style.signalCount == kMaxBlocks)) chain->NextSelected = nullptr;
+    chain = next;
+  }
+}
+
+void CTovCanvDraw::KindDefaults(int block, int16_t colourStart) {
+  CTovSigBlock& b = style.blocks[static_cast<size_t>(block)];
+  const int32_t type = style.blocks[0].listed ? style.blocks[0].listed->Type : kSigSignal;
+  switch (type) {
+    case kSigPlot: b.SetDefaultsAlt(colourStart, true); break;
+    case kSigIbi:
+      b.SetDefaults(colourStart, true);
+      b.style.drawWidth[0] = 3;
+      break;
+    // Wavelet transforms, contours and grids keep the line types their
+    // drawers were made with (density bands, contour lines).
+    case kSigCwt:
+    case kSigWpd:
+    case kSigDwt:
+    case kSigContour:
+    case kSigGrid: break;
+    default: b.SetDefaults(colourStart, true); break;
+  }
+}
+
+bool CTovCanvDraw::SetSignal(CTovSignal* chain) {
+  if (!chain) return false;
+  for (CTovSigBlock& b : style.blocks) {
+    b.signal = b.listed = nullptr;
+    b.axisDraw.reset();
+    b.signalDraw.reset();
+    b.zoomCount = 0;
+  }
+  style.signalCount = 0;
+  style.textCount = 0;
+  keepLastLink = true;
+  InsertSignal(chain);
+  keepLastLink = false;
+  CreateDrawers(0, true);
+  // Overlaid signals take consecutive colours; the free blocks follow on.
+  int32_t channels = 0;
+  for (int i = 0; i < kMaxBlocks; ++i) {
+    const CTovSignal* s = style.blocks[static_cast<size_t>(i)].listed;
+    const int32_t start = i < style.signalCount ? channels : channels + (i - style.signalCount) + 1;
+    KindDefaults(i, static_cast<int16_t>(start));
+    if (i < style.signalCount && s) channels += s->Dim;
+  }
+  style.CommonOffsetX();
+  style.CommonSampling();
+  style.CommonExtent();
+  style.ResetZoom(0);
+  return true;
+}
+
+void CTovCanvDraw::AddSignal(CTovSignal* chain) {
+  InsertSignal(chain);
+  CalcLayout();
+  RefreshCanvas();
+}
+
+void CTovCanvDraw::CreateDrawers(int16_t block, bool init) {
+  if (block < 0 || block > kMaxBlocks) return;
+  CTovSigBlock& b = style.blocks[static_cast<size_t>(block)];
+  CTovDrawerPair pair = make_drawers(style, block);
+  b.axisDraw = std::move(pair.axis);
+  b.signalDraw = std::move(pair.signal);
+  const CTovSignal* s = b.listed;
+  if (!s) return;
+  const int16_t c = multiArea ? 0 : static_cast<int16_t>(style.ChannelsBefore(block));
+  CTovSigStyle& st = b.style;
+  if (is_wavelet_kind(s->Type)) {
+    st.titleText.posV = 2;
+    if (init) {
+      b.SetDefaults(0, true);
+      if (b.signalDraw) b.signalDraw->SetStyle(5);
+      st.colourMap = 5;
+      st.lineType[0] = 10;
+    }
+  } else if (s->Type == kSigContour) {
+    st.lineType[0] = 11;
+  } else if (s->Type == kSigPlot) {
+    if (init && (s->Dim == 2 || s->Dim == 3)) b.SetDefaultsAlt(c, true);
+  } else if (s->Type == kSigIbi) {
+    if (init) {
+      b.SetDefaults(c, true);
+      st.drawWidth[0] = 3;
+    }
+  } else if (s->Type == kSigGrid) {
+    if (init) {
+      st.lineType[0] = 11;
+      st.colour[0] = 127;
+    }
+  } else if (init) {
+    b.SetDefaults(c, true);
+  }
+}
+
+int16_t CTovCanvDraw::RemoveSignal(int32_t serial) {
+  CTovDrawerPair taken;
+  for (int i = 0; i < style.signalCount;) {
+    CTovSigBlock& b = style.blocks[static_cast<size_t>(i)];
+    if (!b.listed || b.listed->GetSerial() != serial) {
+      ++i;
+      continue;
+    }
+    if (b.signalDraw) {
+      taken.axis = std::move(b.axisDraw);
+      taken.signal = std::move(b.signalDraw);
+    }
+    // Later blocks move down one place, their drawers with them.
+    for (int k = i; k + 1 < style.signalCount; ++k)
+      style.blocks[static_cast<size_t>(k)] = std::move(style.blocks[static_cast<size_t>(k + 1)]);
+    CTovSigBlock& last = style.blocks[static_cast<size_t>(style.signalCount - 1)];
+    last.signal = last.listed = nullptr;
+    last.axisDraw.reset();
+    last.signalDraw.reset();
+    --style.signalCount;
+    // An overlaid canvas keeps its drawers when its first signal goes.
+    if (!style.blocks[0].signalDraw && taken.signal && style.signalCount >= 1) {
+      style.blocks[0].axisDraw = std::move(taken.axis);
+      style.blocks[0].signalDraw = std::move(taken.signal);
+    }
+  }
+  ClearSelection();
+  if (style.signalCount == 0) return 1;
+  CalcLayout();
+  RefreshCanvas();
+  return 0;
+}
+
+// ------------------------------------------------------------ layout
+
+void CTovCanvDraw::CalcLayout() {
+  if (style.signalCount < 1) return;
+  style.CommonOffsetX();
+  style.CommonSampling();
+  style.CommonExtent();
+  style.CalcWorld(0);
+  style.ShareWorld();
+}
+
+void CTovCanvDraw::RefreshCanvas() {
+  if (style.signalCount > 0) {
+    style.CalcWorld(0);
+    style.ShareWorld();
+  }
+  Redraw();
+  if (host) host->Repaint();
+}
+
+void CTovCanvDraw::LayoutArea(wxDC& dc) {
+  const int32_t W = width, H = height;
+  if (W == 0 || H == 0) return;
+  if (layoutWidth <= 0 || layoutHeight <= 0) {
+    layoutWidth = layoutHeight = 1;
+    baseRect.Set(0, 0, 1, 1);
+  }
+  const double fx = static_cast<double>(W) / layoutWidth, fy = static_cast<double>(H) / layoutHeight;
+  baseRect.x *= fx;
+  baseRect.w *= fx;
+  baseRect.y *= fy;
+  baseRect.h *= fy;
+  areaRect = baseRect;
+  for (int i = 0; i < style.signalCount; ++i) {
+    CTovSigBlock& b = style.blocks[static_cast<size_t>(i)];
+    const CTovTextItem& t = b.style.titleText;
+    if (!t.show || t.posV != 2) continue;
+    dc.SetFont(t.GetFont());
+    b.titleY = static_cast<int32_t>(areaRect.y);
+    const double line = dc.GetCharHeight() + 5;
+    areaRect.y += line;
+    areaRect.h -= line;
+  }
+  RescaleTexts(dc);
+  if (style.blocks[0].axisDraw) style.blocks[0].axisDraw->SetAxisRect(areaRect);
+}
+
+void CTovCanvDraw::RescaleTexts(wxDC& /*dc*/) {
+  const int32_t W = width, H = height;
+  if (W == 0 || H == 0 || layoutWidth <= 0 || layoutHeight <= 0) return;
+  const double fx = static_cast<double>(W) / layoutWidth, fy = static_cast<double>(H) / layoutHeight;
+  for (int i = 0; i < style.signalCount; ++i) {
+    CTovTextItem& t = style.blocks[static_cast<size_t>(i)].style.titleText;
+    if (!t.extraFlag) continue;
+    t.rect.x *= fx;
+    t.rect.y *= fy;
+  }
+  for (int i = 0; i < style.textCount; ++i) {
+    CTovTextItem& t = style.texts[static_cast<size_t>(i)];
+    t.rect.x *= fx;
+    t.rect.y *= fy;
+  }
+  layoutWidth = static_cast<int16_t>(W);
+  layoutHeight = static_cast<int16_t>(H);
+}
+
+void CTovCanvDraw::ResetLayout() {
+  for (CTovSigBlock& b : style.blocks) b.style.titleText.extraFlag = false;
+  InitLayout();
+  ClearSelection();
+}
+
+// ------------------------------------------------------------ drawing
+
+void CTovCanvDraw::CopyAttributes() {
+  const CTovSigStyle& s0 = style.blocks[0].style;
+  for (int i = 1; i < style.signalCount; ++i) {
+    CTovSigStyle& s = style.blocks[static_cast<size_t>(i)].style;
+    s.logY = s0.logY;
+    s.logX = s0.logX;
+    s.logBaseX = s0.logBaseX;
+    s.logBaseY = s0.logBaseY;
+  }
+}
+
+void CTovCanvDraw::PrepareGrid(int /*block*/) {
+  // The grid drawer refreshes its contour signal or its surface mesh here
+  // once it exists; every other block is left alone.
+}
+
+void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {
+  dc.SetLogicalFunction(wxCOPY);
+  dc.SetBackground(*wxTheBrushList->FindOrCreateBrush(CTovSigStyle::GetColour(style.blocks[0].style.bgColour),
+                                                      wxBRUSHSTYLE_SOLID));
+  dc.Clear();
+}
+
+void CTovCanvDraw::Draw(wxDC& dc, bool flag) {
+  CopyAttributes();
+  if (style.signalCount < 1) {
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    return;
+  }
+  style.current = 0;
+  style.CommonExtent();
+  CTovSigBlock& b0 = style.blocks[0];
+  if (b0.zoomed) style.ResetZoom(0);
+  PrepareGrid(0);
+  if (!b0.axisDraw) {
+    wxLogError("Pointer zero : pAxisDraw (CTovCanvDraw::Draw )");
+    return;
+  }
+  CalcLayout();
+  DrawBackground(dc, flag);
+  LayoutArea(dc);
+  b0.axisDraw->CalcLayout(dc, style);
+  // A kind whose signal drawer is still to come is drawn with its axes only.
+  if (b0.signalDraw) {
+    b0.signalDraw->SetView3D(style);
+    b0.signalDraw->DrawAreas(dc, style, false);
+  }
+  savedPlotRect = style.plotRect;
+  b0.axisDraw->Draw(dc, style);
+  if (b0.style.gridBackground) b0.axisDraw->DrawGrid(dc, style);
+  for (int i = 1; i < style.signalCount; ++i) {
+    style.blocks[static_cast<size_t>(i)].scaleX = b0.scaleX;
+    style.blocks[static_cast<size_t>(i)].scaleY = b0.scaleY;
+  }
+  if (b0.signalDraw) b0.signalDraw->DrawAll(dc, style);
+  style.current = 0;
+  if (!b0.style.gridBackground) b0.axisDraw->DrawGrid(dc, style);
+}
+
+// ------------------------------------------------------------ coordinates
+
+double CTovCanvDraw::PixelToWorldX(double px) {
+  if (style.signalCount < 1) return 0.0;
+  const int n = multiArea ? style.current : 0;
+  return style.PixelToWorldX(static_cast<int32_t>(px), n, 0);
+}
+
+double CTovCanvDraw::PixelToWorldY(double py) {
+  if (style.signalCount < 1) return 0.0;
+  const int n = multiArea ? style.current : 0;
+  return style.PixelToWorldY(static_cast<int32_t>(py), n, 0);
+}
+
+int16_t CTovCanvDraw::FindArea(double x, double y) {
+  const CTovRect& p = style.plotRect;
+  return x >= p.x - 10 && x <= p.x + p.w + 10 && y >= p.y - 10 && y <= p.y + p.h + 10 ? 1 : 0;
+}
+
+bool CTovCanvDraw::PixelToWorld(double& x, double& y) {
+  if (style.signalCount < 1 || FindArea(x, y) == 0) {
+    x = y = 0;
+    return false;
+  }
+  const int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+  x = style.PixelToWorldX(px, 0, py) + style.Current().originX;
+  y = style.PixelToWorldY(py, 0, px);
+  return true;
+}

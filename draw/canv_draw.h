@@ -1,0 +1,99 @@
+// CTovCanvDraw: the canvas that shows signals. It keeps up to 30 signals in
+// the blocks of its display model, makes their drawers by kind
+// (drawer_factory.h), lays out the canvas area, draws background, axes,
+// grid and curves into the back buffer and titles, text items and markers
+// over it, and handles the canvas objects, zoom markers, clipboard commands
+// and picture export (canv_objects.cpp). A plain CTovCanvDraw overlays its
+// signals in one plot area with the drawers of block 0.
+//
+// The canvas needs no display: a batch run builds one without a host and
+// saves its picture (SaveBitmap).
+#pragma once
+
+#include <wx/image.h>
+
+#include <cstdint>
+#include <string>
+
+#include "draw/canv_zoom.h"
+
+class CTovSignal;
+
+// Bitmap types of SaveBitmap.
+enum CTovBitmapType : int { kBitmapBmp = 1, kBitmapXpm = 9, kBitmapPng = 15, kBitmapJpeg = 17 };
+
+class CTovCanvDraw : public CTovCanvZoom {
+ public:
+  CTovCanvDraw(int32_t w, int32_t h, bool multi);
+  ~CTovCanvDraw() override;
+
+  // --- the canvas interface --------------------------------------------
+  void Draw(wxDC& dc, bool flag) override;
+  void DrawTitles(wxDC& dc) override;
+  double PixelToWorldX(double px) override;
+  double PixelToWorldY(double py) override;
+  bool PixelToWorld(double& x, double& y) override;
+  void RefreshCanvas() override;
+  CTovRect* FindObject(double x, double y) override;
+  int16_t SetObjectRect(const CTovRect& r) override;
+  CTovRect* AddTextItem(const CTovRect& r) override;
+  void DrawTextItems(wxDC& dc) override;
+  void DrawZoomMarkers(wxDC& dc) override;
+  void DrawPosMarkers(wxDC& dc) override;
+
+  virtual void CalcLayout();
+  virtual void InsertSignal(CTovSignal* chain);
+  virtual void CreateDrawers(int16_t block, bool init);
+  virtual bool SetSignal(CTovSignal* chain);
+  virtual void AddSignal(CTovSignal* chain);
+  // 1 when the canvas became empty.
+  virtual int16_t RemoveSignal(int32_t serial);
+  virtual int16_t Cut();
+  virtual void Copy();
+  virtual int16_t Paste();
+  virtual void DrawBackground(wxDC& dc, bool flag);
+  virtual void LayoutArea(wxDC& dc);
+  virtual int16_t FindArea(double x, double y);
+  virtual CTovRect* FindAreaRect(double x, double y);
+  virtual int16_t SetAreaRect(const CTovRect& r);
+  virtual void ResetLayout();
+
+  // --- zoom markers of the current signal (x includes the x origin) ------
+  bool AddZoomMarker(double x);
+  bool FindZoomMarker(double x);
+  bool DeleteZoomMarker(double x);
+
+  // --- picture export -----------------------------------------------------
+  // The picture of the canvas size with text items, titles and markers
+  // over it; the back buffer stays as it is.
+  wxImage RenderBitmap();
+  // RenderBitmap saved as a picture file of a bitmap type (BMP, XPM, PNG,
+  // JPEG), through a temporary file beside it that replaces the file only
+  // when it was written whole. false, the old file untouched, otherwise.
+  bool SaveBitmap(const std::string& file, int type, int32_t unused = 0);
+
+  void InitLayout();
+  // Whether markers are drawn for a block (-1 the current one).
+  bool MarkersAllowed(int block) const;
+  const CTovRect& AreaRect() const { return areaRect; }
+  const CTovRect& SavedPlotRect() const { return savedPlotRect; }
+  int16_t LayoutWidth() const { return layoutWidth; }
+  int16_t LayoutHeight() const { return layoutHeight; }
+  void SetLayoutSize(int16_t w, int16_t h) { layoutWidth = w, layoutHeight = h; }
+
+ protected:
+  void CopyAttributes();
+  void PrepareGrid(int block);
+  void RescaleTexts(wxDC& dc);
+  // The drawing defaults of a block by the kind of the first signal.
+  void KindDefaults(int block, int16_t colourStart);
+  int ClipboardForm();
+  void CopyCanvas(int form);
+  void CopyMetafile();
+
+  CTovRect areaRect;
+  CTovRect baseRect;
+  CTovRect savedPlotRect;
+  int16_t layoutWidth = 0, layoutHeight = 0;
+  bool keepLastLink = false;  // SetSignal: the thirtieth signal keeps its chain link
+};
