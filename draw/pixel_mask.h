@@ -29,31 +29,9 @@ class CTovPixelMask {
     ++marked_;
     return true;
   }
-  // Paints every marked pixel in the brush's colour and clears the mask;
-  // pen and brush of the context are kept.
-  void PaintRuns(wxDC& dc, const wxBrush& ink) {
-    if (!marked_) return;
-    const wxPen pen = dc.GetPen();
-    const wxBrush brush = dc.GetBrush();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(ink);
-    for (int32_t r = 0; r < h_; ++r) {
-      uint8_t* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(w_)];
-      for (int32_t a = 0; a < w_;) {
-        if (!row[a]) {
-          ++a;
-          continue;
-        }
-        int32_t b = a;
-        while (b < w_ && row[b]) row[b++] = 0;
-        dc.DrawRectangle(x0_ + a, y0_ + r, b - a, 1);
-        a = b;
-      }
-    }
-    marked_ = 0;
-    dc.SetPen(pen);
-    dc.SetBrush(brush);
-  }
+  // Paints every marked pixel in the colour as runs along the rows and
+  // clears the mask; pen and brush of the context are kept.
+  void PaintRuns(wxDC& dc, const wxColour& colour);
 
  private:
   size_t Index(int32_t x, int32_t y) const {
@@ -63,3 +41,69 @@ class CTovPixelMask {
   std::vector<uint8_t> cells_;
   int64_t marked_ = 0;
 };
+
+class CTovDotRuns;
+
+// Single-pixel dots added along pixel rows (x growing within a row) and
+// painted as runs: each run of neighbouring dots is one pen-less rectangle
+// one pixel high. Pen and brush of the context are kept.
+class CTovDotRuns {
+ public:
+  CTovDotRuns(wxDC& dc, const wxColour& colour) : dc_(dc), colour_(colour) {}
+  ~CTovDotRuns() { Flush(); }
+  CTovDotRuns(const CTovDotRuns&) = delete;
+  CTovDotRuns& operator=(const CTovDotRuns&) = delete;
+
+  void Add(int32_t x, int32_t y) {
+    if (length_ > 0 && y == y_ && x == x_ + length_) {
+      ++length_;
+      return;
+    }
+    Paint();
+    x_ = x;
+    y_ = y;
+    length_ = 1;
+  }
+  // Paints what is pending and gives the context its pen and brush back.
+  void Flush() {
+    Paint();
+    if (!selected_) return;
+    dc_.SetPen(pen_);
+    dc_.SetBrush(brush_);
+    selected_ = false;
+  }
+
+ private:
+  void Paint() {
+    if (length_ == 0) return;
+    if (!selected_) {
+      pen_ = dc_.GetPen();
+      brush_ = dc_.GetBrush();
+      dc_.SetPen(*wxTRANSPARENT_PEN);
+      dc_.SetBrush(*wxTheBrushList->FindOrCreateBrush(colour_, wxBRUSHSTYLE_SOLID));
+      selected_ = true;
+    }
+    dc_.DrawRectangle(x_, y_, length_, 1);
+    length_ = 0;
+  }
+  wxDC& dc_;
+  wxColour colour_;
+  wxPen pen_;
+  wxBrush brush_;
+  bool selected_ = false;
+  int32_t x_ = 0, y_ = 0, length_ = 0;
+};
+
+inline void CTovPixelMask::PaintRuns(wxDC& dc, const wxColour& colour) {
+  if (!marked_) return;
+  CTovDotRuns runs(dc, colour);
+  for (int32_t r = 0; r < h_; ++r) {
+    uint8_t* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(w_)];
+    for (int32_t a = 0; a < w_; ++a)
+      if (row[a]) {
+        row[a] = 0;
+        runs.Add(x0_ + a, y0_ + r);
+      }
+  }
+  marked_ = 0;
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "draw/canv_style.h"
 #include "draw/copy_mode.h"
@@ -100,7 +101,7 @@ void CTovSignalDraw2D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i) {
       dc.DrawEllipse(px - h + 1, py - h, s, s);
     }
   }
-  if (dots) box.PaintRuns(dc, *wxTheBrushList->FindOrCreateBrush(dc.GetPen().GetColour(), wxBRUSHSTYLE_SOLID));
+  if (dots) box.PaintRuns(dc, dc.GetPen().GetColour());
 }
 
 void CTovSignalDraw2D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i) {
@@ -121,12 +122,26 @@ void CTovSignalDraw2D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i) {
     uint32_t& c = count[static_cast<size_t>(cx) * column + static_cast<size_t>(cy)];
     most = std::max(most, ++c);
   }
-  // Reduced counts 1..31; each level is drawn in its own colour.
+  // Reduced counts 1..31. The cells of each level, in the order of their
+  // pixel rows and columns, go into one list per level (a counting sort).
   const uint32_t q = most / 31 + 1;
   uint32_t top = 0;
+  std::vector<int64_t> first(33, 0);
   for (size_t k = 0; k < static_cast<size_t>(w) * column; ++k)
-    if (count[k]) top = std::max(top, count[k] = count[k] / q + 1);
-  CTovPixelMask box = mark_box(p);
+    if (count[k]) {
+      count[k] = count[k] / q + 1;
+      top = std::max(top, count[k]);
+      ++first[count[k] + 1];
+    }
+  for (size_t l = 1; l < first.size(); ++l) first[l] += first[l - 1];
+  std::vector<int32_t> cells(static_cast<size_t>(first[32]));
+  std::vector<int64_t> next(first.begin(), first.end());
+  for (int32_t cy = h - 1; cy >= 0; --cy)
+    for (int32_t cx = 0; cx < w; ++cx)
+      if (const uint32_t c = count[static_cast<size_t>(cx) * column + static_cast<size_t>(cy)])
+        cells[static_cast<size_t>(next[c]++)] = cy * w + cx;
+  std::free(count);
+  const CTovPixelMask box = mark_box(p);
   double v = 31.0;
   int32_t entry = 31;
   use_copy_mode(dc);
@@ -136,17 +151,17 @@ void CTovSignalDraw2D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i) {
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(colour, wxBRUSHSTYLE_SOLID));
     v -= 32.0 / top;
     entry = v < 0 ? 0 : static_cast<int32_t>(v);
-    for (int32_t cx = 0; cx < w; ++cx)
-      for (int32_t cy = 0; cy < h; ++cy) {
-        if (count[static_cast<size_t>(cx) * column + static_cast<size_t>(cy)] != level) continue;
-        const int32_t px = to_pixel(p.x + cx), py = to_pixel(p.y + p.h - cy);
-        if (!box.Holds(px, py)) continue;
-        if (dot == 1) box.Mark(px, py);
-        else dc.DrawEllipse(px, py, dot, dot);
-      }
-    if (dot == 1) box.PaintRuns(dc, dc.GetBrush());
+    // Single dots are painted as runs along the pixel rows.
+    CTovDotRuns runs(dc, colour);
+    for (int64_t k = first[level]; k < first[level + 1]; ++k) {
+      const int32_t cx = cells[static_cast<size_t>(k)] % w, cy = cells[static_cast<size_t>(k)] / w;
+      const int32_t px = to_pixel(p.x + cx), py = to_pixel(p.y + p.h - cy);
+      if (!box.Holds(px, py)) continue;
+      if (dot == 1) runs.Add(px, py);
+      else dc.DrawEllipse(px, py, dot, dot);
+    }
+    runs.Flush();
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
   }
-  std::free(count);
 }

@@ -3,8 +3,13 @@
 // levels and colours, and the events of an IBI series.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
+#include "draw/axis_draw.h"
+#include "draw/drawer_factory.h"
+#include "draw/signal_draw_3d.h"
 #include "draw/signal_draw_2d.h"
 #include "draw/signal_draw_ibi.h"
 #include "draw_test_support.h"
@@ -170,6 +175,27 @@ TEST_F(XYDrawTest, IbiRunningTimeKeepsMillisecondsAfterHours) {
   ASSERT_FALSE(pts.empty());
   // 14400 s is pixel 100 + (14400 - 14399) * 100 = 200.
   EXPECT_EQ(pts.back().points[0], wxPoint(200, 199));
+}
+
+TEST_F(XYDrawTest, TheFactoryGivesEachKindItsDrawer) {
+  const struct {
+    int32_t type;
+    int16_t dim;
+    const std::type_info& drawer;
+  } cases[] = {{kSigPlot, 2, typeid(CTovSignalDraw2D)},
+               {kSigPlot, 3, typeid(CTovSignalDraw3D)},
+               {kSigContour, 3, typeid(CTovSignalDraw3D)},
+               {kSigIbi, 1, typeid(CTovSignalDrawIbi)}};
+  for (const auto& c : cases) {
+    auto s = make_series({1, 2, 3});
+    s->Type = c.type;
+    s->Dim = c.dim;
+    CTovCanvStyle cs;
+    cs.blocks[0].listed = s.get();
+    const CTovDrawerPair pair = make_drawers(cs, 0);
+    ASSERT_NE(pair.signal, nullptr) << c.type;
+    EXPECT_EQ(typeid(*pair.signal), c.drawer) << c.type;
+  }
 }
 
 }  // namespace
