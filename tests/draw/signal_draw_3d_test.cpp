@@ -52,6 +52,16 @@ TEST_F(Draw3DTest, TheCurveStartsAtTheFirstFullyDefinedPointAndJumpsOverGaps) {
   EXPECT_EQ(p, wxPoint(120, 189));
 }
 
+TEST_F(Draw3DTest, AFlatYChannelProjectsAsIfItsExtentWereOne) {
+  Show(make_channels({{0, 0.5f}, {0, 0}, {1, 2}}), kSigPlot);
+  wxPoint p;
+  // Ry taken as 1: depth 25 + 200 * 0.5 = 125 for the second point.
+  ASSERT_TRUE(CTovSignalDraw3D::Project(style, 0, 0.5, 0, 2, &p));
+  EXPECT_EQ(p, wxPoint(100, 199 - 4));
+  draw.DrawSignal(dc, style, 0);
+  EXPECT_EQ(dc.Segments().size(), 1u);
+}
+
 TEST_F(Draw3DTest, SymbolSizesFollowTheLineTypeAndWidth) {
   Show(make_channels({{0}, {2}, {5}}), kSigPlot);  // pixel (140, 149)
   st().drawWidth[0] = 1;
