@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include "draw/axis_draw.h"
+#include "draw/copy_mode.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw.h"
 #include "signal/listed_signal.h"
@@ -275,7 +276,7 @@ void CTovCanvDraw::PrepareGrid(int /*block*/) {
 }
 
 void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   dc.SetBackground(*wxTheBrushList->FindOrCreateBrush(CTovSigStyle::GetColour(style.blocks[0].style.bgColour),
                                                       wxBRUSHSTYLE_SOLID));
   dc.Clear();

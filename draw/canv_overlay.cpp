@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "draw/canv_draw.h"
+#include "draw/copy_mode.h"
 #include "draw/signal_draw.h"
 #include "signal/listed_signal.h"
 
@@ -35,7 +36,7 @@ bool CTovCanvDraw::MarkersAllowed(int block) const {
 
 void CTovCanvDraw::DrawTextItems(wxDC& dc) {
   if (style.textCount < 1) return;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   const CTovSigBlock& cur = style.Current();
   for (int i = 0; i < style.textCount; ++i) {
     const CTovTextItem& t = style.texts[static_cast<size_t>(i)];
@@ -83,7 +84,7 @@ void CTovCanvDraw::DrawTextItems(wxDC& dc) {
 void CTovCanvDraw::DrawZoomMarkers(wxDC& dc) {
   const CTovSigBlock& b = style.Current();
   if (!MarkersAllowed(-1) || b.zoomCount < 1 || !b.signal) return;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   const CTovRect& p = style.plotRect;
   const int32_t top = static_cast<int32_t>(p.y), bottom = static_cast<int32_t>(p.y + p.h);
   for (int i = 0; i < b.zoomCount; ++i) {
@@ -100,7 +101,7 @@ void CTovCanvDraw::DrawZoomMarkers(wxDC& dc) {
 void CTovCanvDraw::DrawPosMarkers(wxDC& dc) {
   const CTovSigBlock& b = style.Current();
   if (!MarkersAllowed(-1) || b.posCount < 1 || !b.signal) return;
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   const CTovRect& p = style.plotRect;
   for (int i = 0; i < b.posCount; ++i) {
     const CTovMarker& m = b.posMarkers[static_cast<size_t>(i)];

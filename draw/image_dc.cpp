@@ -15,6 +15,9 @@ CTovImageDC::CTovImageDC(wxImage& image) {
   wxGraphicsContext* gc = renderer ? renderer->CreateContextFromImage(image) : nullptr;
   if (!gc) return;
   gc->SetAntialiasMode(wxANTIALIAS_NONE);
+  // One-pixel lines at whole coordinates cover the pixels of those
+  // coordinates (as on a window), not the row above or the column left.
+  gc->EnableOffset(true);
   dc_ = std::make_unique<wxGCDC>(gc);
 }
 

@@ -25,7 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include <wx/image.h>
+#include <wx/init.h>
+
 #include "app/command_line.h"
+#include "draw/canv_draw.h"
+#include "draw/image_dc.h"
 #include "numlib/sp/dwt.h"
 #include "numlib/sp/wavelet_boundary.h"
 #include "signal/listed_signal.h"
@@ -296,6 +301,81 @@ TEST_F(ProgramTest, FourierFunctionsRunInBatchAndKeepTheSpectralOptionsOfAMacro)
   EXPECT_NEAR(p[8], 32 * 0.01, 1e-4);
   EXPECT_NEAR(p[7], 0, 1e-6);
   EXPECT_NEAR(p[9], 0, 1e-6);
+}
+
+// The image handlers and drawing lists of this test process (no display).
+void init_image_reading() {
+  static const bool done = [] {
+    static wxInitializer init;
+    wxInitAllImageHandlers();
+    draw_init_headless();
+    return init.IsOk();
+  }();
+  (void)done;
+}
+
+TEST_F(ProgramTest, BatchPicturesAreDrawnWithoutADisplay) {
+  init_image_reading();
+  const struct {
+    const char* name;
+    bool lossless;
+  } cases[] = {{"abs.png", true}, {"abs.bmp", true}, {"abs.xpm", true}, {"abs.jpg", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    const fs::path errors = dir_ / "err.txt";
+    ASSERT_EQ(Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva", std::string("-p") + c.name + ":600;400;0;1;1",
+                   "-e" + errors.string()},
+                  &err),
+              0)
+        << err << read_text(errors);
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile((dir_ / c.name).string()));
+    ASSERT_EQ(picture.GetSize(), wxSize(600, 400));
+    // Where the curve must lie: a canvas of the same size over the result.
+    CTovSignal result;
+    ASSERT_GE(result.LoadSignal((dir_ / "abs.hva").string()), 0);
+    CTovCanvDraw canvas(600, 400, false);
+    canvas.SetSignal(&result);
+    const CTovCanvStyle& style = canvas.Style();
+    canvas.RefreshCanvas();
+    const wxColour curve = CTovSigStyle::GetColour(1), background = CTovSigStyle::GetColour(126);
+    const auto distance = [&](int x, int y, const wxColour& want) {
+      return std::abs(picture.GetRed(x, y) - want.Red()) + std::abs(picture.GetGreen(x, y) - want.Green()) +
+             std::abs(picture.GetBlue(x, y) - want.Blue());
+    };
+    // Lossless pictures hold the exact colours; JPEG smears a one-pixel line,
+    // which still stands out from the background.
+    const auto near = [&](int x, int y, const wxColour& want) {
+      if (c.lossless) return distance(x, y, want) == 0;
+      return want == background ? distance(x, y, background) <= 60 : distance(x, y, background) > 60;
+    };
+    // Each sample on its predicted pixel; JPEG within a row.
+    const auto on_curve = [&](int x, int y) {
+      return near(x, y, curve) || (!c.lossless && (near(x, y - 1, curve) || near(x, y + 1, curve)));
+    };
+    for (int i = 0; i < result.GetSize(); ++i)
+      EXPECT_TRUE(on_curve(style.WorldToPixelX(i * result.Scale), style.WorldToPixelY(result.GetData(1)[i]))) << i;
+    // Halfway between samples 3 (1.5) and 4 (3), the line is at 2.25, within
+    // the one-pixel rounding of a slanted line.
+    const int mx = style.WorldToPixelX(3.5 * result.Scale), my = style.WorldToPixelY(2.25);
+    EXPECT_TRUE(near(mx, my, curve) || near(mx, my - 1, curve) || near(mx, my + 1, curve));
+    // Inside the plot, away from the curve, the canvas colour.
+    const int bx = style.WorldToPixelX(0.5 * result.Scale), by = style.WorldToPixelY(0.2);
+    EXPECT_TRUE(near(bx, by, background));
+  }
+}
+
+TEST_F(ProgramTest, ABadPictureSpecificationFailsTheRunAndWritesNoFile) {
+  std::string err;
+  const fs::path errors = dir_ / "err.txt";
+  EXPECT_NE(Run({"-b", "-m:Abs(ramp.hva)", "-oabs.hva", "-pabs.png:600;abc", "-e" + errors.string()}, &err), 0);
+  EXPECT_NE(read_text(errors).find("Bad picture specification (abs.png:600;abc): the height must be a whole number "
+                                   "from 1 to 1600."),
+            std::string::npos)
+      << read_text(errors);
+  EXPECT_FALSE(fs::exists(dir_ / "abs.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "abs.hva"));
 }
 
 TEST_F(ProgramTest, BatchRunKeepsTheSavedSession) {

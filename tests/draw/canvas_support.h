@@ -62,8 +62,11 @@ inline wxKeyEvent key(int code) {
   return e;
 }
 
-// Sends a whole left-button drag from (x0, y0) to (x1, y1).
+// Sends a whole left-button drag from (x0, y0) to (x1, y1), after the
+// pointer came to (x0, y0).
 inline void drag(CTovCanvZoom& c, int x0, int y0, int x1, int y1) {
+  wxMouseEvent hover = mouse(wxEVT_MOTION, x0, y0);
+  c.OnMouseEvent(hover);
   wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, x0, y0);
   c.OnMouseEvent(down);
   wxMouseEvent move = mouse(wxEVT_MOTION, (x0 + x1) / 2, (y0 + y1) / 2, true);
