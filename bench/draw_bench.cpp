@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/draw_bench_support.h"
 #include "draw/canv_style.h"
 #include "draw/image_dc.h"
 #include "draw/signal_draw_1d.h"
@@ -16,16 +17,6 @@
 #include "signal/listed_signal.h"
 
 namespace {
-
-void init_wx() {
-  static const bool done = [] {
-    unsetenv("DISPLAY");
-    static wxInitializer init;
-    draw_init_headless();
-    return true;
-  }();
-  (void)done;
-}
 
 // A sine of 20 periods with noise of a tenth of its amplitude.
 std::unique_ptr<CTovSignal> make_signal(int32_t n) {
@@ -41,27 +32,8 @@ std::unique_ptr<CTovSignal> make_signal(int32_t n) {
 }
 
 void DrawSignal(benchmark::State& state, int lineType) {
-  init_wx();
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  auto sig = make_signal(n);
-  CTovCanvStyle style;
-  style.signalCount = 1;
-  CTovSigBlock& b = style.blocks[0];
-  b.signal = b.listed = sig.get();
-  b.style.lineType[0] = lineType;
-  style.plotRect.Set(60, 20, 1520, 1140);
-  style.CalcExtent(0);
-  style.ResetZoom(0);
-  style.CalcWorld(0);
-  style.CalcScale();
-  CTovSignalDraw1D draw;
-  wxImage img(1600, 1200);
-  for (auto _ : state) {
-    img.Clear(255);
-    CTovImageDC dc(img);
-    draw.DrawClipped(dc.dc(), style, 0);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  auto sig = make_signal(static_cast<int32_t>(state.range(0)));
+  draw_whole<CTovSignalDraw1D>(state, *sig, lineType);
 }
 
 void BM_DrawLine(benchmark::State& s) { DrawSignal(s, kLine); }

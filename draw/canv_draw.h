@@ -13,6 +13,7 @@
 #include <wx/image.h>
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "draw/canv_zoom.h"
@@ -71,6 +72,20 @@ class CTovCanvDraw : public CTovCanvZoom {
   // JPEG), through a temporary file beside it that replaces the file only
   // when it was written whole. false, the old file untouched, otherwise.
   bool SaveBitmap(const std::string& file, int type, int32_t unused = 0);
+
+  // --- window text (window_text.cpp) ------------------------------------
+  // Writes every signal's section (its reference, the area rectangle, its
+  // style), the free text items and block 0's markers. A signal is referred
+  // to by ":" and its title, or by the companion file "<name><letter>.hvb"
+  // saved beside the window file: all companions are saved before anything
+  // is written; one that exists is overwritten only when confirmed, and a
+  // refused or failed save writes nothing and gives false with the reason.
+  virtual bool WriteWindow(std::ostream& out, const std::string& file, bool byTitle, std::string* error = nullptr);
+  // Rebuilds the canvas from a window text; companion files are loaded into
+  // the signal bar from the window file's folder and must lie in it. false,
+  // with the reason and the signals read so far inserted, when a signal
+  // cannot be found or loaded or a section ends early.
+  virtual bool ReadWindow(std::istream& in, const std::string& file, std::string* error = nullptr);
 
   void InitLayout();
   // Whether markers are drawn for a block (-1 the current one).

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "draw/draw_rect.h"
@@ -86,6 +87,16 @@ class CTovCanvStyle {
   // Parts cut at ';' go to blocks 0, 1, ...; true when a size within
   // 100..1600 x 100..1500 was given.
   bool ApplySettings(const std::string& text, int32_t* width, int32_t* height);
+
+  // --- window text of one block's style (window_text_style.cpp) ----------
+  // ReadCanvas takes a "[Canvas 1.1]" section or an old "[Canvas]" one;
+  // values out of range are held within their ranges or keep the previous
+  // value (see there). false only when the stream ends or the unit, title
+  // or 3D section cannot be read.
+  static void WriteCanvas(const CTovSigStyle& s, std::ostream& out);
+  static bool ReadCanvas(CTovSigStyle& s, std::istream& in);
+  static void Write3D(const CTovView3D& v, std::ostream& out);
+  static bool Read3D(CTovView3D& v, std::istream& in);
 
   // --- text layout (text_layout.cpp) ---------------------------------------
   // The longest line of a text in characters (lines as DrawMultiLineText cuts them).

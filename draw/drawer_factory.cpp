@@ -7,6 +7,9 @@
 #include "draw/axis_draw_wav.h"
 #include "draw/canv_style.h"
 #include "draw/signal_draw_1d.h"
+#include "draw/signal_draw_2d.h"
+#include "draw/signal_draw_3d.h"
+#include "draw/signal_draw_ibi.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -24,16 +27,24 @@ std::unique_ptr<CTovAxisDraw> axis() {
 CTovDrawerPair wavelet_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawWav>(), nullptr}; }
 
 // Contour lines.
-CTovDrawerPair contour_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDraw1D>(), nullptr}; }
+CTovDrawerPair contour_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDraw1D>(), std::make_unique<CTovSignalDraw3D>()};
+}
 
 // x/y plots.
-CTovDrawerPair xy_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDraw1D>(), nullptr}; }
+CTovDrawerPair xy_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDraw1D>(), std::make_unique<CTovSignalDraw2D>()};
+}
 
 // x/y/z plots (3D curves).
-CTovDrawerPair xyz_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDraw3D>(), nullptr}; }
+CTovDrawerPair xyz_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDraw3D>(), std::make_unique<CTovSignalDraw3D>()};
+}
 
 // Inter-beat-interval series.
-CTovDrawerPair ibi_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawIbi>(), nullptr}; }
+CTovDrawerPair ibi_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDrawIbi>(), std::make_unique<CTovSignalDrawIbi>()};
+}
 
 // Grids (contour map, 3D surface).
 CTovDrawerPair grid_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawGrid>(), nullptr}; }

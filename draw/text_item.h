@@ -7,6 +7,7 @@
 #include <wx/font.h>
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "draw/draw_rect.h"
@@ -35,4 +36,12 @@ struct CTovTextItem {
   // The colour to draw in: backColour when textColour is black and the
   // background index bgColour is 127, else textColour.
   wxColour GetColour(int32_t bgColour) const;
+
+  // The window text form (window_text_items.cpp). Write appends the item's
+  // section. Read takes one: mode 0 skips lines up to its header, 1 follows
+  // an old "[Text]" header, 2 a "[Text 1.1]" header; font codes, colours and
+  // alignment out of range are clamped. false when the stream ends before
+  // the rectangle.
+  void Write(std::ostream& out) const;
+  bool Read(std::istream& in, int mode);
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/canv_style.h"
 #include "draw/image_dc.h"
 #include "signal/listed_signal.h"
 
@@ -217,4 +218,18 @@ inline std::unique_ptr<CTovSignal> make_channels(const std::vector<std::vector<f
   s->Scale = 1.0f;
   s->Validate();
   return s;
+}
+
+// Block 0 of the style alone shows the signal in the world window
+// (x0, y0)..(x1, y1) on the plot (100, 100, 200, 100).
+inline void show_alone(CTovCanvStyle& style, CTovSignal* s, double x0, double y0, double x1, double y1) {
+  style.signalCount = 1;
+  CTovSigBlock& b = style.blocks[0];
+  b.signal = b.listed = s;
+  style.plotRect.Set(100, 100, 200, 100);
+  b.worldMin.Set(x0, y0, 0);
+  b.worldMax.Set(x1, y1, 0);
+  b.selMin = b.worldMin;
+  b.selMax = b.worldMax;
+  style.CalcScale();
 }

@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the window text reader of a drawing canvas; the
+// signal bar holds one signal titled "s", and file references point into a
+// folder that does not exist. A text that reads is written again by title
+// and read back.
+#include <wx/init.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "draw/canv_draw.h"
+#include "draw/image_dc.h"
+#include "signal/listed_signal.h"
+#include "signal/signal_bar.h"
+
+namespace {
+
+CTovSignalBar* fuzz_bar() {
+  static CTovSignalBar* bar = [] {
+    unsetenv("DISPLAY");
+    static wxInitializer init;
+    draw_init_headless();
+    auto* b = new CTovSignalBar;
+    auto* s = new CTovSignal;
+    float* d = new float[6]{1, 2, 3, 4, 0, 0};
+    s->SetData(d, 4);
+    s->Scale = 1.0f;
+    s->SetTitle("s", 0);
+    b->AddSignal(s, true);
+    set_signal_bar(b);
+    return b;
+  }();
+  return bar;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_bar();
+  const char* folder = "/nonexistent-halvarind-fuzz/win.hvf";
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  CTovCanvDraw canvas(300, 200, false);
+  if (!canvas.ReadWindow(in, folder)) return 0;
+  std::ostringstream out;
+  if (!canvas.WriteWindow(out, folder, true)) return 0;
+  std::istringstream again(out.str());
+  CTovCanvDraw back(300, 200, false);
+  back.ReadWindow(again, folder);
+  return 0;
+}
