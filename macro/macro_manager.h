@@ -15,11 +15,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "macro/macro_batch.h"
 #include "macro/macro_compiler.h"
+
+class CTovShape;
 
 class CTovMacroManager : public CTovMacroCompiler {
  public:
@@ -91,6 +94,11 @@ class CTovMacroManager : public CTovMacroCompiler {
   // (<file>)!" for each such file; the other results are still saved and
   // drawn).
   int RunBatch(const std::string& name, const CTovMacroBatchCall& call);
+
+  // The flow-chart shape of a call of the stored macro function id (kind 3:
+  // one pin entry per parameter, its dimension in pins; the result on the
+  // right); null when no stored function has the ID.
+  std::unique_ptr<CTovShape> MakeCallShape(int32_t id) const;
 
   const std::string& Source() const { return source_; }
   int16_t IncludeDepth() const { return include_depth_; }
