@@ -18,8 +18,10 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/edit_text.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/program_window.h"
 #include "catalog/func_catalog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
@@ -201,19 +203,22 @@ bool CTovGuiCore::AskLoadMacro(const std::string& name, const std::string& file)
 bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string* chosen) {
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
-  wxSingleChoiceDialog d(frame_, "Select a macro", "Start a macro", choices);
+  wxSingleChoiceDialog d(nullptr, "Start a macro", "Select a macro", choices);
+  d.SetSize(200, 150);
+  d.Centre(wxBOTH);
   if (d.ShowModal() != wxID_OK) return false;
   *chosen = d.GetStringSelection().utf8_string();
   return true;
 }
 
 bool CTovGuiCore::AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) {
+  // The texts are indexed by parameter, the leading signal parameters included.
   const auto& params = function.Head.Params;
-  for (size_t i = static_cast<size_t>(first < 0 ? 0 : first), k = 0; i < params.size(); ++i, ++k) {
-    if (texts->size() <= k) texts->resize(k + 1);
-    wxTextEntryDialog d(frame_, from_bytes(params[i].Name), from_bytes(function.Head.Name), from_bytes((*texts)[k]));
+  if (texts->size() < params.size()) texts->resize(params.size());
+  for (size_t i = static_cast<size_t>(first < 0 ? 0 : first); i < params.size(); ++i) {
+    wxTextEntryDialog d(frame_, from_bytes(params[i].Name), from_bytes(function.Head.Name), from_bytes((*texts)[i]));
     if (d.ShowModal() != wxID_OK) return false;
-    (*texts)[k] = d.GetValue().utf8_string();
+    (*texts)[i] = d.GetValue().utf8_string();
   }
   return true;
 }
@@ -227,6 +232,20 @@ void CTovGuiCore::EnableStopItem(bool enable) {
     apply();
   else
     frame->CallAfter(apply);
+}
+
+bool CTovGuiCore::ActiveEditorText(std::string* text, std::string* fileName) {
+  if (!active_editor_) return false;
+  *text = active_editor_->GetValue().utf8_string();
+  *fileName = active_editor_->FileName();
+  return true;
+}
+
+void CTovGuiCore::CompileEditor(CTovEditText* editor) {
+  active_editor_ = editor;
+  Macros()->CompileEditText();
+  active_editor_ = nullptr;
+  editor->MarkErrorLines(Macros()->EditorErrorLines());
 }
 
 void CTovGuiCore::ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -302,6 +321,7 @@ CTovTextChild* CTovFrame::MessageWindowOf(int number) const {
 
 void CTovFrame::CreateMenuBar() {
   auto* file = new wxMenu;
+  file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
   file->Append(kLoadMacros, "Load &macros");
   file->AppendSeparator();
@@ -367,6 +387,19 @@ void CTovFrame::ShowTip() {
   prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
 }
 
+std::vector<std::string> CTovFrame::NewFileChoices() { return {"Test Graphic macro"}; }
+
+bool CTovFrame::OpenNewFile(const std::string& choice) {
+  if (choice == "Test Graphic macro") return OpenProgramWindow() != nullptr;
+  return false;
+}
+
+CTovProgramChild* CTovFrame::OpenProgramWindow() {
+  auto* window = new CTovProgramChild(this, core_->Catalog(), core_->Macros());
+  window->Show();
+  return window;
+}
+
 void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
   for (int i = 0; i < 3; ++i) {
     const CTovTextWindowGeometry& g = windows[static_cast<size_t>(i)];
@@ -390,6 +423,7 @@ void CTovFrame::OnSize(wxSizeEvent& event) {
 
 void CTovFrame::OnTimer(wxTimerEvent&) {
   core_->PollOnce(0);
+  CTovEditText::UpdateAllPositions();
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
     Close(true);
@@ -425,6 +459,15 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kExit:
       Close(true);
       break;
+    case kNewFile: {
+      wxArrayString choices;
+      for (const std::string& c : NewFileChoices()) choices.Add(from_bytes(c));
+      wxSingleChoiceDialog d(this, "window as", "Open", choices);
+      d.SetSize(200, 150);
+      d.Centre(wxBOTH);
+      if (d.ShowModal() == wxID_OK) OpenNewFile(d.GetStringSelection().utf8_string());
+      break;
+    }
     case kLoadSignal: {
       std::string path;
       if (AskPath("Load signal", 1, "*.hva;*.hvb;*.hvs;*.tov", wxFD_OPEN, &path)) bar->LoadFile(path);

@@ -19,7 +19,9 @@
 
 #include "app/app_core.h"
 
+class CTovEditText;
 class CTovFrame;
+class CTovProgramChild;
 
 // A message window: a frame of its own holding one read-only text control;
 // closing it only hides it (the frame destroys it at exit).
@@ -69,6 +71,11 @@ class CTovGuiCore : public CTovAppCore {
   bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override;
   bool AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) override;
   void EnableStopItem(bool enable) override;
+  bool ActiveEditorText(std::string* text, std::string* fileName) override;
+
+  // Compiles the text of an editor as the active text window's text and
+  // marks the lines with errors in it.
+  void CompileEditor(CTovEditText* editor);
 
  protected:
   void CarryOutWindowRequest(const CTovWindowRequest& request) override;
@@ -82,6 +89,7 @@ class CTovGuiCore : public CTovAppCore {
   void ToWindow(int number, const std::string& text);
   CTovFrame* frame_;
   bool showing_pairs_ = false;
+  CTovEditText* active_editor_ = nullptr;
 };
 
 class CTovFrame : public wxFrame {
@@ -89,6 +97,7 @@ class CTovFrame : public wxFrame {
   // Menu command IDs of the main frame.
   enum : int {
     kExit = 100,
+    kNewFile = 101,
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
@@ -117,6 +126,12 @@ class CTovFrame : public wxFrame {
   void LayoutFrame();
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
+  // File > New file: the kinds of window it offers, and opening one by its
+  // choice text (false for a text it does not know).
+  static std::vector<std::string> NewFileChoices();
+  bool OpenNewFile(const std::string& choice);
+  // The programming window ("Test Graphic macro").
+  CTovProgramChild* OpenProgramWindow();
 
  private:
   void OnClose(wxCloseEvent& event);

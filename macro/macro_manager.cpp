@@ -57,7 +57,17 @@ void CTovMacroManager::CompileEditorText(const std::string& text, const std::str
   std::string expanded = ExpandIncludes(text, fileName);
   source_ = std::move(expanded);
   read_pos_ = 0;
+  editor_error_lines_.clear();
+  int syntax_line = -1;
+  CollectErrorLines(&editor_error_lines_);
+  parse_error_line_ = &syntax_line;
   CompileMacroText(fileName);
+  parse_error_line_ = nullptr;
+  CollectErrorLines(nullptr);
+  if (syntax_line >= 0) editor_error_lines_.push_back(syntax_line);
+  std::sort(editor_error_lines_.begin(), editor_error_lines_.end());
+  editor_error_lines_.erase(std::unique(editor_error_lines_.begin(), editor_error_lines_.end()),
+                            editor_error_lines_.end());
 }
 
 void CTovMacroManager::CompileEditText() {
@@ -154,7 +164,7 @@ void CTovMacroManager::CompileMacroText(const std::string& programName) {
   msg_error_raw(("Compiling (" + shown + ")").c_str());
   MacroParseTree tree;
   MacroReader reader = [this](char* buf, size_t max) { return ReadInput(buf, max); };
-  if (!MacroParseText(reader, &tree)) return;
+  if (!MacroParseText(reader, &tree, parse_error_line_)) return;
   AddProgram(tree.Definitions(), programName);
 }
 

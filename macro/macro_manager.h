@@ -36,6 +36,9 @@ class CTovMacroManager : public CTovMacroCompiler {
   void CompileEditorText(const std::string& text, const std::string& fileName);
   // Compiles the text of the active text window (nothing when there is none).
   void CompileEditText();
+  // The lines (from 0, ascending, each once) at which the last compile of an
+  // editor text found errors; included files do not count.
+  const std::vector<int>& EditorErrorLines() const { return editor_error_lines_; }
   // Loads and compiles a macro file (searching the include path when it does
   // not exist under its name). A file already stored is not compiled again.
   void LoadMacro(const std::string& fileName);
@@ -113,5 +116,7 @@ class CTovMacroManager : public CTovMacroCompiler {
   std::string source_;
   size_t read_pos_ = 0;
   int16_t include_depth_ = 0;
-  std::vector<std::string> loading_;  // files whose includes are being expanded
+  std::vector<std::string> loading_;
+  std::vector<int> editor_error_lines_;
+  int* parse_error_line_ = nullptr;  // files whose includes are being expanded
 };
