@@ -37,13 +37,15 @@ CTovSplittProgram::CTovSplittProgram(wxWindow* parent, wxWindowID id, CTovFuncMe
   tree_ = new CTovTreeCtrlFunc(this);
   canvas_ = new CTovShapeCanvas(this, kCanvasId, wxPoint(0, 0), wxSize(1200, 900),
                                 wxSIMPLE_BORDER | wxHSCROLL | wxVSCROLL);
+  // The size given is not a minimum: the splitter sizes its panes.
+  canvas_->SetMinSize(wxDefaultSize);
   canvas_->SetDropTarget(new DnDTextItem([this](wxCoord x, wxCoord y, const wxString& text) {
     ShowFunction(x, y, text);
   }));
   canvas_->SetScrollbars(20, 20, 100, 100, 0, 0);
   FillTree();
   SetMinimumPaneSize(100);
-  SplitVertically(canvas_, tree_, 500);
+  SplitVertically(canvas_, tree_, kSashPosition);
 }
 
 CTovSplittProgram::~CTovSplittProgram() = default;
@@ -56,6 +58,7 @@ void CTovSplittProgram::FillTree() {
   for (const CTovStatementKind& k : kStatementKinds)
     tree.AppendItem(folder, k.Text, kPagePicture, std::to_string(kStatementData));
   tree_->Expand(wxTreeItemId(tree.Root));
+  tree_->Expand(wxTreeItemId(folder));
 }
 
 CTovShape* CTovSplittProgram::ShowFunction(wxCoord x, wxCoord y, const wxString& text) {
@@ -91,5 +94,8 @@ CTovProgramChild::CTovProgramChild(wxWindow* parent, CTovFuncMenu* catalog, CTov
   tools->AddTool(kClearTool, "Clear", wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR), "Remove all shapes");
   tools->Realize();
   view_ = new CTovSplittProgram(this, kViewId, catalog, macros);
+  // The splitter takes its sash position only once it has its size.
+  view_->SetSize(GetClientSize());
+  view_->SetSashPosition(CTovSplittProgram::kSashPosition);
   Bind(wxEVT_TOOL, [this](wxCommandEvent&) { view_->Canvas()->RemoveAllShapes(); }, kClearTool);
 }

@@ -20,6 +20,7 @@ class CTovTreeCtrlFunc;
 class CTovSplittProgram : public wxSplitterWindow {
  public:
   static constexpr int kCanvasId = 3008;
+  static constexpr int kSashPosition = 500;
 
   CTovSplittProgram(wxWindow* parent, wxWindowID id, CTovFuncMenu* catalog, CTovMacroManager* macros);
   ~CTovSplittProgram() override;

@@ -9,7 +9,7 @@ wxIMPLEMENT_CLASS(CTovShapeCanvas, wxScrolledWindow);
 
 namespace {
 
-wxColour Colour(const CTovRgb& c) { return wxColour(c.r, c.g, c.b); }
+wxColour Colour(const CTovShapeColour& c) { return wxColour(c.r, c.g, c.b); }
 
 int Px(double v) { return static_cast<int>(v); }
 

@@ -27,7 +27,10 @@ class CTovFlowView {
 };
 
 struct CTovFlowMouseEvent {
-  enum Type { Motion, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, Other } type = Other;
+  enum Type { Motion, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, Other };
+  CTovFlowMouseEvent() = default;
+  CTovFlowMouseEvent(Type t, double px, double py, bool held = false) : type(t), buttonHeld(held), x(px), y(py) {}
+  Type type = Other;
   bool buttonHeld = false;  // for motion: a button is down
   double x = 0, y = 0;      // logical coordinates
 };

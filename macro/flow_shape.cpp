@@ -6,16 +6,16 @@ wxIMPLEMENT_DYNAMIC_CLASS(CTovShape, wxObject);
 
 namespace {
 
-constexpr CTovRgb kBlack{0, 0, 0};
-constexpr CTovRgb kWhite{255, 255, 255};
-constexpr CTovRgb kGrey{128, 128, 128};
-constexpr CTovRgb kBlue{0, 0, 255};
-constexpr CTovRgb kRed{255, 0, 0};
-constexpr CTovRgb kGreen{0, 128, 0};
-constexpr CTovRgb kPink{255, 128, 128};
-constexpr CTovRgb kMagenta{255, 0, 255};
+constexpr CTovShapeColour kBlack{0, 0, 0};
+constexpr CTovShapeColour kWhite{255, 255, 255};
+constexpr CTovShapeColour kGrey{128, 128, 128};
+constexpr CTovShapeColour kBlue{0, 0, 255};
+constexpr CTovShapeColour kRed{255, 0, 0};
+constexpr CTovShapeColour kGreen{0, 128, 0};
+constexpr CTovShapeColour kPink{255, 128, 128};
+constexpr CTovShapeColour kMagenta{255, 0, 255};
 
-constexpr CTovRgb kKindColours[12] = {
+constexpr CTovShapeColour kKindColours[12] = {
     {255, 255, 0}, {255, 255, 0}, {0, 255, 255},   {128, 255, 228}, {255, 207, 159}, {255, 225, 190},
     {250, 184, 244}, {255, 255, 0}, {220, 220, 220}, {248, 240, 180}, {248, 190, 200}, {149, 255, 255}};
 
@@ -23,15 +23,15 @@ constexpr CTovRgb kKindColours[12] = {
 // the previous pin of its side.
 struct PinColours {
   bool setsOutline;
-  CTovRgb outline;
-  CTovRgb fill;
+  CTovShapeColour outline;
+  CTovShapeColour fill;
 };
 constexpr PinColours kPinColours[10] = {
     {false, {}, kBlue},  {true, kGreen, kGreen}, {true, kRed, kRed},     {true, kGreen, kGreen},
     {true, kPink, kPink}, {true, kMagenta, kMagenta}, {false, {}, kRed}, {false, {}, kGreen},
     {false, {}, kPink},  {false, {}, kMagenta}};
 
-CTovFlowPrimitive Rect(double x, double y, double w, double h, CTovRgb pen, CTovRgb brush) {
+CTovFlowPrimitive Rect(double x, double y, double w, double h, CTovShapeColour pen, CTovShapeColour brush) {
   CTovFlowPrimitive p;
   p.type = CTovFlowPrimitive::FilledRect;
   p.x = x;
@@ -43,7 +43,7 @@ CTovFlowPrimitive Rect(double x, double y, double w, double h, CTovRgb pen, CTov
   return p;
 }
 
-CTovFlowPrimitive Line(double x, double y, double x2, double y2, CTovRgb pen) {
+CTovFlowPrimitive Line(double x, double y, double x2, double y2, CTovShapeColour pen) {
   CTovFlowPrimitive p;
   p.type = CTovFlowPrimitive::Line;
   p.x = x;
@@ -70,7 +70,7 @@ int CTovPinSide::Pins() const {
   return n;
 }
 
-bool ShapeKindColour(int16_t kind, CTovRgb* colour) {
+bool ShapeKindColour(int16_t kind, CTovShapeColour* colour) {
   if (kind < 0 || kind > 11) return false;
   *colour = kKindColours[kind];
   return true;
@@ -109,7 +109,7 @@ std::string CutShapeText(const std::string& text, int charWidth, double width) {
 double CallShapeHeight(int pins) { return 12 + 4 * (3 * std::max(pins, 4) - 3); }
 
 void AppendPinPrimitives(const CTovPinSide& side, double x, double y, std::vector<CTovFlowPrimitive>* out) {
-  CTovRgb outline = kBlack, fill = kBlack;
+  CTovShapeColour outline = kBlack, fill = kBlack;
   for (int i = 0; i < side.Count; ++i) {
     const CTovPinEntry& e = side.Entries[static_cast<size_t>(i)];
     const bool known = e.Kind >= 0 && e.Kind <= 9;

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-struct CTovRgb {
+struct CTovShapeColour {
   uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const CTovRgb&) const = default;
+  bool operator==(const CTovShapeColour&) const = default;
 };
 
 struct CTovShapeRect {
@@ -59,7 +59,7 @@ inline constexpr int16_t ByRefOffset = 4;  // a value passed back: Float 6, Int 
 }  // namespace PinKind
 
 // The fill colour of a shape kind (0..11); false for any other kind.
-bool ShapeKindColour(int16_t kind, CTovRgb* colour);
+bool ShapeKindColour(int16_t kind, CTovShapeColour* colour);
 
 class CTovShape : public wxObject {
  public:
@@ -92,7 +92,7 @@ class CTovShape : public wxObject {
   wxObject* GetOwner() const { return Owner; }
 
   std::string Text;
-  CTovRgb Fill;  // black until the kind sets it
+  CTovShapeColour Fill;  // black until the kind sets it
   CTovShapeRect Rect;
   int16_t Kind = -1;
   CTovPinSide Inputs;
@@ -118,7 +118,7 @@ double CallShapeHeight(int pins);
 // text starts at (x, y).
 struct CTovFlowPrimitive {
   enum Type { FilledRect, Polygon, Line, Text } type = FilledRect;
-  CTovRgb pen, brush;
+  CTovShapeColour pen, brush;
   double x = 0, y = 0, w = 0, h = 0, x2 = 0, y2 = 0;
   std::string text;
 };

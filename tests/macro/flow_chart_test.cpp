@@ -33,12 +33,7 @@ struct RecordingView : CTovFlowView {
 };
 
 CTovFlowMouseEvent Mouse(CTovFlowMouseEvent::Type type, double x, double y, bool held = false) {
-  CTovFlowMouseEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  e.buttonHeld = held;
-  return e;
+  return CTovFlowMouseEvent(type, x, y, held);
 }
 
 std::vector<CTovFlowPrimitive> Pins(const CTovShape& s, bool inputs) {
@@ -47,7 +42,7 @@ std::vector<CTovFlowPrimitive> Pins(const CTovShape& s, bool inputs) {
   return out;
 }
 
-constexpr CTovRgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kBlack{0, 0, 0}, kGreen{0, 128, 0}, kPink{255, 128, 128};
+constexpr CTovShapeColour kBlue{0, 0, 255}, kRed{255, 0, 0}, kBlack{0, 0, 0}, kGreen{0, 128, 0}, kPink{255, 128, 128};
 
 }  // namespace
 
@@ -75,7 +70,7 @@ TEST(FlowShape, GeometryAndTextCutting) {
 TEST(FlowShape, KindAndPinColours) {
   auto test1 = MakeExampleShape(1);
   EXPECT_EQ(test1->Text, "Test1");
-  EXPECT_EQ(test1->Fill, (CTovRgb{255, 255, 0}));
+  EXPECT_EQ(test1->Fill, (CTovShapeColour{255, 255, 0}));
   std::vector<CTovFlowPrimitive> in = Pins(*test1, true);
   ASSERT_EQ(in.size(), 3u);  // two blue signal pins, one red float pin
   EXPECT_EQ(in[0].brush, kBlue);
