@@ -7,9 +7,9 @@
 
 namespace {
 
-std::vector<CTovEditText*>& Controls() {
-  static std::vector<CTovEditText*> controls;
-  return controls;
+std::vector<CTovEditText*>& editors() {
+  static std::vector<CTovEditText*> list;
+  return list;
 }
 
 }  // namespace
@@ -35,30 +35,31 @@ void PredictCaretMove(int keyCode, long* line, long* column) {
 
 CTovEditText::CTovEditText(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos,
                            const wxSize& size)
-    : wxTextCtrl(parent, id, text, pos, size, wxTE_MULTILINE | wxSUNKEN_BORDER, wxDefaultValidator, "text") {
-  Controls().push_back(this);
+    : wxTextCtrl(parent, id, text, pos, size, wxTE_MULTILINE | wxBORDER_SUNKEN, wxDefaultValidator, "text") {
+  SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+  editors().push_back(this);
   Bind(wxEVT_CHAR, &CTovEditText::OnChar, this);
   Bind(wxEVT_KEY_UP, &CTovEditText::OnKeyUp, this);
 }
 
 CTovEditText::~CTovEditText() {
-  auto& all = Controls();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  auto& list = editors();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-const std::vector<CTovEditText*>& CTovEditText::All() { return Controls(); }
+const std::vector<CTovEditText*>& CTovEditText::All() { return editors(); }
 
 void CTovEditText::UpdateAllPositions() {
-  for (CTovEditText* c : Controls()) c->UpdatePosition(nullptr);
+  for (CTovEditText* e : editors()) e->UpdatePosition();
 }
 
-void CTovEditText::UpdatePosition(const wxKeyEvent* event) {
+void CTovEditText::UpdatePosition(int key_code) {
   const long position = GetInsertionPoint();
   if (position == last_position_) return;
   long column = 0, line = 0;
   if (!PositionToXY(position, &column, &line)) return;
   last_position_ = position;
-  if (event) PredictCaretMove(event->GetKeyCode(), &line, &column);
+  PredictCaretMove(key_code, &line, &column);
   position_text_ = wxString::Format("L:%ld   C:%ld", line + 1, column + 1);
   auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
   wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr;
@@ -66,12 +67,12 @@ void CTovEditText::UpdatePosition(const wxKeyEvent* event) {
 }
 
 void CTovEditText::OnChar(wxKeyEvent& event) {
-  UpdatePosition(&event);
+  UpdatePosition(event.GetKeyCode());
   event.Skip();
 }
 
 void CTovEditText::OnKeyUp(wxKeyEvent& event) {
-  UpdatePosition(nullptr);
+  UpdatePosition();
   event.Skip();
 }
 

@@ -1,8 +1,8 @@
-// CTovEditText: the macro editor control, a multi-line text control that
-// shows the line and column of its insertion point ("L:%ld   C:%ld", both
-// from 1) in field 1 of its frame's status bar, and keeps the name of the
-// file its text was last loaded from or saved to. Every control is listed,
-// so that the main frame's idle step refreshes all displays at once.
+// CTovEditText: the macro editor control of text windows, a multi-line text
+// control that keeps the file name of its text and shows the line and
+// column of its insertion point in its frame's status bar ("L:%ld   C:%ld",
+// both from 1, in field 1). Every control is in one list so that the main
+// frame's idle step can refresh their position display.
 //
 // A key event is handled before the control moves the caret, so an arrow key
 // applies the move it will make; since GTK may consume arrow keys before the
@@ -22,20 +22,19 @@ void PredictCaretMove(int keyCode, long* line, long* column);
 
 class CTovEditText : public wxTextCtrl {
  public:
-  CTovEditText(wxWindow* parent, wxWindowID id, const wxString& text = wxEmptyString,
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+  CTovEditText(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size);
   ~CTovEditText() override;
 
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(const std::string& name) { file_name_ = name; }
   // Refreshes the position display when the insertion point moved since the
-  // last refresh; with a key event the arrow key's move is applied.
-  void UpdatePosition(const wxKeyEvent* event);
+  // last refresh; key_code predicts the caret's move by an arrow key that
+  // the control has not handled yet (0: none).
+  void UpdatePosition(int key_code = 0);
   static void UpdateAllPositions();
   static const std::vector<CTovEditText*>& All();
   // The position text last written, e.g. "L:1   C:1".
   const wxString& PositionText() const { return position_text_; }
-
-  const std::string& FileName() const { return file_name_; }
-  void SetFileName(const std::string& name) { file_name_ = name; }
 
   // Marks the given lines (from 0) as erroneous and puts the caret at the
   // start of the first; an empty list removes the marks.

@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/choicdlg.h>
-#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -14,6 +13,7 @@
 #include <wx/tipdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -21,17 +21,19 @@
 #include "app/edit_text.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
+#include "app/icon_bar.h"
 #include "app/program_window.h"
+#include "app/signal_chooser.h"
+#include "app/split_area.h"
+#include "app/tool_bar.h"
 #include "catalog/func_catalog.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/listed_signal.h"
-#include "signal/sig_icon.h"
 #include "signal/signal_bar.h"
 
 namespace {
 
-constexpr int kIconBarId = 3002;
 constexpr int kPollMilliseconds = 25;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
 
@@ -62,74 +64,6 @@ wxString from_bytes(const std::string& s) {
 }
 
 }  // namespace
-
-// ------------------------------------------------------------ text windows
-
-CTovTextChild::CTovTextChild(wxWindow* parent, const wxString& title, int number)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(500, 300)), number_(number) {
-  text_ = new wxTextCtrl(this, 3003, wxEmptyString, wxPoint(0, 0), wxSize(500, 300),
-                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
-  Bind(wxEVT_CLOSE_WINDOW, &CTovTextChild::OnClose, this);
-}
-
-void CTovTextChild::Append(const std::string& text) {
-  text_->SetInsertionPointEnd();
-  text_->AppendText(from_bytes(text));
-}
-
-void CTovTextChild::OnClose(wxCloseEvent& event) {
-  if (event.CanVeto()) {
-    event.Veto();
-    Hide();
-    return;
-  }
-  Destroy();
-}
-
-// ------------------------------------------------------------ icon bar
-
-CTovIconBar::CTovIconBar(CTovFrame* frame, wxWindowID id)
-    : wxPanel(frame, id, wxPoint(0, 32), wxSize(500, kHeight)), frame_(frame) {
-  Bind(wxEVT_PAINT, &CTovIconBar::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &CTovIconBar::OnLeftDown, this);
-}
-
-void CTovIconBar::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  for (const CTovIconSlot& slot : bar->IconLayout()) {
-    if (!slot.icon) continue;
-    const int n = CTovSigIcon::kSize;
-    wxImage image(n, n);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        uint32_t p = slot.icon->At(x, y);
-        if (slot.selected) p = ~p & 0xFFFFFF;
-        image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-      }
-    dc.DrawBitmap(wxBitmap(image), slot.x, slot.y);
-    dc.SetPen(slot.selected ? *wxBLACK_PEN : *wxWHITE_PEN);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(slot.x - 1, slot.y - 1, n + 2, n + 2);
-    if (slot.marked) {
-      dc.SetPen(*wxRED_PEN);
-      dc.DrawLine(slot.x, slot.y - 3, slot.x + n, slot.y - 3);
-    }
-  }
-}
-
-void CTovIconBar::OnLeftDown(wxMouseEvent& event) {
-  CTovSignalBar* bar = frame_->Core().Bar();
-  if (!bar) return;
-  int16_t position = bar->HitTest(static_cast<float>(event.GetX()), static_cast<float>(event.GetY()));
-  if (position < 0) return;
-  bar->ToggleCurrent();
-  std::string info;
-  bar->GetInfoText(info, position);
-  frame_->SetStatusText(from_bytes(info), 0);
-  Refresh();
-}
 
 // ------------------------------------------------------------ core hooks
 
@@ -178,6 +112,13 @@ bool CTovGuiCore::ShowMessageBox(const std::string& caption, const std::string& 
   if (!wxIsMainThread()) return false;
   wxMessageBox(from_bytes(text), from_bytes(caption), wxOK | wxCENTRE, frame_);
   return true;
+}
+
+int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int width, int height) {
+  if (!wxIsMainThread() || !Bar()) return -1;
+  const wxPoint pos = x == 0 && y == 0 ? wxDefaultPosition : wxPoint(x, y);
+  CTovSigDialog chooser(frame_, Bar(), CTovSigDialog::kId, from_bytes(title), pos, wxSize(width, height));
+  return chooser.ShowModal();
 }
 
 bool CTovGuiCore::SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -235,9 +176,14 @@ void CTovGuiCore::EnableStopItem(bool enable) {
 }
 
 bool CTovGuiCore::ActiveEditorText(std::string* text, std::string* fileName) {
-  if (!active_editor_) return false;
-  *text = active_editor_->GetValue().utf8_string();
-  *fileName = active_editor_->FileName();
+  CTovEditText* editor = active_editor_;
+  if (!editor) {
+    auto* window = dynamic_cast<CTovTextChild*>(CTovChild::Active());
+    if (window && window->Role() == CTovTextChild::kPlain) editor = window->Text();
+  }
+  if (!editor) return false;
+  *text = editor->GetValue().utf8_string();
+  *fileName = editor->FileName();
   return true;
 }
 
@@ -273,6 +219,8 @@ void CTovGuiCore::WakeUpMainThread() { wxWakeUpIdle(); }
 CTovFrameGeometry CTovGuiCore::CurrentGeometry() const {
   CTovFrameGeometry g;
   frame_->GetSize(&g.width, &g.height);
+  CTovSplittWin* area = frame_->DrawingArea();
+  g.split = area && area->IsSplit() ? area->GetSashPosition() : 0;
   return g;
 }
 
@@ -292,13 +240,21 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
-  icon_bar_ = new CTovIconBar(this, kIconBarId);
+  CTovChild::SetApplicationClosing(false);
+  CreateToolBar();
+  tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
+  icon_bar_ = new CTovIconBar(this, CTovIconBar::kId);
+  area_ = new CTovSplittWin(this, CTovSplittWin::kId);
+  tool_bar_->SetArea(area_);
+  // Files from the desktop load wherever they are dropped on the frame.
+  area_->FirstPane()->SetDropTarget(new DnDIconBarFile(this));
+  area_->SecondPane()->SetDropTarget(new DnDIconBarFile(this));
   CreateStatusBar(2);
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
   Centre(wxBOTH);
   SetIcon(frame_icon());
-  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], i + 1);
+  for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], static_cast<int16_t>(i + 1));
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
   if (args.size() > 1) core_->ParseCommandLine(args);
@@ -308,6 +264,10 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   Bind(wxEVT_SIZE, &CTovFrame::OnSize, this);
   Bind(wxEVT_TIMER, &CTovFrame::OnTimer, this);
   timer_.Start(kPollMilliseconds);
+}
+
+wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
+  return new CTovToolBar(this, CTovToolBar::kId, wxPoint(0, 0), wxSize(500, 32));
 }
 
 CTovFrame::~CTovFrame() {
@@ -362,11 +322,19 @@ void CTovFrame::StartInteractive() {
   core_->LoadFunctionMenus();
   CreateMenuBar();
   CTovIniRead read;
-  if (!core_->ReadIniFile(&read)) windows_[0]->Show();
+  if (!core_->ReadIniFile(&read)) {
+    windows_[0]->Show();
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow, true);
+  }
   if (read.size_valid) SetSize(read.width, read.height);
   Centre(wxBOTH);
   LayoutFrame();
   Show();
+  // A split area at the last exit is split again at its position.
+  if (read.split_valid && read.split > 10 && read.split < 1500) {
+    tool_bar_->splitPosition = read.split;
+    tool_bar_->PressTool(CTovToolBar::kSplit);
+  }
   if (core_->Switches().load_start_files) {
     core_->LoadStartMacros();
     core_->LoadStartSignals();
@@ -374,6 +342,13 @@ void CTovFrame::StartInteractive() {
   ApplyTextWindows(core_->ReadTextIni());
   SetStatusText("Ready", 0);
   if (core_->Prefs().ShowTips) ShowTip();
+}
+
+CTovTextChild* CTovFrame::OpenTextWindow(const std::string& file) {
+  auto* window = new CTovTextChild(this, "Text window", CTovTextChild::kPlain);
+  if (!file.empty()) window->LoadText(file);
+  if (run_mode.load() == 0) window->Show();
+  return window;
 }
 
 void CTovFrame::ShowTip() {
@@ -387,9 +362,10 @@ void CTovFrame::ShowTip() {
   prefs.TipIndex = static_cast<int32_t>(tips->GetCurrentTip());
 }
 
-std::vector<std::string> CTovFrame::NewFileChoices() { return {"Test Graphic macro"}; }
+std::vector<std::string> CTovFrame::NewFileChoices() { return {"Text window", "Test Graphic macro"}; }
 
 bool CTovFrame::OpenNewFile(const std::string& choice) {
+  if (choice == "Text window") return OpenTextWindow() != nullptr;
   if (choice == "Test Graphic macro") return OpenProgramWindow() != nullptr;
   return false;
 }
@@ -407,6 +383,7 @@ void CTovFrame::ApplyTextWindows(const CTovTextWindows& windows) {
     windows_[i]->SetSize(g.x, g.y, g.width, g.height);
     // A window shown at the last exit is shown again.
     windows_[i]->Show();
+    tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + i, true);
   }
 }
 
@@ -414,6 +391,7 @@ void CTovFrame::LayoutFrame() {
   int w = 0, h = 0;
   GetClientSize(&w, &h);
   if (icon_bar_) icon_bar_->SetSize(0, 0, w, CTovIconBar::kHeight);
+  if (area_) area_->SetSize(0, CTovIconBar::kHeight, w, std::max(h - CTovIconBar::kHeight, 0));
 }
 
 void CTovFrame::OnSize(wxSizeEvent& event) {
@@ -436,6 +414,11 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   timer_.Stop();
+  // Every child window goes now, without questions it would veto with.
+  CTovChild::SetApplicationClosing(true);
+  for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows()))
+    if (child->GetParent() == this && child != windows_[0] && child != windows_[1] && child != windows_[2])
+      child->Destroy();
   for (CTovTextChild*& w : windows_) {
     if (w) w->Destroy();
     w = nullptr;
@@ -513,6 +496,7 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kShowReport: {
       CTovTextChild* w = windows_[event.GetId() - kShowError];
       w->Show(!w->IsShown());
+      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + (event.GetId() - kShowError), w->IsShown());
       break;
     }
     default:

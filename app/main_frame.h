@@ -9,8 +9,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -18,38 +16,15 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/text_window.h"
+
+class CTovIconBar;
+class CTovSplittWin;
+class CTovToolBar;
 
 class CTovEditText;
 class CTovFrame;
 class CTovProgramChild;
-
-// A message window: a frame of its own holding one read-only text control;
-// closing it only hides it (the frame destroys it at exit).
-class CTovTextChild : public wxFrame {
- public:
-  CTovTextChild(wxWindow* parent, const wxString& title, int number);
-  void Append(const std::string& text);
-  wxTextCtrl* Text() const { return text_; }
-  int Number() const { return number_; }
-
- private:
-  void OnClose(wxCloseEvent& event);
-  wxTextCtrl* text_;
-  int number_;
-};
-
-// The panel that shows the signal bar's icons; a click toggles a signal's
-// selection and shows its information in the status bar.
-class CTovIconBar : public wxPanel {
- public:
-  static constexpr int kHeight = 36;
-  CTovIconBar(CTovFrame* frame, wxWindowID id);
-
- private:
-  void OnPaint(wxPaintEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  CTovFrame* frame_;
-};
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -63,6 +38,8 @@ class CTovGuiCore : public CTovAppCore {
   void RefreshIconBar() override;
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
+  // The signal chooser; at (0, 0) it is centred on the frame.
+  int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) override;
 
   // The macro manager's questions.
   bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
@@ -119,11 +96,17 @@ class CTovFrame : public wxFrame {
   CTovGuiCore& Core() { return *core_; }
   CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
   CTovIconBar* IconBar() const { return icon_bar_; }
+  CTovToolBar* Tools() const { return tool_bar_; }
+  CTovSplittWin* DrawingArea() const { return area_; }
+  // The frame's tool bar is always a CTovToolBar.
+  wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
   // Builds the menu bar (also after the function menus change).
   void CreateMenuBar();
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // A text window (role 0) on the file when one is given.
+  CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".
   void ShowTip();
   // File > New file: the kinds of window it offers, and opening one by its
@@ -145,6 +128,8 @@ class CTovFrame : public wxFrame {
 
   std::unique_ptr<CTovGuiCore> core_;
   CTovIconBar* icon_bar_ = nullptr;
+  CTovToolBar* tool_bar_ = nullptr;
+  CTovSplittWin* area_ = nullptr;
   wxFrame* gauge_ = nullptr;
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;

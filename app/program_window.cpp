@@ -89,7 +89,8 @@ CTovShape* CTovSplittProgram::ShowFunction(wxCoord x, wxCoord y, const wxString&
 }
 
 CTovProgramChild::CTovProgramChild(wxWindow* parent, CTovFuncMenu* catalog, CTovMacroManager* macros)
-    : wxFrame(parent, wxID_ANY, "Programming window", wxDefaultPosition, wxSize(800, 500)) {
+    : CTovChild(parent, "Programming window", wxDefaultPosition, wxSize(800, 500), wxDEFAULT_FRAME_STYLE,
+                kProgramKind) {
   wxToolBar* tools = CreateToolBar();
   tools->AddTool(kClearTool, "Clear", wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR), "Remove all shapes");
   tools->Realize();

@@ -6,10 +6,11 @@
 // function or statement kind into the flow chart at the drop position.
 #pragma once
 
-#include <wx/frame.h>
 #include <wx/splitter.h>
 
 #include <string>
+
+#include "app/child_window.h"
 
 class CTovFuncMenu;
 class CTovMacroManager;
@@ -42,9 +43,10 @@ class CTovSplittProgram : public wxSplitterWindow {
   wxDECLARE_CLASS(CTovSplittProgram);
 };
 
-// The window titled "Programming window": a tool bar over the view.
-class CTovProgramChild : public wxFrame {
+// The child window titled "Programming window": a tool bar over the view.
+class CTovProgramChild : public CTovChild {
  public:
+  static constexpr int16_t kProgramKind = 6;  // beside the kinds of CTovChild
   static constexpr int kViewId = 3004;
   static constexpr int kClearTool = 3010;
 

@@ -23,16 +23,19 @@
 #include "app/menu_tree_ctrl.h"
 #include "app/program_window.h"
 #include "app/shape_canvas.h"
+#include "app/text_window.h"
 #include "catalog/func_catalog.h"
 #include "macro/flow_call_shapes.h"
 #include "macro/macro_manager.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
-#include "gui_environment.h"
+#include "wx_test_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wx_test::g_gui;
+using wx_test::g_home;
 
 // Starts a frame as the interactive mode does, from a fresh user directory.
 CTovFrame* start_frame() {
@@ -56,8 +59,7 @@ void settle() {
 
 fs::path screenshot_path(const char* name) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  fs::create_directories(HALVARIND_SCREENSHOTS);
-  return fs::path(HALVARIND_SCREENSHOTS) / name;
+  return fs::path(wx_test::screenshot_dir()) / name;
 }
 
 wxColour pixel(const wxImage& image, int x, int y) {
@@ -276,19 +278,15 @@ TEST(MacroViewsTest, EditorShowsLineAndColumnOfItsCaret) {
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "L:2   C:3");
 
   // A key event at an unchanged caret changes nothing, even an arrow key.
-  wxKeyEvent left(wxEVT_CHAR);
-  left.m_keyCode = WXK_LEFT;
-  editor->UpdatePosition(&left);
+  editor->UpdatePosition(WXK_LEFT);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "L:2   C:3");
   // At column 0 of a position not yet shown a left arrow stays at column 1.
   editor->SetInsertionPoint(4);
-  editor->UpdatePosition(&left);
+  editor->UpdatePosition(WXK_LEFT);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "L:2   C:1");
   // The right arrow's move is shown before the control makes it.
-  wxKeyEvent right(wxEVT_CHAR);
-  right.m_keyCode = WXK_RIGHT;
   editor->SetInsertionPoint(9);
-  editor->UpdatePosition(&right);
+  editor->UpdatePosition(WXK_RIGHT);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "L:3   C:2");
 
   editor->Destroy();
@@ -302,10 +300,9 @@ TEST(MacroViewsTest, EditorShowsLineAndColumnOfItsCaret) {
 TEST(MacroViewsTest, CompilingAnEditorMarksTheErrorLines) {
   if (!g_gui) GTEST_SKIP() << "no display";
   CTovFrame* frame = start_frame();
-  auto* window = new wxFrame(frame, wxID_ANY, "Text window", wxDefaultPosition, wxSize(600, 400));
-  window->CreateStatusBar(2);
-  auto* editor = new CTovEditText(window, 3003, "", wxPoint(0, 0), wxSize(500, 300));
-  window->Show();
+  CTovTextChild* window = frame->OpenTextWindow();
+  ASSERT_NE(window, nullptr);
+  CTovEditText* editor = window->Text();
   settle();
   CTovMacroManager* macros = frame->Core().Macros();
 
@@ -322,7 +319,9 @@ TEST(MacroViewsTest, CompilingAnEditorMarksTheErrorLines) {
   for (const Case& c : cases) {
     editor->SetValue(c.text);
     editor->SetFileName("/tmp/edited.hvm");
-    frame->Core().CompileEditor(editor);
+    // Macro > Compile macro of the text window.
+    wxCommandEvent compile(wxEVT_MENU, CTovChild::kCompileMacro);
+    window->GetEventHandler()->ProcessEvent(compile);
     EXPECT_EQ(macros->EditorErrorLines(), c.lines) << c.text;
     EXPECT_NE(error_text(frame).Find(c.message), wxNOT_FOUND) << c.text;
     EXPECT_NE(error_text(frame).Find("Compiling (/tmp/edited.hvm)"), wxNOT_FOUND);
@@ -362,6 +361,9 @@ TEST(MacroViewsTest, MacroStartedFromItsMenuRunsInTheMacroThread) {
   if (!g_gui) GTEST_SKIP() << "no display";
   CTovFrame* frame = start_frame();
   CTovAppCore& core = frame->Core();
+  // "Show signal input dialog": only when the selection does not fit.
+  core.Prefs().InputDialogMode = 1;
+  core.SettingsChanged();
   CTovSignalBar* bar = core.Bar();
   auto* ramp = new CTovSignal;
   float* x = new float[6]{-2, -1, 0, 1, 2, 3};

@@ -13,11 +13,42 @@
 
 #include "app/main_frame.h"
 #include "catalog/func_catalog.h"
-#include "gui_environment.h"
+
+// GTK, fontconfig and D-Bus keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
+         "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n";
+}
 
 namespace {
 
 namespace fs = std::filesystem;
+
+bool g_gui = false;
+fs::path g_home;
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/halvarind_frame_XXXXXX";
+    g_home = ::mkdtemp(tmpl);
+    ::setenv("HOME", g_home.c_str(), 1);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    static int argc = 1;
+    static char name[] = "main_frame_test";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    g_gui = wxEntryStart(argc, argv);
+  }
+  void TearDown() override {
+    if (g_gui) wxEntryCleanup();
+    fs::remove_all(g_home);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 // Starts a frame as the interactive mode does.
 CTovFrame* start_frame() {

@@ -1,0 +1,118 @@
+#include "app/icon_bar.h"
+
+#include <wx/dcclient.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "app/signal_bar_view.h"
+#include "app/signal_drag.h"
+#include "signal/listed_signal.h"
+#include "signal/signal_bar.h"
+
+CTovIconBar::CTovIconBar(CTovFrame* frame, wxWindowID id)
+    : wxPanel(frame, id, wxPoint(0, 32), wxSize(500, 20), wxTAB_TRAVERSAL | wxBORDER_NONE), frame_(frame) {
+  SetDropTarget(new DnDIconBarFile(frame));
+  Bind(wxEVT_PAINT, &CTovIconBar::OnPaint, this);
+  for (const wxEventTypeTag<wxMouseEvent>& t :
+       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+        wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DCLICK, wxEVT_ENTER_WINDOW,
+        wxEVT_LEAVE_WINDOW})
+    Bind(t, &CTovIconBar::OnMouse, this);
+  drag_starter_ = [this](CTovSignalDataObject& data) {
+    wxDropSource source(data, this);
+    source.DoDragDrop(wxDrag_CopyOnly);
+  };
+}
+
+void CTovIconBar::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  CTovSignalBar* bar = frame_->Core().Bar();
+  draw_icon_bar(dc, GetClientSize().x, bar ? bar->IconLayout() : std::vector<CTovIconSlot>{});
+}
+
+void CTovIconBar::SendToFrame(int command) {
+  wxCommandEvent e(wxEVT_MENU, command);
+  e.SetEventObject(this);
+  frame_->GetEventHandler()->ProcessEvent(e);
+}
+
+std::unique_ptr<wxMenu> CTovIconBar::SignalBarMenu(bool on_entry) {
+  auto menu = std::make_unique<wxMenu>();
+  menu->Append(kOpenWindow, "Open window");
+  menu->Append(kOpenWindowWithSelected, "Open window with selected");
+  menu->Append(kPlaySound, "Play sound signal");
+  menu->AppendSeparator();
+  menu->Append(kDeleteSignal, "Delete signal");
+  menu->Append(kDeleteSelected, "Delete selected signals");
+  menu->AppendSeparator();
+  menu->Append(kLoadSignals, "Load &signals");
+  menu->Append(kSaveSelected, "Save s&elected signals");
+  menu->Append(kSaveSignals, "&Save signals");
+  for (int id : {kOpenWindow, kPlaySound, kDeleteSignal}) menu->Enable(id, on_entry);
+  return menu;
+}
+
+void CTovIconBar::ShowSignalInfo() {
+  CTovSignalBar* bar = frame_->Core().Bar();
+  std::string info;
+  if (bar && pointer_entry_ >= 0 && bar->GetInfoText(info, pointer_entry_) >= -1 && !info.empty()) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d : ", pointer_entry_ + 1);
+    const std::string text = number + info;
+    wxString w = wxString::FromUTF8(text);
+    if (w.empty()) w = wxString::From8BitData(text.data(), text.size());
+    frame_->SetStatusText(w, 0);
+  } else {
+    frame_->SetStatusText(wxEmptyString, 0);
+  }
+}
+
+void CTovIconBar::StartDrag() {
+  CTovSignalDataObject data(drag_serial_, drop_mode_ == kControlDrop);
+  dragging_ = false;
+  drag_starter_(data);
+}
+
+void CTovIconBar::OnMouse(wxMouseEvent& event) {
+  CTovSignalBar* bar = frame_->Core().Bar();
+  if (!bar) return;
+  const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
+  if (!dragging_) {
+    if (x != 0 && y != 0) pointer_entry_ = bar->HitTest(x, y);
+    drop_mode_ = event.ControlDown() ? kControlDrop : 0;
+    if (event.LeftDClick() && pointer_entry_ >= 0) {
+      SendToFrame(kOpenWindow);
+      return;
+    }
+  }
+  if (event.Dragging() && dragging_) {
+    // A drag starts after a few pixels: a press without moving is a click.
+    if (std::fabs(x - press_x_) >= kDragStart || std::fabs(y - press_y_) >= kDragStart) StartDrag();
+    return;
+  }
+  if (event.LeftUp()) dragging_ = false;
+  if (event.Moving() || event.Dragging() || event.Entering()) ShowSignalInfo();
+  if (event.Leaving()) frame_->SetStatusText(wxEmptyString, 0);
+  if (event.LeftDown() && pointer_entry_ >= 0) {
+    CTovSignal* sig = bar->GetSignal(pointer_entry_);
+    if (!sig) return;
+    drag_serial_ = sig->GetSerial();
+    bar->ToggleCurrent();
+    Refresh();
+    dragging_ = true;
+    press_x_ = x;
+    press_y_ = y;
+  }
+  if (event.RightDown()) {
+    std::unique_ptr<wxMenu> menu = SignalBarMenu(pointer_entry_ >= 0);
+    PopupMenu(menu.get(), event.GetPosition());
+  }
+}
+
+bool DnDIconBarFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) {
+  for (const wxString& name : names) frame_->Core().LoadArgumentFile(name.utf8_string());
+  frame_->Core().RefreshIconBar();
+  return true;
+}

@@ -1,0 +1,56 @@
+#include "app/split_area.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+
+CTovPaneWindow::CTovPaneWindow(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(400, 300), wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE) {
+  SetBackgroundColour(*wxWHITE);
+  // The first size is no minimum: the sash may go anywhere.
+  SetMinSize(wxSize(10, 10));
+  Bind(wxEVT_PAINT, &CTovPaneWindow::OnPaint, this);
+}
+
+void CTovPaneWindow::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+}
+
+CTovSplittWin::CTovSplittWin(wxWindow* parent, wxWindowID id)
+    : wxSplitterWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_BORDER | wxCLIP_CHILDREN,
+                       "splitter") {
+  first_ = new CTovPaneWindow(this);
+  second_ = new CTovPaneWindow(this);
+  second_->Hide();
+  SetMinimumPaneSize(10);
+  Initialize(first_);
+  Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CTovSplittWin::OnSashChanged, this);
+  Bind(wxEVT_SPLITTER_DOUBLECLICKED, [](wxSplitterEvent& e) { e.Veto(); });  // a double click does not unsplit
+}
+
+void CTovSplittWin::SplitAt(int position) {
+  if (IsSplit()) return;
+  second_->Show();
+  SplitHorizontally(first_, second_, position);
+}
+
+void CTovSplittWin::Unsplit() {
+  if (!IsSplit()) return;
+  wxSplitterWindow::Unsplit(second_);
+  second_->Hide();
+}
+
+void CTovSplittWin::RelayOutParent() {
+  wxWindow* parent = GetParent();
+  if (!parent) return;
+  wxSizeEvent size(parent->GetSize(), parent->GetId());
+  size.SetEventObject(parent);
+  parent->GetEventHandler()->ProcessEvent(size);
+}
+
+void CTovSplittWin::OnSashChanged(wxSplitterEvent& event) {
+  event.Skip();
+  CallAfter([this] { RelayOutParent(); });
+}
+

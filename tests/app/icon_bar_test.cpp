@@ -1,0 +1,267 @@
+// The icon bar and the signal chooser under a virtual X server: the drawing
+// of the bar, selecting with the mouse, dragging a signal onto a window that
+// takes signals, files dropped from the desktop, the popup menu, and the
+// chooser's mirror of the bar's selection.
+#include <wx/dcmemory.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/icon_bar.h"
+#include "app/main_frame.h"
+#include "app/signal_bar_view.h"
+#include "app/signal_chooser.h"
+#include "app/signal_drag.h"
+#include "signal/listed_signal.h"
+#include "signal/sig_icon.h"
+#include "signal/signal_bar.h"
+#include "wx_test_env.h"
+
+namespace {
+
+CTovSignal* ramp(const char* title, int n, float slope) {
+  auto* sig = new CTovSignal;
+  float* data = new float[static_cast<size_t>(n) + 2];
+  for (int i = 0; i < n; ++i) data[i] = slope * static_cast<float>(i);
+  sig->SetData(data, n);
+  sig->Scale = 0.004f;
+  sig->SetTitle(title, 0);
+  sig->Validate();
+  return sig;
+}
+
+// A window that takes dropped signals, as signal windows do.
+class SignalWindow : public wxFrame, public CTovSignalDropSink {
+ public:
+  SignalWindow() : wxFrame(nullptr, wxID_ANY, "signal window", wxPoint(600, 300), wxSize(300, 200)) {
+    SetDropTarget(new CTovSignalDropTarget(this));
+  }
+  bool DropSignal(int32_t serial, bool add) override {
+    if (!add) shown.clear();
+    shown.push_back(serial);
+    return true;
+  }
+  std::vector<int32_t> shown;
+};
+
+struct IconBarFixture : ::testing::Test {
+  void SetUp() override {
+    REQUIRE_GUI();
+    std::filesystem::remove_all(wx_test::g_home / ".Halvarind");
+    frame = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
+    frame->StartInteractive();
+    frame->SetSize(800, 400);
+    bar = frame->Core().Bar();
+    bar->RemoveAll();
+    for (int i = 0; i < 4; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 100 + i, 1.0f + i), false);
+    icons = frame->IconBar();
+    wx_test::pump();
+  }
+  void TearDown() override {
+    if (target) target->Destroy();
+    if (!frame) return;
+    frame->Close(true);
+    wx_test::pump();
+  }
+  // A mouse event on the icon bar at bar coordinates.
+  void Mouse(wxEventType type, int x, int y, bool left_down = false, bool control = false) {
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetEventObject(icons);
+    e.m_leftDown = left_down;
+    e.SetControlDown(control);
+    icons->GetEventHandler()->ProcessEvent(e);
+  }
+  // Centre of entry i's icon.
+  static int X(int i) { return 4 + i * 28 + 12; }
+  static constexpr int kY = 17;
+  std::vector<int32_t> SelectedSerials() {
+    std::vector<int32_t> out;
+    for (CTovSignal* s = bar->GetSelectedChain(); s; s = s->NextSelected) out.push_back(s->GetSerial());
+    return out;
+  }
+  int32_t Serial(int i) { return bar->GetSignal(static_cast<int16_t>(i))->GetSerial(); }
+
+  CTovFrame* frame = nullptr;
+  CTovSignalBar* bar = nullptr;
+  CTovIconBar* icons = nullptr;
+  SignalWindow* target = nullptr;
+};
+
+}  // namespace
+
+TEST_F(IconBarFixture, DrawsRaisedSunkenAndMarkedEntries) {
+  bar->SelectSignal(Serial(1));
+  bar->MarkSignal(Serial(2));
+  std::vector<CTovIconSlot> slots = bar->IconLayout();
+  ASSERT_EQ(slots.size(), 4u);
+  EXPECT_EQ(slots[1].x, 4 + 28);
+  EXPECT_EQ(slots[1].y, 6);
+  wxBitmap bitmap(200, 36, 24);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(wxBrush(wxColour(192, 192, 192)));
+  dc.Clear();
+  draw_icon_bar(dc, 200, slots);
+  dc.SelectObject(wxNullBitmap);
+  wxImage image = bitmap.ConvertToImage();
+  auto rgb = [&image](int x, int y) {
+    return (image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y);
+  };
+  const wxColour grey = wxMEDIUM_GREY_PEN->GetColour();
+  EXPECT_EQ(rgb(5, 0), (grey.Red() << 16) | (grey.Green() << 8) | grey.Blue());  // the panel's top lines
+  EXPECT_EQ(rgb(5, 1), 0xFFFFFF);
+  const int x0 = slots[0].x, x1 = slots[1].x, y = 6;
+  EXPECT_EQ(rgb(x0, y), 0xFFFFFF);           // raised: white top left
+  EXPECT_EQ(rgb(x0 + 24, y + 24), 0x000000);  // black bottom right
+  EXPECT_EQ(rgb(x1, y), 0x000000);           // sunken: black top left
+  EXPECT_EQ(rgb(x1 + 24, y + 24), 0xFFFFFF);
+  const CTovSigIcon& icon = *slots[1].icon;
+  EXPECT_EQ(rgb(x1 + 2, y + 2), static_cast<int>(~icon.At(0, 0) & 0xFFFFFF));  // inverted
+  EXPECT_EQ(rgb(x0 + 1, y + 1), static_cast<int>(slots[0].icon->At(0, 0)));
+  EXPECT_EQ(rgb(slots[2].x + 5, y - 3), 0xFF0000);  // the mark
+  EXPECT_NE(rgb(slots[1].x + 5, y - 3), 0xFF0000);
+}
+
+TEST_F(IconBarFixture, ClickTogglesSelectionAndShowsTheSignal) {
+  Mouse(wxEVT_MOTION, X(1), kY);
+  EXPECT_EQ(icons->PointerEntry(), 1);
+  EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).StartsWith("  2 :  : (S1) : size:101  dim:1  scale:0.004000"));
+  Mouse(wxEVT_LEFT_DOWN, X(1), kY, true);
+  Mouse(wxEVT_LEFT_UP, X(1), kY);
+  EXPECT_EQ(SelectedSerials(), std::vector<int32_t>{Serial(1)});
+  EXPECT_FALSE(icons->Dragging());
+  Mouse(wxEVT_LEFT_DOWN, X(1), kY, true);
+  Mouse(wxEVT_LEFT_UP, X(1), kY);
+  EXPECT_TRUE(SelectedSerials().empty());
+  Mouse(wxEVT_MOTION, X(1) + 14, kY);  // the gap between two icons
+  EXPECT_EQ(icons->PointerEntry(), -1);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+}
+
+TEST_F(IconBarFixture, SimulatedMouseClickSelects) {
+  frame->Raise();
+  wx_test::pump();
+  wxUIActionSimulator sim;
+  sim.MouseMove(icons->ClientToScreen(wxPoint(X(2), kY)));
+  wx_test::pump();
+  sim.MouseClick();
+  wx_test::pump();
+  EXPECT_EQ(SelectedSerials(), std::vector<int32_t>{Serial(2)});
+}
+
+TEST_F(IconBarFixture, DraggedSignalIsAddedToTheWindowItIsDroppedOn) {
+  target = new SignalWindow;
+  target->Show();
+  // The drop as the window's drop target receives it.
+  icons->SetDragStarter([this](CTovSignalDataObject& data) {
+    wxDropTarget* drop = target->GetDropTarget();
+    const size_t n = data.GetDataSize();
+    std::vector<char> bytes(n);
+    data.GetDataHere(bytes.data());
+    ASSERT_TRUE(drop->GetDataObject()->SetData(wxDataFormat(CTovSignalDataObject::kFormatName), n, bytes.data()));
+    // Outside a real drag the target cannot fetch the data: hand it over as OnData does.
+    EXPECT_TRUE(CTovSignalDropTarget::Deliver(target, *static_cast<CTovSignalDataObject*>(drop->GetDataObject())));
+  });
+  struct Case {
+    int entry, dx, dy;
+    bool control;
+    std::vector<int> want;  // entries shown afterwards
+  };
+  const Case cases[] = {
+      {0, 3, 2, false, {}},          // less than 6 pixels: a click
+      {0, -10, 20, false, {0}},      // a drag replaces the content
+      {2, 8, 0, true, {0, 2}},       // with Control it adds
+      {3, 0, -7, false, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry * 100 + c.dx);
+    Mouse(wxEVT_MOTION, X(c.entry), kY, false, c.control);
+    Mouse(wxEVT_LEFT_DOWN, X(c.entry), kY, true, c.control);
+    Mouse(wxEVT_MOTION, X(c.entry) + c.dx, kY + c.dy, true, c.control);
+    Mouse(wxEVT_LEFT_UP, X(c.entry) + c.dx, kY + c.dy);
+    std::vector<int32_t> want;
+    for (int e : c.want) want.push_back(Serial(e));
+    EXPECT_EQ(target->shown, want);
+  }
+  // A window refuses data that holds no signal.
+  CTovSignalDataObject none;
+  EXPECT_FALSE(CTovSignalDropTarget::Deliver(target, none));
+}
+
+TEST_F(IconBarFixture, DroppedFilesLoadInOrder) {
+  const std::string a = (wx_test::g_home / "first.hva").string();
+  const std::string b = (wx_test::g_home / "second.hva").string();
+  std::unique_ptr<CTovSignal> sa(ramp("first", 10, 1.0f)), sb(ramp("second", 20, 2.0f));
+  ASSERT_GE(sa->SaveSignal(a), 0);
+  ASSERT_GE(sb->SaveSignal(b), 0);
+  bar->RemoveAll();
+  wxArrayString names;
+  names.Add(wxString::FromUTF8(a));
+  names.Add(wxString::FromUTF8(b));
+  DnDIconBarFile drop(frame);
+  EXPECT_TRUE(drop.OnDropFiles(5, 5, names));
+  ASSERT_EQ(bar->GetCount(), 2);
+  EXPECT_EQ(bar->GetSignal(0)->GetTitle(), "first");
+  EXPECT_EQ(bar->GetSignal(1)->GetSize(), 20);
+  // The frame's drawing area takes files as well.
+  EXPECT_NE(icons->GetDropTarget(), nullptr);
+}
+
+TEST_F(IconBarFixture, PopupMenuEnablesEntryItemsOnlyOnAnEntry) {
+  for (bool on_entry : {false, true}) {
+    std::unique_ptr<wxMenu> menu = CTovIconBar::SignalBarMenu(on_entry);
+    for (int id : {142, 145, 146}) EXPECT_EQ(menu->IsEnabled(id), on_entry) << id;
+    for (int id : {143, 147, 148, 149, 150}) EXPECT_TRUE(menu->IsEnabled(id)) << id;
+    EXPECT_EQ(menu->GetLabelText(149), "Save selected signals");
+  }
+}
+
+TEST_F(IconBarFixture, ChooserMirrorsTheSelectionInClickOrder) {
+  bar->SelectSignal(Serial(1));
+  CTovSigDialog chooser(frame, bar, CTovSigDialog::kId, "Select 2 signals", wxDefaultPosition, wxSize(400, 330));
+  wxListBox* list = chooser.List();
+  ASSERT_EQ(list->GetCount(), 4u);
+  EXPECT_TRUE(list->IsSelected(1));
+  EXPECT_EQ(chooser.CountText()->GetValue(), "You have selected 1 signals");
+  EXPECT_EQ(list->GetString(1), "  1 : S1");
+  EXPECT_EQ(list->GetString(0), "    : S0");
+
+  list->SetSelection(3);
+  chooser.SyncSelection();
+  list->SetSelection(0);
+  chooser.SyncSelection();
+  EXPECT_EQ(SelectedSerials(), (std::vector<int32_t>{Serial(1), Serial(3), Serial(0)}));
+  EXPECT_EQ(list->GetString(0), "  3 : S0");
+  EXPECT_EQ(chooser.Info()->GetLabel(), "Size: 100 , Min: 0, Max: 99, Dim: 1");
+
+  list->Deselect(3);
+  chooser.SyncSelection();
+  EXPECT_EQ(SelectedSerials(), (std::vector<int32_t>{Serial(1), Serial(0)}));
+  EXPECT_EQ(chooser.Info()->GetLabel(), "Size: 100 , Min: 0, Max: 99, Dim: 1");  // kept
+  EXPECT_EQ(chooser.CountText()->GetValue(), "You have selected 2 signals");
+
+  // A range that changes several entries in one event stays in step.
+  list->Deselect(1);
+  list->SetSelection(2);
+  list->SetSelection(3);
+  chooser.SyncSelection();
+  EXPECT_EQ(SelectedSerials(), (std::vector<int32_t>{Serial(0), Serial(2), Serial(3)}));
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(list->IsSelected(static_cast<int>(i)), i != 1) << i;
+  EXPECT_EQ(chooser.SelectedCount(), 3);
+}
+
+TEST_F(IconBarFixture, Screenshot) {
+  for (int i = 4; i < 12; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 50, i % 2 ? 1.0f : -1.0f), false);
+  bar->SelectSignal(Serial(1));
+  bar->SelectSignal(Serial(4));
+  bar->MarkSignal(Serial(2));
+  frame->SetSize(1280, 1024);
+  frame->Centre();
+  icons->Refresh();
+  Mouse(wxEVT_MOTION, X(1), kY);
+  EXPECT_TRUE(wx_test::save_screenshot(frame, "main_frame_icons"));
+}
