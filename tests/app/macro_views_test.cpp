@@ -6,7 +6,6 @@
 // function menu running in the macro thread.
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -222,22 +221,9 @@ TEST(MacroViewsTest, ProgrammingWindowTurnsDropsIntoShapes) {
   EXPECT_EQ(canvas->Diagram().Shapes().size(), before + 4);
 
   // The window as the screen shows it, for review.
-  window->Raise();
   EXPECT_EQ(view->GetSashPosition(), CTovSplittProgram::kSashPosition);
-  canvas->Refresh();
-  canvas->Update();
-  settle();
-  wxTheApp->ProcessIdle();
-  settle();
-  const wxRect r = window->GetScreenRect();
-  wxBitmap shot(r.width, r.height);
-  {
-    wxScreenDC screen;
-    wxMemoryDC dc(shot);
-    dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  }
-  EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString(screenshot_path("programming_window.png").string()),
-                                             wxBITMAP_TYPE_PNG));
+  wx_test::pump();
+  EXPECT_TRUE(wx_test::save_screenshot(window, "programming_window"));
   window->Destroy();
   close_frame(frame);
 }
