@@ -1,22 +1,25 @@
 #include "app/gauge_window.h"
 
-#include <wx/sizer.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
 
 CTovGaugeWin::CTovGaugeWin(wxWindow* parent)
-    : wxFrame(parent, 3013, "Progress", wxDefaultPosition, wxDefaultSize,
-              wxCAPTION | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW) {
-  auto* sizer = new wxFlexGridSizer(2, wxSize(6, 4));
-  sizer->AddGrowableCol(1);
+    : wxFrame(parent, kId, "Halvarind thread window", wxPoint(10, 10), wxSize(300, 200),
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame") {
+  auto* panel = new wxPanel(this);
+  // The columns are 80 and 200 pixels wide: a small font keeps the
+  // headings and the function names inside them.
+  panel->SetFont(wxFont(wxFontInfo(8)));
+  new wxStaticText(panel, wxID_ANY, "Click to abort", wxPoint(2, 5), wxSize(80, 20));
+  new wxStaticText(panel, wxID_ANY, "Processbar", wxPoint(90, 5), wxSize(100, 20));
   for (int row = 0; row < CTovGaugeRows::kRows; ++row) {
-    buttons_[row] = new wxButton(this, wxID_ANY, "Click to abort");
-    gauges_[row] = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(200, -1));
-    buttons_[row]->Bind(wxEVT_BUTTON, [row](wxCommandEvent&) { gauge_abort_row(static_cast<int16_t>(row)); });
-    sizer->Add(buttons_[row], 0, wxALL, 2);
-    sizer->Add(gauges_[row], 1, wxALL | wxEXPAND, 2);
+    const int y = 30 * row + 25;
+    buttons_[row] = new wxButton(panel, kFirstButton + row, "", wxPoint(2, y), wxSize(80, 25));
+    gauges_[row] = new wxGauge(panel, wxID_ANY, 100, wxPoint(90, y), wxSize(200, 25));
     buttons_[row]->Hide();
     gauges_[row]->Hide();
   }
-  SetSizerAndFit(sizer);
+  Bind(wxEVT_BUTTON, &CTovGaugeWin::OnAbort, this, kFirstButton, kFirstButton + CTovGaugeRows::kRows - 1);
   Bind(wxEVT_CLOSE_WINDOW, &CTovGaugeWin::OnClose, this);
   gauge_set_view(this);
 }
@@ -24,8 +27,13 @@ CTovGaugeWin::CTovGaugeWin(wxWindow* parent)
 CTovGaugeWin::~CTovGaugeWin() { gauge_set_view(nullptr); }
 
 void CTovGaugeWin::ShowWindow(bool show) {
-  Layout();
-  Fit();
+  if (show) {
+    // Room for the rows in use and the headings.
+    int rows = 0;
+    for (int row = 0; row < CTovGaugeRows::kRows; ++row) rows += buttons_[row]->IsShown() ? 1 : 0;
+    const int height = 30 * (rows < 4 ? 4 : rows + 1) + 25;
+    if (GetClientSize().y < height) SetClientSize(300, height);
+  }
   Show(show);
 }
 
@@ -37,7 +45,7 @@ void CTovGaugeWin::ShowRow(int row, bool show) {
 
 void CTovGaugeWin::SetLabel(int row, const std::string& label) {
   if (row < 0 || row >= CTovGaugeRows::kRows) return;
-  buttons_[row]->SetLabel(wxString::FromUTF8("Click to abort " + label));
+  buttons_[row]->SetLabel(wxString::FromUTF8(label));
 }
 
 void CTovGaugeWin::SetGauge(int row, int value) {
@@ -45,10 +53,16 @@ void CTovGaugeWin::SetGauge(int row, int value) {
   gauges_[row]->SetValue(value < 0 ? 0 : value > 100 ? 100 : value);
 }
 
-// Bars still running keep the window open, unless the application closes.
+void CTovGaugeWin::OnAbort(wxCommandEvent& event) {
+  gauge_abort_row(static_cast<int16_t>(event.GetId() - kFirstButton));
+}
+
+// Bars still running keep the window open; without them it only hides,
+// until the application closes.
 void CTovGaugeWin::OnClose(wxCloseEvent& event) {
-  if (event.CanVeto() && gauge_rows_in_use() > 0) {
+  if (!closing_ && event.CanVeto()) {
     event.Veto();
+    if (gauge_rows_in_use() == 0) Hide();
     return;
   }
   gauge_set_view(nullptr);

@@ -1,7 +1,9 @@
-// The progress window of the interactive mode: up to ten rows, each a
-// "Click to abort" button labelled with its function's name and a gauge.
-// It is the view of the progress queue (signal/progress.h): the main
-// thread's idle step drains the queue, which shows and updates the rows.
+// The progress window of the interactive mode, "Halvarind thread window":
+// up to ten rows, each an abort button labelled with its function's name
+// and a gauge, under the headings "Click to abort" and "Processbar". It is
+// the view of the progress queue (signal/progress.h): the main thread's idle
+// step drains the queue, which shows and updates the rows; a row's button
+// aborts that row's computation.
 #pragma once
 
 #include <wx/button.h>
@@ -14,6 +16,9 @@
 
 class CTovGaugeWin : public wxFrame, public CTovGaugeView {
  public:
+  static constexpr int kId = 3013;
+  static constexpr int kFirstButton = 1000;
+
   explicit CTovGaugeWin(wxWindow* parent);
   ~CTovGaugeWin() override;
 
@@ -23,8 +28,15 @@ class CTovGaugeWin : public wxFrame, public CTovGaugeView {
   void SetLabel(int row, const std::string& label) override;
   void SetGauge(int row, int value) override;
 
+  wxButton* Button(int row) const { return buttons_[row]; }
+  wxGauge* Gauge(int row) const { return gauges_[row]; }
+  // Set while the application closes: the window then destroys itself.
+  void SetClosing(bool closing) { closing_ = closing; }
+
  private:
+  void OnAbort(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   wxButton* buttons_[CTovGaugeRows::kRows] = {};
   wxGauge* gauges_[CTovGaugeRows::kRows] = {};
+  bool closing_ = false;
 };

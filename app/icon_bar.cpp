@@ -57,7 +57,7 @@ std::unique_ptr<wxMenu> CTovIconBar::SignalBarMenu(bool on_entry) {
 void CTovIconBar::ShowSignalInfo() {
   CTovSignalBar* bar = frame_->Core().Bar();
   std::string info;
-  if (bar && pointer_entry_ >= 0 && bar->GetInfoText(info, pointer_entry_) >= -1 && !info.empty()) {
+  if (bar && pointer_entry_ >= 0 && (bar->GetInfoText(info, pointer_entry_), !info.empty())) {
     char number[16];
     std::snprintf(number, sizeof number, "%3d : ", pointer_entry_ + 1);
     const std::string text = number + info;

@@ -218,16 +218,17 @@ void CTovGrid::InsertRowsAtLabel(int n) {
   UpdateXColumn();
 }
 
+void CTovGrid::InsertRowsFromAnswer(const wxString& answer) {
+  long n = 0;
+  wxString text = answer;
+  if (!text.Trim().Trim(false).empty() && text.ToLong(&n) && n > 0 && n <= 100000000) InsertRowsAtLabel(static_cast<int>(n));
+}
+
 void CTovGrid::RunPopupCommand(int id) {
   switch (id) {
     case kInsertColumn: InsertCols(label_col_ < 0 ? 0 : label_col_, 1); break;
     case kInsertRow: InsertRowsAtLabel(1); break;
-    case kInsertRows: {
-      wxString answer = wxGetTextFromUser("Number of rows:", "Insert rows", "1", nullptr);
-      long n = 0;
-      if (!answer.empty() && answer.ToLong(&n) && n > 0 && n <= 100000000) InsertRowsAtLabel(static_cast<int>(n));
-      break;
-    }
+    case kInsertRows: InsertRowsFromAnswer(wxGetTextFromUser("Number of rows:", "Insert rows", "1", nullptr)); break;
     case kDeleteColumns:
     case kDeleteRows: DeleteSelected(); break;
     case kCopyColumns:

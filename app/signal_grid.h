@@ -85,6 +85,8 @@ class CTovGrid : public wxGrid {
   void PasteText(const std::string& text, const CTovAsciiExport& format);
   // Inserts n rows at the right-clicked row ("Insert rows" without asking).
   void InsertRowsAtLabel(int n);
+  // "Insert rows" with the answer to "Number of rows:": only a number above 0 inserts.
+  void InsertRowsFromAnswer(const wxString& answer);
 
   const CTovCellRect& Selection() const { return selection_; }
   int32_t CurrentRow() const { return current_row_; }

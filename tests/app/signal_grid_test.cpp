@@ -138,6 +138,13 @@ TEST_F(GridFixture, InsertRowAtTheClickedLabel) {
   EXPECT_EQ(grid->GetCellValue(3, 1), "");
   EXPECT_EQ(grid->GetCellValue(4, 1), "3");
   EXPECT_EQ(grid->GetCellValue(12, 0), "12");
+  for (const char* refused : {"abc", "0", "-2", ""}) {
+    grid->InsertRowsFromAnswer(refused);
+    EXPECT_EQ(grid->GetNumberRows(), 13) << refused;
+  }
+  grid->InsertRowsFromAnswer("3");
+  EXPECT_EQ(grid->GetNumberRows(), 16);
+  EXPECT_EQ(grid->GetCellValue(15, 0), "15");
   grid->SetLabelClick(-1, 1);
   grid->RunPopupCommand(CTovGrid::kInsertColumn);
   EXPECT_EQ(grid->GetNumberCols(), 3);

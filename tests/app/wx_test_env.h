@@ -15,8 +15,9 @@
 #include <filesystem>
 #include <string>
 
-// GTK, fontconfig and D-Bus keep caches for the life of the process.
-extern "C" inline const char* __lsan_default_suppressions() {
+// GTK, fontconfig and D-Bus keep caches for the life of the process. (Each
+// GUI test program is one source file, so this is defined once.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
          "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n";
 }

@@ -1,0 +1,92 @@
+// The progress window under a virtual X server: rows appear with their
+// function's name when the queue drains, a click on a row's button aborts
+// that row's computation, and closing only hides the window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/gauge_window.h"
+#include "app/main_frame.h"
+#include "signal/catalog_services.h"
+#include "signal/progress.h"
+#include "wx_test_env.h"
+
+namespace {
+
+struct GaugeFixture : ::testing::Test {
+  void SetUp() override {
+    REQUIRE_GUI();
+    std::filesystem::remove_all(wx_test::g_home / ".Halvarind");
+    frame = new CTovFrame(CTovStartSwitches{}, {"Halvarind"});
+    frame->StartInteractive();
+    gauge = dynamic_cast<CTovGaugeWin*>(wxWindow::FindWindowById(CTovGaugeWin::kId, frame));
+    wx_test::pump();
+  }
+  void TearDown() override {
+    if (!frame) return;
+    frame->Close(true);
+    wx_test::pump();
+  }
+  void Click(int row) {
+    wxCommandEvent e(wxEVT_BUTTON, CTovGaugeWin::kFirstButton + row);
+    e.SetEventObject(gauge->Button(row));
+    gauge->Button(row)->GetEventHandler()->ProcessEvent(e);
+  }
+  CTovFrame* frame = nullptr;
+  CTovGaugeWin* gauge = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GaugeFixture, RowsFollowTheQueueAndAbortTheirBar) {
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->GetTitle(), "Halvarind thread window");
+  EXPECT_FALSE(gauge->IsShown());
+  const int16_t a = gauge_begin_queued(3), b = gauge_begin_queued(5);
+  gauge_update_queued(a, 0.333);
+  gauge_update_queued(b, 0.996);
+  gauge_queue_drain();
+  EXPECT_TRUE(gauge->IsShown());
+  EXPECT_TRUE(gauge->Button(0)->IsShown());
+  EXPECT_TRUE(gauge->Button(1)->IsShown());
+  EXPECT_FALSE(gauge->Button(2)->IsShown());
+  EXPECT_EQ(gauge->Button(0)->GetLabel().utf8_string(), function_name(3));
+  EXPECT_EQ(gauge->Button(1)->GetLabel().utf8_string(), function_name(5));
+  EXPECT_EQ(gauge->Gauge(0)->GetValue(), 33);
+  EXPECT_EQ(gauge->Gauge(1)->GetValue(), 100);
+  EXPECT_EQ(gauge->Button(1)->GetPosition(), wxPoint(2, 55));
+
+  Click(1);  // aborts the second bar only
+  EXPECT_EQ(gauge_update_queued(b, 0.5), -1);
+  EXPECT_EQ(gauge_update_queued(a, 0.5), 0);
+
+  // Closing while rows run keeps the window.
+  EXPECT_FALSE(gauge->Close());
+  EXPECT_TRUE(gauge->IsShown());
+  gauge_end_queued(a);
+  gauge_queue_drain();
+  // The aborted row moved up with its bar.
+  EXPECT_EQ(gauge->Button(0)->GetLabel().utf8_string(), function_name(5));
+  EXPECT_EQ(gauge_update_queued(b, 0.6), -1);
+  gauge_end_queued(b);
+  gauge_queue_drain();
+  EXPECT_FALSE(gauge->IsShown());
+  EXPECT_FALSE(gauge->Close());  // hides, stays for the next computation
+  EXPECT_EQ(wxWindow::FindWindowById(CTovGaugeWin::kId, frame), gauge);
+}
+
+TEST_F(GaugeFixture, Screenshot) {
+  ASSERT_NE(gauge, nullptr);
+  int16_t bars[3];
+  int16_t id = 0;
+  for (int i = 0; i < 3; ++i) {
+    while (function_name(++id).empty() && id < 30000) {
+    }
+    bars[i] = gauge_begin_queued(id);
+  }
+  for (int i = 0; i < 3; ++i) gauge_update_queued(bars[i], 0.25 * (i + 1));
+  gauge_queue_drain();
+  EXPECT_TRUE(wx_test::save_screenshot(gauge, "progress_window"));
+  for (int16_t bar : bars) gauge_end_queued(bar);
+  gauge_queue_drain();
+}
