@@ -115,7 +115,8 @@ void CTovAppCore::Init() {
   SettingsChanged();
   // The interactive program goes on without the port (the silent mode,
   // whose only interface it is, does not start without it: app_entry.cpp).
-  if (switches_.mode == 0 && !server_.Listening()) WriteError(server_.ListenFailure(), 0);
+  // Said once in the Error window; no error box at start for it.
+  if (switches_.mode == 0 && !server_.Listening()) WriteError("Error : " + server_.ListenFailure(), -1);
 }
 
 void CTovAppCore::SettingsChanged() {

@@ -18,10 +18,12 @@
 
 #include "app/command_line.h"
 #include "app/config_dialog.h"
+#include "app/edit_text.h"
 #include "app/function_menu_bar.h"
 #include "app/gauge_window.h"
 #include "app/grid_child.h"
 #include "app/icon_bar.h"
+#include "app/program_window.h"
 #include "app/signal_chooser.h"
 #include "app/signal_table.h"
 #include "app/split_area.h"
@@ -155,7 +157,9 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
   if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
-  wxSingleChoiceDialog d(frame_, "Select a macro", "Start a macro", choices);
+  wxSingleChoiceDialog d(nullptr, "Start a macro", "Select a macro", choices);
+  d.SetSize(200, 150);
+  d.Centre(wxBOTH);
   if (d.ShowModal() != wxID_OK) return false;
   *chosen = d.GetStringSelection().utf8_string();
   return true;
@@ -182,6 +186,25 @@ void CTovGuiCore::EnableStopItem(bool enable) {
     apply();
   else
     frame->CallAfter(apply);
+}
+
+bool CTovGuiCore::ActiveEditorText(std::string* text, std::string* fileName) {
+  CTovEditText* editor = active_editor_;
+  if (!editor) {
+    auto* window = dynamic_cast<CTovTextChild*>(CTovChild::Active());
+    if (window && window->Role() == CTovTextChild::kPlain) editor = window->Text();
+  }
+  if (!editor) return false;
+  *text = editor->GetValue().utf8_string();
+  *fileName = editor->FileName();
+  return true;
+}
+
+void CTovGuiCore::CompileEditor(CTovEditText* editor) {
+  active_editor_ = editor;
+  Macros()->CompileEditText();
+  active_editor_ = nullptr;
+  editor->MarkErrorLines(Macros()->EditorErrorLines());
 }
 
 void CTovGuiCore::ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -280,6 +303,7 @@ CTovTextChild* CTovFrame::MessageWindowOf(int number) const {
 
 void CTovFrame::CreateMenuBar() {
   auto* file = new wxMenu;
+  file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
   file->Append(kLoadMacros, "Load &macros");
   file->AppendSeparator();
@@ -378,6 +402,20 @@ CTovGridChild* CTovFrame::OpenGridWindow(const CTovSignal* signal, int32_t kind)
   } else {
     window->FillFromSignals(nullptr, kind);
   }
+  window->Show();
+  return window;
+}
+
+std::vector<std::string> CTovFrame::NewFileChoices() { return {"Text window", "Test Graphic macro"}; }
+
+bool CTovFrame::OpenNewFile(const std::string& choice) {
+  if (choice == "Text window") return OpenTextWindow() != nullptr;
+  if (choice == "Test Graphic macro") return OpenProgramWindow() != nullptr;
+  return false;
+}
+
+CTovProgramChild* CTovFrame::OpenProgramWindow() {
+  auto* window = new CTovProgramChild(this, core_->Catalog(), core_->Macros());
   window->Show();
   return window;
 }
@@ -497,6 +535,15 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kExit:
       Close(true);
       break;
+    case kNewFile: {
+      wxArrayString choices;
+      for (const std::string& c : NewFileChoices()) choices.Add(from_bytes(c));
+      wxSingleChoiceDialog d(this, "window as", "Open", choices);
+      d.SetSize(200, 150);
+      d.Centre(wxBOTH);
+      if (d.ShowModal() == wxID_OK) OpenNewFile(d.GetStringSelection().utf8_string());
+      break;
+    }
     case kLoadSignal: {
       std::string path;
       if (!AskPath("Load signal", 1, kLoadSignalFilter, wxFD_OPEN, &path)) break;

@@ -24,8 +24,10 @@ class CTovSplittWin;
 class CTovToolBar;
 #include "app/frame_dialogs.h"
 
+class CTovEditText;
 class CTovFrame;
 class CTovGridChild;
+class CTovProgramChild;
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -52,6 +54,11 @@ class CTovGuiCore : public CTovAppCore {
   // The function runner's parameter input: the generated parameter dialog.
   int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
+  bool ActiveEditorText(std::string* text, std::string* fileName) override;
+
+  // Compiles the text of an editor as the active text window's text and
+  // marks the lines with errors in it.
+  void CompileEditor(CTovEditText* editor);
 
  protected:
   void CarryOutWindowRequest(const CTovWindowRequest& request) override;
@@ -65,6 +72,7 @@ class CTovGuiCore : public CTovAppCore {
   void ToWindow(int number, const std::string& text);
   CTovFrame* frame_;
   bool showing_pairs_ = false;
+  CTovEditText* active_editor_ = nullptr;
 };
 
 class CTovFrame : public wxFrame {
@@ -72,6 +80,7 @@ class CTovFrame : public wxFrame {
   // Menu command IDs of the main frame.
   enum : int {
     kExit = 100,
+    kNewFile = 101,
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
@@ -122,6 +131,12 @@ class CTovFrame : public wxFrame {
   // Asks every open edit-signal window's question and closes it (at exit,
   // before the session is saved).
   void CloseEditSignalWindows();
+  // File > New file: the kinds of window it offers, and opening one by its
+  // choice text (false for a text it does not know).
+  static std::vector<std::string> NewFileChoices();
+  bool OpenNewFile(const std::string& choice);
+  // The programming window ("Test Graphic macro").
+  CTovProgramChild* OpenProgramWindow();
 
  private:
   void OnClose(wxCloseEvent& event);

@@ -190,10 +190,25 @@ void CTovTreeCtrlFunc::OnSelChanged(wxTreeEvent& event) {
   event.Skip();
 }
 
+DnDTextItem::DnDTextItem(CTovSplittTree* tree)
+    : handler_([tree](wxCoord x, wxCoord y, const wxString& text) { tree->OnDropId(x, y, text); }) {}
+
 bool DnDTextItem::OnDropText(wxCoord x, wxCoord y, const wxString& text) {
   if (text.length() < 4 || !text.StartsWith("ID:")) return true;
-  tree_->OnDropId(x, y, text);
+  handler_(x, y, text);
   return true;
+}
+
+CTovMenuTree::Id FindTreeItem(const CTovMenuTree& tree, long number) {
+  std::vector<CTovMenuTree::Id> pending{tree.GetRootItem()};
+  while (!pending.empty()) {
+    CTovMenuTree::Id item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    if (reinterpret_cast<intptr_t>(item) == number) return item;
+    for (CTovMenuTree::Id c : tree.GetChildren(item)) pending.push_back(c);
+  }
+  return nullptr;
 }
 
 // ------------------------------------------------------------ the splitter
@@ -231,15 +246,7 @@ bool CTovSplittTree::OnDropId(wxCoord x, wxCoord y, const wxString& text) {
   // The number names an item of the function tree; a text dropped from
   // elsewhere may name anything, so only an item found in the tree is taken.
   CTovMenuTree& f = functions_->Tree();
-  CTovMenuTree::Id source = nullptr;
-  std::vector<CTovMenuTree::Id> pending{f.GetRootItem()};
-  while (!pending.empty() && !source) {
-    CTovMenuTree::Id item = pending.back();
-    pending.pop_back();
-    if (!item) continue;
-    if (reinterpret_cast<intptr_t>(item) == number) source = item;
-    for (CTovMenuTree::Id c : f.GetChildren(item)) pending.push_back(c);
-  }
+  CTovMenuTree::Id source = FindTreeItem(f, number);
   if (!source || source == f.Root) return false;
   int flags = 0;
   const wxTreeItemId target = menu_->HitTest(wxPoint(x, y), flags);

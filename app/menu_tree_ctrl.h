@@ -9,6 +9,7 @@
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,14 +64,23 @@ class CTovTreeCtrlFunc : public CTovTreeCtrl {
   void OnSelChanged(wxTreeEvent& event);
 };
 
-// Accepts the "ID:<item>" texts dragged from a function tree.
+// The item of a tree whose identifier a begin-drag handler writes after
+// "ID:"; null when no item of the tree has it.
+CTovMenuTree::Id FindTreeItem(const CTovMenuTree& tree, long number);
+
+// Accepts the "ID:<item>" texts dragged from a function tree (texts of at
+// least 4 characters that begin with "ID:") and hands them to a menu
+// editor's splitter or to another handler (x, y in the target's client
+// coordinates).
 class DnDTextItem : public wxTextDropTarget {
  public:
-  explicit DnDTextItem(CTovSplittTree* tree) : tree_(tree) {}
+  using Handler = std::function<void(wxCoord x, wxCoord y, const wxString& text)>;
+  explicit DnDTextItem(CTovSplittTree* tree);
+  explicit DnDTextItem(Handler handler) : handler_(std::move(handler)) {}
   bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override;
 
  private:
-  CTovSplittTree* tree_;
+  Handler handler_;
 };
 
 class CTovSplittTree : public wxSplitterWindow {

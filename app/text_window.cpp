@@ -205,7 +205,7 @@ void CTovTextChild::OnCompileMacro(wxCommandEvent&) {
   auto* frame = dynamic_cast<CTovFrame*>(GetParent());
   if (!frame || !frame->Core().Macros()) return;
   SetActive(this);
-  frame->Core().Macros()->CompileEditorText(editor_->GetValue().utf8_string(), editor_->FileName());
+  frame->Core().CompileEditor(editor_);
   SetActive(nullptr);
 }
 

@@ -28,6 +28,7 @@ const ToolDef kTools[] = {
     {6506, "Cut", false, false, true, 119},
     {6507, "Copy", false, false, false, 120},
     {6508, "Paste", false, false, false, 121},
+    // The frame's message-window commands lie outside the function menus' 6000..9000.
     {6509, "Error window", false, true, true, 160},
     {6510, "Message window", false, true, false, 161},
     {6511, "Report window", false, true, false, 162},

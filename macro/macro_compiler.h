@@ -51,6 +51,25 @@ class CTovMacroCompiler : public CTovMacroInterpreter {
   int GetArgumentTypes(const std::string& name, std::vector<uint16_t>* types,
                        std::vector<uint16_t>* dimensions, std::vector<uint8_t>* byRef);
 
+  // --- the listing: a compiled function as readable text in the Report window ---
+  // Every statement, branches and loops indented one tab per level.
+  void PrintListing(const CTovMacroFunction& function);
+  void PrintCall(const CTovMacroCall& call);
+  void PrintReturn(const CTovMacroDecl& value);
+  void PrintOperation(const CTovMacroOperation& operation);
+  // 0 "if(", 1 "){" (one level deeper), 2 "}" (one level back), 3 "else {".
+  void PrintIfPart(int part);
+  // 0 "while(", 1 "){" (one level deeper), 2 "}" (one level back).
+  void PrintWhilePart(int part);
+  // Type, "{slot}" of a variable, name, element selection, ".attribute".
+  void PrintOperand(const CTovMacroDecl& operand);
+  // "(int)", "(float)", "(string)", "(bool)", "(signal)"; empty for any other code.
+  static void TypeText(uint16_t type, std::string* text);
+  // " + ", " - ", ... of an operator; empty for a plain copy (-1), " error " for an unknown code.
+  static const char* OperatorText(int16_t op);
+  // One tab per indentation level, then the text, to the Report window.
+  void Emit(const std::string& text);
+
   // Reports a clash of the name with a macro function; true when free.
   bool CheckMacroName(const std::string& name);
   // The catalogue's name check (it reports its own reason); true when free.
@@ -112,7 +131,18 @@ class CTovMacroCompiler : public CTovMacroInterpreter {
   int OperandDimension(const CTovMacroDecl& operand, int line);
   void CheckCompatible(int receiving, int value, int line);
 
+  void PrintItems(const std::vector<CTovMacroStatement>& items);
+  // Runs body with the indentation level 0 (the rest of a line), then restores it.
+  template <typename Body>
+  void RestOfLine(Body body) {
+    const int16_t saved = indent_;
+    indent_ = 0;
+    body();
+    indent_ = saved;
+  }
+
   CTovMacroFunction* current_ = nullptr;
+  int16_t indent_ = 0;
   int next_slot_ = 0;
   ItemList* list_ = nullptr;
 };

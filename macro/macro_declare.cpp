@@ -58,6 +58,7 @@ bool CTovMacroCompiler::CheckCatalogName(const std::string& name) {
 void CTovMacroCompiler::DeclareFunction(const func_def_entry& entry, CTovMacroFunction* function) {
   current_ = function;
   next_slot_ = 0;
+  indent_ = 0;
   DeclareHead(entry.head, function);
   if (ErrorCount() == 0) DeclareLocals(entry.declarations, function);
   if (ErrorCount() == 0) CheckDuplicateNames(function);

@@ -58,7 +58,17 @@ void CTovMacroManager::CompileEditorText(const std::string& text, const std::str
   std::string expanded = ExpandIncludes(text, fileName);
   source_ = std::move(expanded);
   read_pos_ = 0;
+  editor_error_lines_.clear();
+  int syntax_line = -1;
+  CollectErrorLines(&editor_error_lines_);
+  parse_error_line_ = &syntax_line;
   CompileMacroText(fileName);
+  parse_error_line_ = nullptr;
+  CollectErrorLines(nullptr);
+  if (syntax_line >= 0) editor_error_lines_.push_back(syntax_line);
+  std::sort(editor_error_lines_.begin(), editor_error_lines_.end());
+  editor_error_lines_.erase(std::unique(editor_error_lines_.begin(), editor_error_lines_.end()),
+                            editor_error_lines_.end());
 }
 
 void CTovMacroManager::CompileEditText() {
@@ -155,7 +165,7 @@ void CTovMacroManager::CompileMacroText(const std::string& programName) {
   begin_compile_notes("Compiling (" + shown + ")");
   MacroParseTree tree;
   MacroReader reader = [this](char* buf, size_t max) { return ReadInput(buf, max); };
-  if (MacroParseText(reader, &tree)) AddProgram(tree.Definitions(), programName);
+  if (MacroParseText(reader, &tree, parse_error_line_)) AddProgram(tree.Definitions(), programName);
   end_compile_notes();
 }
 

@@ -15,11 +15,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "macro/macro_batch.h"
 #include "macro/macro_compiler.h"
+
+class CTovShape;
 
 class CTovMacroManager : public CTovMacroCompiler {
  public:
@@ -33,6 +36,9 @@ class CTovMacroManager : public CTovMacroCompiler {
   void CompileEditorText(const std::string& text, const std::string& fileName);
   // Compiles the text of the active text window (nothing when there is none).
   void CompileEditText();
+  // The lines (from 0, ascending, each once) at which the last compile of an
+  // editor text found errors; included files do not count.
+  const std::vector<int>& EditorErrorLines() const { return editor_error_lines_; }
   // Loads and compiles a macro file (searching the include path when it does
   // not exist under its name). A file already stored is not compiled again.
   void LoadMacro(const std::string& fileName);
@@ -92,6 +98,11 @@ class CTovMacroManager : public CTovMacroCompiler {
   // drawn).
   int RunBatch(const std::string& name, const CTovMacroBatchCall& call);
 
+  // The flow-chart shape of a call of the stored macro function id (kind 3:
+  // one pin entry per parameter, its dimension in pins; the result on the
+  // right); null when no stored function has the ID.
+  std::unique_ptr<CTovShape> MakeCallShape(int32_t id) const;
+
   const std::string& Source() const { return source_; }
   int16_t IncludeDepth() const { return include_depth_; }
 
@@ -105,5 +116,7 @@ class CTovMacroManager : public CTovMacroCompiler {
   std::string source_;
   size_t read_pos_ = 0;
   int16_t include_depth_ = 0;
-  std::vector<std::string> loading_;  // files whose includes are being expanded
+  std::vector<std::string> loading_;
+  std::vector<int> editor_error_lines_;
+  int* parse_error_line_ = nullptr;  // files whose includes are being expanded
 };

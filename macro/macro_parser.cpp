@@ -150,6 +150,7 @@ void MacroParser::SyntaxError(const char* message) {
   std::string shown = ShownToken(text, length);
   std::string out = reason + ": '" + shown + "' not expected in line " + std::to_string(line_ + 1);
   ++error_count_;
+  error_line_ = line_;
   compile_error(out);
 }
 
@@ -183,11 +184,12 @@ int macroyylex(MacroValue* value, MacroParser* ctx) { return ctx->Lex(value); }
 
 void macroyyerror(MacroParser* ctx, const char* message) { ctx->SyntaxError(message); }
 
-bool MacroParseText(const MacroReader& reader, MacroParseTree* tree) {
+bool MacroParseText(const MacroReader& reader, MacroParseTree* tree, int* errorLine) {
   tree->Clear();
   MacroParser parser(reader, tree);
   int result = parser.Parse();
   if (result != 0 || parser.ErrorCount() != 0 || !parser.Complete()) {
+    if (errorLine) *errorLine = parser.ErrorLine();
     tree->Clear();
     return false;
   }

@@ -14,8 +14,9 @@
 #include "macro/macro_parser_impl.h"
 
 // Parses the text that reader serves; true when accepted (tree then holds the
-// definitions in source order), false after a syntax error.
-bool MacroParseText(const MacroReader& reader, MacroParseTree* tree);
+// definitions in source order), false after a syntax error, whose line
+// (from 0, -1 when none is known) goes to errorLine when asked.
+bool MacroParseText(const MacroReader& reader, MacroParseTree* tree, int* errorLine = nullptr);
 
 // The same for a text held in memory.
 bool MacroParseString(const std::string& text, MacroParseTree* tree);

@@ -68,6 +68,8 @@ class MacroParser {
   std::vector<MacroScannedToken> ScanAll();
 
   int ErrorCount() const { return error_count_; }
+  // The line (from 0) of the last syntax error, -1 when there was none.
+  int ErrorLine() const { return error_line_; }
   bool Complete() const { return complete_; }
 
  private:
@@ -77,6 +79,7 @@ class MacroParser {
   std::deque<std::string> texts_;
   int line_ = 0;
   int error_count_ = 0;
+  int error_line_ = -1;
   int last_token_ = -1;
   bool complete_ = false;
   std::string pending_error_;

@@ -178,6 +178,7 @@ bool CTovMacroStore::FindMacroFunction(const std::string& name) {
 
 void CTovMacroStore::ReportError(const char* format, const std::string* arg, int line) {
   ++error_count_;
+  if (error_lines_ && line >= 0) error_lines_->push_back(line);
   compile_error(WithoutFinalLineFeed(LinePrefix(line) + Format(format, arg)));
 }
 

@@ -90,6 +90,8 @@ class CTovMacroStore {
   void ReportError(const char* format, const std::string& arg, int line = -1) {
     ReportError(format, &arg, line);
   }
+  // While set, every counted error with a line appends that line (from 0).
+  void CollectErrorLines(std::vector<int>* lines) { error_lines_ = lines; }
   // The same without counting and without the "Error : " prefix.
   void ReportNote(const std::string& text, int line = -1);
 
@@ -139,6 +141,7 @@ class CTovMacroStore {
   int16_t found_program_ = 0;
   int16_t found_function_ = 0;
   int16_t error_count_ = 0;
+  std::vector<int>* error_lines_ = nullptr;
   // Read by the macro thread while the main thread may store a new program.
   std::atomic<int16_t> program_count_{0};
   std::array<std::unique_ptr<CTovMacroProgram>, kCapacity> programs_;
