@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/sp/simd_dispatch.h"
+#include "numlib/sp/simd_vector.h"
 #include "numlib/sp/wavelet_boundary.h"
 
 namespace {
@@ -53,6 +55,42 @@ float* work_floats(size_t count) {
   return work.data();
 }
 
+// Analysis outputs first..last with both filters, four at a time; returns
+// the first output left to the scalar loop. A group reads one input past its
+// last one, which the following output still uses, so the last group stays
+// scalar.
+HALVARIND_TARGET_AVX2 int analysis_avx2(const float* in_lo, const float* in_hi, const double* lo,
+                                        int len_lo, const double* hi, int len_hi, int first,
+                                        int last, float* approx, float* detail) {
+  int k = first;
+  for (; k + 4 <= last; k += 4) {
+    simd::Double4 sl = {}, sh = {};
+    for (int t = 0; t < len_lo; ++t) sl += lo[t] * simd::load4_even(in_lo + 2 * k + t);
+    for (int t = 0; t < len_hi; ++t) sh += hi[t] * simd::load4_even(in_hi + 2 * k + t);
+    simd::store4(approx + k, 1, sl);
+    simd::store4(detail + k, 1, sh);
+  }
+  return k;
+}
+
+// Synthesis outputs p0, p0 + 2, ... <= last of one parity, four at a time
+// from consecutive coefficients (a and d at output p0); returns the first
+// output left to the scalar loop.
+HALVARIND_TARGET_AVX2 int synthesis_avx2(float* out, int p0, int last, const float* a,
+                                         const double* la, int na, const float* d,
+                                         const double* hd, int nd) {
+  int p = p0;
+  for (; p + 6 <= last; p += 8) {
+    const float* ap = a + (p - p0) / 2;
+    const float* dp = d + (p - p0) / 2;
+    simd::Double4 s = {};
+    for (int t = 0; t < na; ++t) s += la[2 * t] * simd::load4(ap - t);
+    for (int t = 0; t < nd; ++t) s += hd[2 * t] * simd::load4(dp - t);
+    simd::store4(out + p, 2, s);
+  }
+  return p;
+}
+
 // The interior outputs S .. n-E-1 of a synthesis step, through the taps of
 // each output's parity. `spacing` 2: a and d are the upsampled arrays (n
 // values, odd entries 0); 1: the plain coefficients (n/2 values), so that
@@ -66,7 +104,11 @@ void synthesis_interior(float* out, int n, const float* a, const float* d, int s
     const int na = (w->len_lo_syn - ja + 1) / 2, nd = (w->len_hi_syn - jd + 1) / 2;
     const double* la = w->lo_syn.data() + ja;
     const double* hd = w->hi_syn.data() + jd;
-    for (int p = p0; p <= n - E - 1; p += 2) {
+    int p = p0;
+    if (spacing == 1 && cpu_has_avx2())
+      p = synthesis_avx2(out, p0, n - E - 1, a + (p0 + w->off_lo_syn - ja) / 2, la, na,
+                         d + (p0 + w->off_hi_syn - jd) / 2, hd, nd);
+    for (; p <= n - E - 1; p += 2) {
       const float* ap = a + (p + w->off_lo_syn - ja) / 2 * spacing;
       const float* dp = d + (p + w->off_hi_syn - jd) / 2 * spacing;
       out[p] = static_cast<float>(dot(la, 2, ap, -spacing, na) + dot(hd, 2, dp, -spacing, nd));
@@ -129,9 +171,12 @@ int down(const float* in, int n, float* approx, float* detail, const wavelet_rec
   // Both filters in one pass over the input.
   const float* in_lo = in - w->off_lo_ana;
   const float* in_hi = in - w->off_hi_ana;
-  for (int k = A + 1; k <= half - A - 1; ++k) {
-    approx[k] = static_cast<float>(dot(lo, 1, in_lo + 2 * k, 1, len_lo));
-    detail[k] = static_cast<float>(dot(hi, 1, in_hi + 2 * k, 1, len_hi));
+  const int last = half - A - 1;
+  const int k = cpu_has_avx2() ? analysis_avx2(in_lo, in_hi, lo, len_lo, hi, len_hi, A + 1, last, approx, detail)
+                               : A + 1;
+  for (int j = k; j <= last; ++j) {
+    approx[j] = static_cast<float>(dot(lo, 1, in_lo + 2 * j, 1, len_lo));
+    detail[j] = static_cast<float>(dot(hi, 1, in_hi + 2 * j, 1, len_hi));
   }
   boundary_handler(kAnalysisCode, const_cast<float*>(in), detail, approx, n, w);
   return n;

@@ -23,13 +23,11 @@
 #include "numlib/bridge.h"
 #include "numlib/sp/iir.h"
 #include "numlib/sp/simd_dispatch.h"
+#include "numlib/sp/simd_vector.h"
 
 // The feed-forward loops over the block vectorise only with the full optimiser.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
-// The vector helpers below are internal and always inlined: the note that
-// passing 32-byte vectors changes the calling convention does not concern them.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace {
@@ -88,25 +86,11 @@ constexpr int kFixedOrders = 16;
 // Samples handled together by the vectorised loops: two vectors of four.
 constexpr int kLanes = 8;
 
-// Four doubles (one AVX register, two SSE2 ones), written out so that every
-// build vectorises the same way.
-typedef double Double4 __attribute__((vector_size(32)));
-typedef long long Mask4 __attribute__((vector_size(32)));
-typedef float Float4 __attribute__((vector_size(16)));
-
-HALVARIND_INLINE_KERNEL Double4 load4(const double* p) {
-  Double4 v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-
-HALVARIND_INLINE_KERNEL void store4(double* p, Double4 v) { __builtin_memcpy(p, &v, sizeof v); }
-
-HALVARIND_INLINE_KERNEL Double4 abs4(Double4 v) {
-  const Mask4 magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
-                           0x7fffffffffffffffLL};
-  return reinterpret_cast<Double4>(reinterpret_cast<Mask4>(v) & magnitude);
-}
+using simd::abs4;
+using simd::Double4;
+using simd::Float4;
+using simd::load4;
+using simd::store4;
 
 HALVARIND_INLINE_KERNEL void feed_forward(const Recursion& r) {
   for (int j0 = 0; j0 < kBlock; j0 += kLanes) {
