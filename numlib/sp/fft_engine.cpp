@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "numlib/sp/simd_dispatch.h"
+
 // The streams of one pass never overlap; the loop pragma lets the compiler
 // vectorise along them without run-time alias checks.
 #if defined(__clang__)
@@ -250,8 +252,9 @@ inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std:
   ((b[R * lm + q] = x[R]), ...);
 }
 template <int P>
-void pass_fixed(const Stage& st, int m_, const float* __restrict sr, const float* __restrict si,
-                float* __restrict dr, float* __restrict di) {
+HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, int m_, const float* __restrict sr,
+                                        const float* __restrict si, float* __restrict dr,
+                                        float* __restrict di) {
   using all = std::make_index_sequence<P>;
   const size_t l = st.l, m = m_;
   const float* twr = st.twr.data();
@@ -409,13 +412,36 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
   return 0;
 }
 
+// The fixed-radix passes once for the SSE2 baseline and once for AVX2 (twice
+// the floats per instruction), chosen at run time.
+template <int P>
+void pass_baseline(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+  pass_fixed<P>(st, m, sr, si, dr, di);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+template <int P>
+HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, int m, const float* sr, const float* si,
+                                     float* dr, float* di) {
+  pass_fixed<P>(st, m, sr, si, dr, di);
+}
+#endif
+
+template <int P>
+void fixed_pass(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (cpu_has_avx2()) return pass_avx2<P>(st, m, sr, si, dr, di);
+#endif
+  pass_baseline<P>(st, m, sr, si, dr, di);
+}
+
 int run_stage(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   switch (st.p) {
-    case 2: pass_fixed<2>(st, m, sr, si, dr, di); return 0;
-    case 3: pass_fixed<3>(st, m, sr, si, dr, di); return 0;
-    case 4: pass_fixed<4>(st, m, sr, si, dr, di); return 0;
-    case 5: pass_fixed<5>(st, m, sr, si, dr, di); return 0;
-    case 8: pass_fixed<8>(st, m, sr, si, dr, di); return 0;
+    case 2: fixed_pass<2>(st, m, sr, si, dr, di); return 0;
+    case 3: fixed_pass<3>(st, m, sr, si, dr, di); return 0;
+    case 4: fixed_pass<4>(st, m, sr, si, dr, di); return 0;
+    case 5: fixed_pass<5>(st, m, sr, si, dr, di); return 0;
+    case 8: fixed_pass<8>(st, m, sr, si, dr, di); return 0;
     default: break;
   }
   if (st.chirp) return pass_chirp(st, m, sr, si, dr, di);
@@ -468,13 +494,17 @@ inline void copy_short(const float* __restrict from, int w, float* __restrict to
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const int n1 = plan.first.n, n2 = plan.second.n;
   const int w1 = std::min(block_width(n1), n2), w2 = std::min(block_width(n2), n1);
-  const size_t n = plan.n;
   const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n + 4 * block]);
+  // Rows of the intermediate array t, padded when phase 2 reads it column
+  // block by column block, so that a power-of-two row length does not send
+  // every row of a block into the same cache sets.
+  const size_t stride = w2 < n1 && n1 % 64 == 0 ? static_cast<size_t>(n1) + 16 : n1;
+  const size_t t_size = stride * n2;
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * t_size + 4 * block]);
   if (!work) return -1;
   float* tr = work.get();
-  float* ti = tr + n;
-  Buffer a{ti + n, ti + n + block}, b{ti + n + 2 * block, ti + n + 3 * block}, y{};
+  float* ti = tr + t_size;
+  Buffer a{ti + t_size, ti + t_size + block}, b{ti + t_size + 2 * block, ti + t_size + 3 * block}, y{};
   // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time;
   // when one block holds them all, the stages read the input directly.
   for (int c0 = 0; c0 < n2; c0 += w1) {
@@ -494,8 +524,8 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
       const size_t row = static_cast<size_t>(c0 + c) * n1;
       const float* __restrict wr = plan.twr.data() + row;
       const float* __restrict wi = plan.twi.data() + row;
-      float* __restrict outr = tr + row;
-      float* __restrict outi = ti + row;
+      float* __restrict outr = tr + (c0 + c) * stride;
+      float* __restrict outi = ti + (c0 + c) * stride;
       for (int k = 0; k < n1; ++k) {
         const float vr = y.re[static_cast<size_t>(k) * w + c], vi = y.im[static_cast<size_t>(k) * w + c];
         outr[k] = vr * wr[k] - vi * wi[k];
@@ -514,7 +544,7 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
       continue;
     }
     for (int j = 0; j < n2; ++j) {
-      const size_t from = static_cast<size_t>(j) * n1 + c0;
+      const size_t from = static_cast<size_t>(j) * stride + c0;
       copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
       copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
     }
