@@ -260,6 +260,29 @@ HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, int m_, const float* __
   const float* twr = st.twr.data();
   const float* twi = st.twi.data();
   const size_t lm = l * m;
+  if (m < 8 && l >= 8) {
+    // Few interleaved sequences but many bins: the butterflies of
+    // consecutive bins k1 side by side instead (the twiddles of bin 0 are
+    // exactly 1, so it needs no case of its own).
+    for (size_t q = 0; q < m; ++q) {
+      FFT_INDEPENDENT_ITERATIONS
+      for (size_t k1 = 0; k1 < l; ++k1) {
+        float xr[P], xi[P];
+        load(sr + k1 * P * m, m, q, xr, all{});
+        load(si + k1 * P * m, m, q, xi, all{});
+        for (size_t r = 1; r < P; ++r) {
+          const float vr = xr[r], vi = xi[r];
+          const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
+          xr[r] = vr * w_r - vi * w_i;
+          xi[r] = vr * w_i + vi * w_r;
+        }
+        Butterfly<P>::apply(xr, xi);
+        store(dr + k1 * m, lm, q, xr, all{});
+        store(di + k1 * m, lm, q, xi, all{});
+      }
+    }
+    return;
+  }
   for (size_t k1 = 0; k1 < l; ++k1) {
     const float* __restrict a_r = sr + k1 * P * m;
     const float* __restrict a_i = si + k1 * P * m;
@@ -371,22 +394,18 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
   const Chirp& ch = *st.chirp;
   const int p = ch.p, M = ch.M, l = st.l;
   const size_t lm = static_cast<size_t>(l) * m;
-  std::vector<float> buf;
-  std::vector<double> xr, xi;
-  try {
-    buf.resize(4 * static_cast<size_t>(M));
-    xr.resize(p);
-    xi.resize(p);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  float* yr = buf.data();
+  // Uninitialised work memory: every value is written before it is read.
+  std::unique_ptr<float[]> buf(new (std::nothrow) float[4 * static_cast<size_t>(M)]);
+  std::unique_ptr<double[]> xr(new (std::nothrow) double[2 * static_cast<size_t>(p)]);
+  if (!buf || !xr) return -1;
+  double* xi = xr.get() + p;
+  float* yr = buf.get();
   float* yi = yr + M;
   float* zr = yi + M;
   float* zi = zr + M;
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, m, sr, si, k1, q, xr.data(), xi.data());
+      gather(st, m, sr, si, k1, q, xr.get(), xi);
       for (int k = 0; k < p; ++k) {
         yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
         yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
@@ -472,14 +491,19 @@ int run_factors(const Factors& f, int batch, Buffer src, Buffer s1, Buffer s2, c
   return 0;
 }
 
+// Lengths whose work array lives on the stack (two arrays of this many floats).
+constexpr size_t kStackWork = 1024;
+
 int execute_single(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n;
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n]);
+  float stack_work[2 * kStackWork];
+  std::unique_ptr<float[]> heap_work(n > kStackWork ? new (std::nothrow) float[2 * n] : nullptr);
+  float* work = n > kStackWork ? heap_work.get() : stack_work;
   if (!work) return -1;
   // Stages alternate between the outputs and the work array, starting with
   // the input copied to whichever makes the last stage end in the outputs.
   const bool start_in_out = plan.first.stages.size() % 2 == 0;
-  Buffer out{ro, io}, tmp{work.get(), work.get() + n};
+  Buffer out{ro, io}, tmp{work, work + n};
   Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
   std::copy(re, re + n, a.re);
   std::copy(im, im + n, a.im);
@@ -567,12 +591,26 @@ int execute(const Plan& plan, const float* re, const float* im, float* ro, float
 
 std::shared_ptr<const Plan> build_plan(int n);
 
+// The smallest length >= n whose only prime factors are 2, 3 and 5 (the
+// radices with dedicated butterflies), for Bluestein's convolution: often
+// well below the next power of two, and no slower per point.
+int smooth_length_from(int n) {
+  int64_t best = 1;
+  while (best < n) best *= 2;
+  for (int64_t f5 = 1; f5 < best; f5 *= 5)
+    for (int64_t f35 = f5; f35 < best; f35 *= 3) {
+      int64_t m = f35;
+      while (m < n) m *= 2;
+      best = std::min(best, m);
+    }
+  return static_cast<int>(best);
+}
+
 std::unique_ptr<Chirp> build_chirp(int p) {
   if (p > (1 << 29)) return nullptr;  // the convolution length would not fit an int
   auto ch = std::make_unique<Chirp>();
   ch->p = p;
-  int M = 1;
-  while (M < 2 * p - 1) M *= 2;
+  const int M = smooth_length_from(2 * p - 1);
   ch->M = M;
   ch->wr.resize(p);
   ch->wi.resize(p);
@@ -690,27 +728,33 @@ std::shared_ptr<const Plan> build_plan(int n) {
 }
 
 // The plans of the last few lengths, per thread (plans are read-only).
-std::shared_ptr<const Plan> cached_plan(int n) {
+// The cache hands out the plan itself, not a counted reference: a transform
+// runs to its end before the next lookup on its thread can evict the plan,
+// and the count's atomic updates would cost more than a short transform.
+// `keep` holds a plan that did not fit into the cache for the one call.
+const Plan* cached_plan(int n, std::shared_ptr<const Plan>& keep) {
   thread_local std::vector<std::shared_ptr<const Plan>> cache;
-  for (size_t i = 0; i < cache.size(); ++i) {
+  if (!cache.empty() && cache.front()->n == n) return cache.front().get();
+  for (size_t i = 1; i < cache.size(); ++i) {
     if (cache[i]->n == n) {
       std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1);
-      return cache.front();
+      return cache.front().get();
     }
   }
-  auto plan = build_plan(n);
-  if (!plan) return nullptr;
+  keep = build_plan(n);
+  if (!keep) return nullptr;
   try {
     if (cache.size() >= kCachedPlans) cache.pop_back();
-    cache.insert(cache.begin(), plan);
+    cache.insert(cache.begin(), keep);
   } catch (const std::bad_alloc&) {
   }
-  return plan;
+  return keep.get();
 }
 
 int transform(const float* re, const float* im, int n, float* ro, float* io) {
   if (n < 1) return -1;
-  const auto plan = cached_plan(n);
+  std::shared_ptr<const Plan> keep;
+  const Plan* plan = cached_plan(n, keep);
   if (!plan) return -1;
   return execute(*plan, re, im, ro, io);
 }
