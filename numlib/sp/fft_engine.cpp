@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -510,8 +511,12 @@ int execute_single(const Plan& plan, const float* re, const float* im, float* ro
   return run_factors(plan.first, 1, a, b, a, nullptr, &result);
 }
 
-// Copies w floats (w is small: a call to memmove would cost more).
+// Copies w floats (a call to memcpy only pays for longer rows).
 inline void copy_short(const float* __restrict from, int w, float* __restrict to) {
+  if (w >= 32) {
+    std::memcpy(to, from, static_cast<size_t>(w) * sizeof(float));
+    return;
+  }
   for (int i = 0; i < w; ++i) to[i] = from[i];
 }
 
