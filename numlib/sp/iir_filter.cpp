@@ -2,14 +2,15 @@
 //
 // The sums run in double with a rigorous bound on their rounding error: for
 // K terms t_k, in any order, |double sum - exact sum| <= K u sum |t_k|
-// (u = 2^-53; the width used is twice that, plus a margin for underflow).
-// When every number within that width of the double sum rounds to the same
-// float, that float is the rounding of the exact sum, and so what the
+// (u = 2^-53; the width used is twice that, plus a margin for underflow),
+// and sum |t_k| <= sum |b| max |x| + sum |a| max |y| over the samples a block
+// reads. When every number within that width of the double sum rounds to the
+// same float, that float is the rounding of the exact sum, and so what the
 // extended-precision sum gives too (or better, where that one misrounds).
-// Otherwise (rarely: the sum then lies within about 1e-5 float units of a
+// Otherwise (rarely: the sum then lies within about 1e-4 float units of a
 // rounding boundary) the sample is computed again in extended precision,
 // term by term as the definition orders them, and where that changes it the
-// rest of the block is run again. The bounds are checked after each block's
+// rest of the block is run again. The widths are checked after each block's
 // recursion, vectorised, so the recursion itself carries nothing but the
 // sums. Outputs are finite-checked once per block and copied out only up to
 // the first one that is not.
@@ -17,7 +18,6 @@
 #include <array>
 #include <cstddef>
 #include <utility>
-#include <cfloat>
 #include <cmath>
 
 #include "numlib/bridge.h"
@@ -72,12 +72,11 @@ struct Recursion {
   int nb, na;             // >= 0 (a negative order counts as no terms)
   bool divide;            // by a[0]
   double margin;          // 2 K u
-  const double* abs_b;    // |b[k]|, k <= nb
-  const double* abs_a;    // |a[k]|, 1 <= k <= na
+  double sum_abs_b;       // sum |b[k]|, k <= nb
+  double sum_abs_a;       // sum |a[k]|, 1 <= k <= na
   double* xb;             // x: nb samples before the block, then the block
   double* yd;             // y: na outputs before the block, then the block
   double* fir;            // sum b[k] x[i-k] per block sample
-  double* fir_abs;        // sum |b[k] x[i-k]|
   double* sums;           // the double sum behind each block output
 };
 
@@ -86,7 +85,6 @@ constexpr int kFixedOrders = 16;
 // Samples handled together by the vectorised loops: two vectors of four.
 constexpr int kLanes = 8;
 
-using simd::abs4;
 using simd::Double4;
 using simd::Float4;
 using simd::load4;
@@ -94,20 +92,15 @@ using simd::store4;
 
 HALVARIND_INLINE_KERNEL void feed_forward(const Recursion& r) {
   for (int j0 = 0; j0 < kBlock; j0 += kLanes) {
-    Double4 s0 = {}, s1 = {}, t0 = {}, t1 = {};
+    Double4 s0 = {}, s1 = {};
     for (int k = 0; k <= r.nb; ++k) {
       const double* xs = r.xb + r.nb - k + j0;
-      const Double4 x0 = load4(xs), x1 = load4(xs + 4);
-      const double bk = r.b[k], abk = r.abs_b[k];
-      s0 += bk * x0;
-      s1 += bk * x1;
-      t0 += abk * abs4(x0);
-      t1 += abk * abs4(x1);
+      const double bk = r.b[k];
+      s0 += bk * load4(xs);
+      s1 += bk * load4(xs + 4);
     }
     store4(r.fir + j0, s0);
     store4(r.fir + j0 + 4, s1);
-    store4(r.fir_abs + j0, t0);
-    store4(r.fir_abs + j0 + 4, t1);
   }
 }
 
@@ -133,16 +126,29 @@ HALVARIND_INLINE_KERNEL void recurse(const Recursion& r, int from, int to) {
   }
 }
 
+// The largest magnitude of p[0..count-1] (NaN ignored).
+HALVARIND_INLINE_KERNEL double largest(const double* p, int count) {
+  double m = 0.0;
+  for (int i = 0; i < count; ++i) m = std::max(m, std::fabs(p[i]));
+  return m;
+}
+
+// The error width shared by the whole block: every sum of a block output has
+// |terms| <= sum |b| max |x| + sum |a| max |y| over the samples the block
+// reads.
+template <int NA>
+HALVARIND_INLINE_KERNEL double block_width(const Recursion& r, int len) {
+  const int na = NA > 0 ? NA : r.na;
+  const double bound = r.sum_abs_b * largest(r.xb, r.nb + len) + r.sum_abs_a * largest(r.yd, na + len);
+  return r.margin * bound + kUnderflow;
+}
+
 // The first block output from `from` on (< len) whose double sum is not
 // certain to round like the exact sum, or len.
-template <int NA>
-HALVARIND_INLINE_KERNEL int first_uncertain(const Recursion& r, int from, int len) {
-  const int na = NA > 0 ? NA : r.na;
-  const double* yo = r.yd + na;
+HALVARIND_INLINE_KERNEL int first_uncertain(const Recursion& r, int from, int len, double w) {
+  const Double4 width = {w, w, w, w};
   for (int j0 = from; j0 < len; j0 += 4) {
-    Double4 t = load4(r.fir_abs + j0);
-    for (int k = 1; k <= na; ++k) t += r.abs_a[k] * abs4(load4(yo + j0 - k));
-    const Double4 acc = load4(r.sums + j0), width = r.margin * t + kUnderflow;
+    const Double4 acc = load4(r.sums + j0);
     const Float4 low = __builtin_convertvector(acc - width, Float4);
     const Float4 high = __builtin_convertvector(acc + width, Float4);
     for (int q = 0; q < 4 && j0 + q < len; ++q)
@@ -161,12 +167,14 @@ HALVARIND_INLINE_KERNEL void block_kernel(const Recursion& r, int start, int len
   feed_forward(r);
   recurse<NA>(r, 0, len);
   for (int j = len; j < kBlock + kLanes; ++j) r.sums[j] = 0.0;
-  for (int j = first_uncertain<NA>(r, 0, len); j < len; j = first_uncertain<NA>(r, j + 1, len)) {
+  double width = block_width<NA>(r, len);
+  for (int j = first_uncertain(r, 0, len, width); j < len; j = first_uncertain(r, j + 1, len, width)) {
     float out = extended_output(start + j, r.b, r.nb, r.a, na, r.xb + r.nb + j, yo + j);
     if (r.divide) out = static_cast<float>(out / r.a[0]);
     if (out == yo[j] || (std::isnan(out) && std::isnan(yo[j]))) continue;
     yo[j] = out;
     recurse<NA>(r, j + 1, len);
+    width = block_width<NA>(r, len);
   }
 }
 
@@ -211,18 +219,17 @@ int iir_filter(const float* x, int n, const Carray<double>* num, const Carray<do
   if (num->size < 1) return extended_recursion(x, n, b, num->size - 1, a, den->size - 1, divide, y);
   // The block arrays have kLanes values of padding, read by the last lanes.
   const int history = nb + kBlock, outputs = na + kBlock + kLanes, per_block = kBlock + kLanes;
-  Carray<double> work(nb + na + 2 + history + outputs + 3 * per_block);
+  Carray<double> work(history + outputs + 2 * per_block);
   if (!work.data) return extended_recursion(x, n, b, nb, a, na, divide, y);
   std::fill(work.data, work.data + work.size, 0.0);
-  double* abs_b = work.data;
-  double* abs_a = abs_b + nb + 1;
-  double* xb = abs_a + na + 1;
+  double* xb = work.data;
   double* yd = xb + history;
   double* fir = yd + outputs;
-  const Recursion r{b,  a,  nb,  na,  divide, 2.0 * (nb + na + 2) * 0x1p-53, abs_b, abs_a,
-                    xb, yd, fir, fir + per_block, fir + 2 * per_block};
-  for (int k = 0; k <= nb; ++k) abs_b[k] = std::fabs(b[k]);
-  for (int k = 1; k <= na; ++k) abs_a[k] = std::fabs(a[k]);
+  double sum_abs_b = 0.0, sum_abs_a = 0.0;
+  for (int k = 0; k <= nb; ++k) sum_abs_b += std::fabs(b[k]);
+  for (int k = 1; k <= na; ++k) sum_abs_a += std::fabs(a[k]);
+  const Recursion r{b,  a,  nb,  na,  divide, 2.0 * (nb + na + 2) * 0x1p-53, sum_abs_b, sum_abs_a,
+                    xb, yd, fir, fir + per_block};
   const BlockFunction block = block_for(na);
   for (int start = 0; start < n; start += kBlock) {
     const int len = std::min(kBlock, n - start);
@@ -230,13 +237,18 @@ int iir_filter(const float* x, int n, const Carray<double>* num, const Carray<do
     if (len < kBlock) std::fill(xb + nb + len, xb + history, 0.0);
     block(r, start, len);
     const double* out = yd + na;
-    bool finite = true;
-    for (int j = 0; j < len; ++j) finite &= std::fabs(out[j]) <= FLT_MAX;
-    const int count = finite ? len : static_cast<int>(std::find_if(out, out + len, [](double v) {
-                                                        return !std::isfinite(v);
-                                                      }) - out) + 1;
+    // v - v is 0 for every finite float and NaN otherwise; an integer flag
+    // keeps the test a vectorised pass.
+    int not_finite = 0;
+    for (int j = 0; j < len; ++j) {
+      const float v = static_cast<float>(out[j]);
+      not_finite |= (v - v) != 0.0f;
+    }
+    const int count = !not_finite ? len : static_cast<int>(std::find_if(out, out + len, [](double v) {
+                                                            return !std::isfinite(v);
+                                                          }) - out) + 1;
     for (int j = 0; j < count; ++j) y[start + j] = static_cast<float>(out[j]);
-    if (!finite) return report_overflow();
+    if (not_finite) return report_overflow();
     // The last nb inputs and na outputs are the history of the next block.
     std::copy(xb + len, xb + len + nb, xb);
     std::copy(yd + len, yd + len + na, yd);
