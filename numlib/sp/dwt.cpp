@@ -59,9 +59,9 @@ float* work_floats(size_t count) {
 // the first output left to the scalar loop. A group reads one input past its
 // last one, which the following output still uses, so the last group stays
 // scalar.
-HALVARIND_TARGET_AVX2 int analysis_avx2(const float* in_lo, const float* in_hi, const double* lo,
-                                        int len_lo, const double* hi, int len_hi, int first,
-                                        int last, float* approx, float* detail) {
+HALVARIND_INLINE_KERNEL int analysis_kernel(const float* in_lo, const float* in_hi, const double* lo,
+                                            int len_lo, const double* hi, int len_hi, int first,
+                                            int last, float* approx, float* detail) {
   int k = first;
   for (; k + 4 <= last; k += 4) {
     simd::Double4 sl = {}, sh = {};
@@ -76,9 +76,9 @@ HALVARIND_TARGET_AVX2 int analysis_avx2(const float* in_lo, const float* in_hi, 
 // Synthesis outputs p0, p0 + 2, ... <= last of one parity, four at a time
 // from consecutive coefficients (a and d at output p0); returns the first
 // output left to the scalar loop.
-HALVARIND_TARGET_AVX2 int synthesis_avx2(float* out, int p0, int last, const float* a,
-                                         const double* la, int na, const float* d,
-                                         const double* hd, int nd) {
+HALVARIND_INLINE_KERNEL int synthesis_kernel(float* out, int p0, int last, const float* a,
+                                             const double* la, int na, const float* d,
+                                             const double* hd, int nd) {
   int p = p0;
   for (; p + 6 <= last; p += 8) {
     const float* ap = a + (p - p0) / 2;
@@ -89,6 +89,19 @@ HALVARIND_TARGET_AVX2 int synthesis_avx2(float* out, int p0, int last, const flo
     simd::store4(out + p, 2, s);
   }
   return p;
+}
+
+// The kernels compiled for AVX2 (the vector helpers inline into them there).
+HALVARIND_TARGET_AVX2 int analysis_avx2(const float* in_lo, const float* in_hi, const double* lo,
+                                        int len_lo, const double* hi, int len_hi, int first,
+                                        int last, float* approx, float* detail) {
+  return analysis_kernel(in_lo, in_hi, lo, len_lo, hi, len_hi, first, last, approx, detail);
+}
+
+HALVARIND_TARGET_AVX2 int synthesis_avx2(float* out, int p0, int last, const float* a,
+                                         const double* la, int na, const float* d,
+                                         const double* hd, int nd) {
+  return synthesis_kernel(out, p0, last, a, la, na, d, hd, nd);
 }
 
 // The interior outputs S .. n-E-1 of a synthesis step, through the taps of

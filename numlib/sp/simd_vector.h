@@ -8,7 +8,7 @@
 // includes this header.
 #pragma once
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -39,12 +39,12 @@ inline __attribute__((always_inline)) Double4 load4_even(const float* p) {
   return __builtin_convertvector(__builtin_shufflevector(lo, hi, 0, 2, 4, 6), Double4);
 }
 
-inline __attribute__((always_inline)) void store4(double* p, Double4 v) {
+inline __attribute__((always_inline)) void store4(double* p, const Double4& v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
 // Rounded to float and stored at p[0], p[stride], p[2 stride], p[3 stride].
-inline __attribute__((always_inline)) void store4(float* p, int stride, Double4 v) {
+inline __attribute__((always_inline)) void store4(float* p, int stride, const Double4& v) {
   const Float4 f = __builtin_convertvector(v, Float4);
   if (stride == 1) {
     __builtin_memcpy(p, &f, sizeof f);
@@ -53,7 +53,7 @@ inline __attribute__((always_inline)) void store4(float* p, int stride, Double4 
   for (int q = 0; q < 4; ++q) p[q * stride] = f[q];
 }
 
-inline __attribute__((always_inline)) Double4 abs4(Double4 v) {
+inline __attribute__((always_inline)) Double4 abs4(const Double4& v) {
   const Mask4 magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
                            0x7fffffffffffffffLL};
   return reinterpret_cast<Double4>(reinterpret_cast<Mask4>(v) & magnitude);
