@@ -136,14 +136,18 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
 
   neighbour_box* box = box_alloc(kSmallestCellEps);
   if (box == nullptr) return -1;
-  const double cell_eps = fill_fitted(box, list.data(), x, n, min, max, d);
   if (!gauge.force(0.04)) {
     box_free(box);
     return status::kAborted;
   }
-  const double cell_r = neighbour::absolute_radius(cell_eps, min, max);
   const double search_r = neighbour::absolute_radius(kSearchEps, min, max);
   for (int32_t m = 2; m <= mmax; ++m) {
+    // The box sorts by the first and the last coordinate of the vectors of
+    // dimension m: the two lie furthest apart in time, so for dynamics that
+    // spread neighbours out they sort out the most candidates.
+    const int32_t last = (m - 1) * d;
+    const double cell_r =
+        neighbour::absolute_radius(fill_fitted(box, list.data(), x, n, min, max, last), min, max);
     int64_t counted = 0;
     wrong = 0;
     for (int32_t t = 0; t < vectors; ++t) {
@@ -159,7 +163,7 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
       for (double reach = cell_r;; reach = std::min(2.0 * reach, search_r)) {
         const double r = reach;
         double bound2 = r * r;
-        neighbour::visit_cells(box, list.data(), x[t], x[t + d], r, false, [&](int32_t j) {
+        neighbour::visit_cells(box, list.data(), x[t], x[t + last], r, false, [&](int32_t j) {
           if (j == t || j >= vectors) return;
           const double dist2 = neighbour::within(x, t, j, m, d, r, bound2);
           if (dist2 < 0.0 || (dist2 == bound2 && best.j >= 0 && j > best.j)) return;
