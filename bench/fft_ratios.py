@@ -33,8 +33,8 @@ def main():
         cells = []
         for _, key in columns:
             peer = median.get(key.format(n=n))
-            cells.append(f"{peer:.1f} ({ours / peer:.2f})" if peer else "-")
-        print(f"{n} | {ours:.1f} | " + " | ".join(cells))
+            cells.append(f"{peer:.3g} ({ours / peer:.2f})" if peer else "-")
+        print(f"{n} | {ours:.3g} | " + " | ".join(cells))
 
 
 if __name__ == "__main__":

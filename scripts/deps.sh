@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev liblapack-dev liblapacke-dev libblas-dev libtnt-dev libjama-dev
   libasound2-dev xvfb xauth
   libfftw3-dev flex byacc
+  python3-scipy python3-pywt
   sox
 )
 missing=()
