@@ -34,7 +34,7 @@ namespace {
 // Prime radices above this go through Bluestein's chirp-z convolution.
 constexpr int kDirectRadixLimit = 64;
 // Lengths from which the transform runs in two cache-sized phases.
-constexpr int kTwoPhaseFrom = 512;
+constexpr int kTwoPhaseFrom = 128;
 // Complex values of one block of columns in the two-phase transform.
 constexpr int kBlockValues = 16384;
 // Plans kept per thread.
