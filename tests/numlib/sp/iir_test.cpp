@@ -325,6 +325,23 @@ TEST(IirFilter, SameOutputsAsTheExtendedPrecisionRecursion) {
     for (int i = 0; i < n; ++i) differing += y[i] != expected[i];
     EXPECT_EQ(differing, 0) << kTypeName[c.type] << " order " << c.order;
   }
+  // Samples near 1000 that differ by a few float units, differenced with
+  // taps of 1/3: terms of about 333 cancel to outputs of about 1e-4, where
+  // the double sums leave many roundings open and the extended-precision way
+  // (and the runs of the rest of a block after a change) decide them.
+  std::vector<float> close(n);
+  for (int i = 0; i < n; ++i) close[i] = 1000.0f + std::ldexp(static_cast<float>(i * 7 % 5) - 2.0f, -14);
+  Carray<double> num(2), den(2);
+  num.data[0] = 1.0 / 3.0;
+  num.data[1] = -1.0 / 3.0;
+  den.data[0] = 1;
+  den.data[1] = -0.5;
+  const std::vector<float> expected = extended_recursion(close, num, den);
+  std::vector<float> y(n);
+  ASSERT_EQ(iir_filter(close.data(), n, &num, &den, y.data()), 0);
+  int differing = 0;
+  for (int i = 0; i < n; ++i) differing += y[i] != expected[i];
+  EXPECT_EQ(differing, 0) << "cancelling terms";
 }
 
 }  // namespace
