@@ -1,5 +1,8 @@
-// The three FFT entries against FFTW (single precision, FFTW_ESTIMATE) at
-// powers of two, smooth and prime lengths. Compare the times per length.
+// The three FFT entries against FFTW (single precision) at powers of two
+// 2^6 .. 2^22, the smooth lengths 3^10 and 10^6 and the prime 1000003. FFTW
+// runs with FFTW_ESTIMATE and FFTW_MEASURE plans (plan time excluded), on
+// split arrays through its guru interface and on interleaved arrays.
+// bench/fft_ratios.py prints the ratio of the mixed-radix time to each.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -10,7 +13,14 @@
 
 namespace {
 
-const int kLengths[] = {1 << 10, 1 << 16, 1 << 20, 59049, 1000000, 1000003};
+std::vector<int> lengths() {
+  std::vector<int> n;
+  for (int e = 6; e <= 22; ++e) n.push_back(1 << e);
+  n.push_back(59049);
+  n.push_back(1000000);
+  n.push_back(1000003);
+  return n;
+}
 
 struct Data {
   std::vector<float> re, im, ro, io;
@@ -38,13 +48,18 @@ void BM_fft_mixed_radix(benchmark::State& state) { run_entry(state, fft_mixed_ra
 void BM_fft_recursive(benchmark::State& state) { run_entry(state, fft_recursive); }
 void BM_fft_pow2(benchmark::State& state) { run_entry(state, fft_pow2); }
 
-// FFTW on the same split arrays through its guru interface.
-void BM_fftw(benchmark::State& state) {
+unsigned plan_flags(int64_t measure) { return measure ? FFTW_MEASURE : FFTW_ESTIMATE; }
+
+// FFTW on split arrays through its guru interface; range(1) 1 for FFTW_MEASURE.
+void BM_fftw_split(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Data d(n);
   fftwf_iodim dim{n, 1, 1};
   fftwf_plan plan = fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, d.re.data(), d.im.data(),
-                                              d.ro.data(), d.io.data(), FFTW_ESTIMATE);
+                                              d.ro.data(), d.io.data(), plan_flags(state.range(1)));
+  Data fresh(n);  // MEASURE overwrites the arrays while planning
+  d.re = fresh.re;
+  d.im = fresh.im;
   for (auto _ : state) {
     fftwf_execute_split_dft(plan, d.re.data(), d.im.data(), d.ro.data(), d.io.data());
     benchmark::DoNotOptimize(d.ro.data());
@@ -53,14 +68,42 @@ void BM_fftw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void lengths(benchmark::internal::Benchmark* b) {
-  for (int n : kLengths) b->Arg(n);
-  b->Unit(benchmark::kMillisecond);
+// FFTW on interleaved arrays, out of place.
+void BM_fftw_interleaved(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fftwf_complex* in = fftwf_alloc_complex(n);
+  fftwf_complex* out = fftwf_alloc_complex(n);
+  fftwf_plan plan = fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, plan_flags(state.range(1)));
+  Data d(n);
+  for (int i = 0; i < n; ++i) {
+    in[i][0] = d.re[i];
+    in[i][1] = d.im[i];
+  }
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+  state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(BM_fft_mixed_radix)->Apply(lengths);
-BENCHMARK(BM_fft_recursive)->Apply(lengths);
-BENCHMARK(BM_fft_pow2)->Apply(lengths);
-BENCHMARK(BM_fftw)->Apply(lengths);
+void project_lengths(benchmark::internal::Benchmark* b) {
+  for (int n : lengths()) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void peer_lengths(benchmark::internal::Benchmark* b) {
+  for (int n : lengths())
+    for (int measure : {0, 1}) b->Args({n, measure});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_fft_mixed_radix)->Apply(project_lengths);
+BENCHMARK(BM_fft_recursive)->Apply(project_lengths);
+BENCHMARK(BM_fft_pow2)->Apply(project_lengths);
+BENCHMARK(BM_fftw_split)->Apply(peer_lengths);
+BENCHMARK(BM_fftw_interleaved)->Apply(peer_lengths);
 
 }  // namespace

@@ -32,16 +32,18 @@ void BM_CorrelationSum(benchmark::State& state) {
 BENCHMARK(BM_CorrelationSum)->Unit(benchmark::kMillisecond);
 
 // False nearest neighbours of 20000 points, dimensions 1..8, delay 1.
+// range(0) points: 10k .. 80k show how the time grows with the series.
 void BM_FalseNearestNeighbours(benchmark::State& state) {
-  const std::vector<float> x = henon(20000);
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<float> x = henon(n);
   const float mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
   std::vector<float> out(8);
   for (auto _ : state) {
-    false_nearest_neighbours(x.data(), 20000, mn, mx, 1, 8, 10.0, 2.0, out.data());
+    false_nearest_neighbours(x.data(), n, mn, mx, 1, 8, 10.0, 2.0, out.data());
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_FalseNearestNeighbours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FalseNearestNeighbours)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 // Auto mutual information of 10^5 points, lags 0..49, dimension 1, radius
 // 0.02 of the data range.

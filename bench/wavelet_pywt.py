@@ -12,13 +12,14 @@ import numpy as np
 import pywt
 
 
-def best(f, repeat=5):
+def best(f, repeat=9):
+    """The median of `repeat` runs, in ms."""
     times = []
     for _ in range(repeat):
         t = time.perf_counter()
         f()
         times.append(time.perf_counter() - t)
-    return min(times) * 1e3
+    return sorted(times)[len(times) // 2] * 1e3
 
 
 def main():

@@ -8,6 +8,7 @@ packages=(
   libasound2-dev xvfb xauth
   openbox x11-utils
   libfftw3-dev flex byacc
+  python3-scipy python3-pywt
   sox
 )
 missing=()

@@ -12,11 +12,41 @@
 
 namespace {
 
-// Relative radii: the box cells, and the largest distance at which a nearest
-// neighbour of dimension 2 and more is looked for. The search widens from one
-// cell outwards, so small cells keep the usual case cheap.
+// Relative radii: the widest box cells, and the largest distance at which a
+// nearest neighbour of dimension 2 and more is looked for. The search widens
+// from one cell outwards, so small cells keep the usual case cheap; the
+// result does not depend on the cell size.
 constexpr double kCellEps = 0.01;
 constexpr double kSearchEps = 0.21;
+// The cells shrink (the grid wraps at 256 a side) until a point shares its
+// cell with about this many others on average, so the work per query stays
+// the same as the series grows.
+constexpr double kPointsPerCell = 8.0;
+constexpr double kSmallestCellEps = 1e-6;
+
+// Mean over the points of the number of points in their cell.
+double cell_load(const neighbour_box* box, const int32_t* list, int32_t n) {
+  double sum = 0.0;
+  for (int32_t c = 0; c < box->side * box->side; ++c) {
+    double count = 0.0;
+    for (int32_t j = box->cell[c]; j >= 0; j = list[j]) ++count;
+    sum += count * count;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+// Fills the box with cells as small as the points need (see kPointsPerCell);
+// returns the relative cell size used.
+double fill_fitted(neighbour_box* box, int32_t* list, const float* x, int32_t n, float min, float max,
+                   int32_t d) {
+  double eps = kCellEps;
+  box_fill(box, list, x, n, min, max, eps, d);
+  while (eps > kSmallestCellEps && cell_load(box, list, n) > kPointsPerCell) {
+    eps /= 2;
+    box_fill(box, list, x, n, min, max, eps, d);
+  }
+  return eps;
+}
 
 struct Nearest {
   int32_t j = -1;
@@ -104,16 +134,20 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
   out[0] = static_cast<float>(100.0 * static_cast<double>(wrong) / vectors);
   if (!gauge.force(0.02)) return status::kAborted;
 
-  neighbour_box* box = box_alloc(kCellEps);
+  neighbour_box* box = box_alloc(kSmallestCellEps);
   if (box == nullptr) return -1;
-  box_fill(box, list.data(), x, n, min, max, kCellEps, d);
   if (!gauge.force(0.04)) {
     box_free(box);
     return status::kAborted;
   }
-  const double cell_r = neighbour::absolute_radius(kCellEps, min, max);
   const double search_r = neighbour::absolute_radius(kSearchEps, min, max);
   for (int32_t m = 2; m <= mmax; ++m) {
+    // The box sorts by the first and the last coordinate of the vectors of
+    // dimension m: the two lie furthest apart in time, so for dynamics that
+    // spread neighbours out they sort out the most candidates.
+    const int32_t last = (m - 1) * d;
+    const double cell_r =
+        neighbour::absolute_radius(fill_fitted(box, list.data(), x, n, min, max, last), min, max);
     int64_t counted = 0;
     wrong = 0;
     for (int32_t t = 0; t < vectors; ++t) {
@@ -129,7 +163,7 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
       for (double reach = cell_r;; reach = std::min(2.0 * reach, search_r)) {
         const double r = reach;
         double bound2 = r * r;
-        neighbour::visit_cells(box, list.data(), x[t], x[t + d], r, false, [&](int32_t j) {
+        neighbour::visit_cells(box, list.data(), x[t], x[t + last], r, false, [&](int32_t j) {
           if (j == t || j >= vectors) return;
           const double dist2 = neighbour::within(x, t, j, m, d, r, bound2);
           if (dist2 < 0.0 || (dist2 == bound2 && best.j >= 0 && j > best.j)) return;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/sp/simd_dispatch.h"
+#include "numlib/sp/simd_vector.h"
 #include "numlib/sp/wavelet_boundary.h"
 
 namespace {
@@ -37,14 +39,128 @@ inline double dot(const double* f, int fs, const float* x, int xs, int count) {
   return (s0 + s1) + (s2 + s3);
 }
 
-bool allocate(std::vector<float>& v, size_t n) {
-  try {
-    v.assign(n, 0.0f);
-    return true;
-  } catch (const std::bad_alloc&) {
-    msg_error("Memory allocation failed.\n");
-    return false;
+// The work array of the transforms, count floats (contents undefined), kept
+// per thread so that repeated transforms of long signals neither clear nor
+// fault in fresh memory every time. Null after the message.
+float* work_floats(size_t count) {
+  thread_local std::vector<float> work;
+  if (work.size() < count) {
+    try {
+      work.resize(count);
+    } catch (const std::bad_alloc&) {
+      msg_error("Memory allocation failed.\n");
+      return nullptr;
+    }
   }
+  return work.data();
+}
+
+// Analysis outputs first..last with both filters, four at a time; returns
+// the first output left to the scalar loop. A group reads one input past its
+// last one, which the following output still uses, so the last group stays
+// scalar.
+HALVARIND_INLINE_KERNEL int analysis_kernel(const float* in_lo, const float* in_hi, const double* lo,
+                                            int len_lo, const double* hi, int len_hi, int first,
+                                            int last, float* approx, float* detail) {
+  int k = first;
+  for (; k + 4 <= last; k += 4) {
+    simd::Double4 sl = {}, sh = {};
+    for (int t = 0; t < len_lo; ++t) sl += lo[t] * simd::load4_even(in_lo + 2 * k + t);
+    for (int t = 0; t < len_hi; ++t) sh += hi[t] * simd::load4_even(in_hi + 2 * k + t);
+    simd::store4(approx + k, 1, sl);
+    simd::store4(detail + k, 1, sh);
+  }
+  return k;
+}
+
+// Synthesis outputs p0, p0 + 2, ... <= last of one parity, four at a time
+// from consecutive coefficients (a and d at output p0); returns the first
+// output left to the scalar loop.
+HALVARIND_INLINE_KERNEL int synthesis_kernel(float* out, int p0, int last, const float* a,
+                                             const double* la, int na, const float* d,
+                                             const double* hd, int nd) {
+  int p = p0;
+  for (; p + 6 <= last; p += 8) {
+    const float* ap = a + (p - p0) / 2;
+    const float* dp = d + (p - p0) / 2;
+    simd::Double4 s = {};
+    for (int t = 0; t < na; ++t) s += la[2 * t] * simd::load4(ap - t);
+    for (int t = 0; t < nd; ++t) s += hd[2 * t] * simd::load4(dp - t);
+    simd::store4(out + p, 2, s);
+  }
+  return p;
+}
+
+// The kernels compiled for AVX2 (the vector helpers inline into them there).
+HALVARIND_TARGET_AVX2 int analysis_avx2(const float* in_lo, const float* in_hi, const double* lo,
+                                        int len_lo, const double* hi, int len_hi, int first,
+                                        int last, float* approx, float* detail) {
+  return analysis_kernel(in_lo, in_hi, lo, len_lo, hi, len_hi, first, last, approx, detail);
+}
+
+HALVARIND_TARGET_AVX2 int synthesis_avx2(float* out, int p0, int last, const float* a,
+                                         const double* la, int na, const float* d,
+                                         const double* hd, int nd) {
+  return synthesis_kernel(out, p0, last, a, la, na, d, hd, nd);
+}
+
+// The interior outputs S .. n-E-1 of a synthesis step, through the taps of
+// each output's parity. `spacing` 2: a and d are the upsampled arrays (n
+// values, odd entries 0); 1: the plain coefficients (n/2 values), so that
+// ua[i] = a[i / 2] for even i.
+void synthesis_interior(float* out, int n, const float* a, const float* d, int spacing,
+                        const wavelet_record* w) {
+  const int S = w->syn_start, E = w->syn_end;
+  for (int parity = 0; parity < 2; ++parity) {
+    const int p0 = S + ((S + parity) & 1);
+    const int ja = (p0 + w->off_lo_syn) & 1, jd = (p0 + w->off_hi_syn) & 1;
+    const int na = (w->len_lo_syn - ja + 1) / 2, nd = (w->len_hi_syn - jd + 1) / 2;
+    const double* la = w->lo_syn.data() + ja;
+    const double* hd = w->hi_syn.data() + jd;
+    int p = p0;
+    if (spacing == 1 && cpu_has_avx2())
+      p = synthesis_avx2(out, p0, n - E - 1, a + (p0 + w->off_lo_syn - ja) / 2, la, na,
+                         d + (p0 + w->off_hi_syn - jd) / 2, hd, nd);
+    for (; p <= n - E - 1; p += 2) {
+      const float* ap = a + (p + w->off_lo_syn - ja) / 2 * spacing;
+      const float* dp = d + (p + w->off_hi_syn - jd) / 2 * spacing;
+      out[p] = static_cast<float>(dot(la, 2, ap, -spacing, na) + dot(hd, 2, dp, -spacing, nd));
+    }
+  }
+}
+
+// Upsampled approximation and details, filled only where the synthesis
+// boundary handler reads them: everywhere for short steps, else the first
+// and last `edge` entries or so (the interior comes straight from a and d).
+void upsample_edges(const float* a, const float* d, int m, int edge, float* ua, float* ud) {
+  const int n = 2 * m;
+  auto fill = [&](int from, int to) {
+    for (int p = from; p < to; p += 2) {
+      ua[p] = a[p / 2];
+      ud[p] = d[p / 2];
+      ua[p + 1] = ud[p + 1] = 0.0f;
+    }
+  };
+  if (4 * edge >= n) {
+    fill(0, n);
+    return;
+  }
+  fill(0, (edge + 1) & ~1);
+  fill((n - edge) & ~1, n);
+}
+
+// One synthesis step from a and d (m values each) into out (2 m values), ua
+// and ud being work arrays of 2 m values. Returns 2 m, or 0.
+int synthesize(float* out, int m, const float* a, const float* d, float* ua, float* ud,
+               const wavelet_record* w) {
+  if (!steps_installed()) {
+    msg_error("Failed to call function up\n");
+    return 0;
+  }
+  const int n = 2 * m;
+  synthesis_interior(out, n, a, d, 1, w);
+  upsample_edges(a, d, m, w->syn_start + w->syn_end + 2 * w->len_max + 4, ua, ud);
+  return boundary_handler(kSynthesisCode, out, ud, ua, n, w) ? n : 0;
 }
 
 }  // namespace
@@ -62,15 +178,18 @@ int down(const float* in, int n, float* approx, float* detail, const wavelet_rec
   }
   const int half = n / 2;
   const int A = w->ana_margin;
-  const double* filt[2] = {w->lo_ana.data(), w->hi_ana.data()};
-  const int len[2] = {w->len_lo_ana, w->len_hi_ana};
-  const int off[2] = {w->off_lo_ana, w->off_hi_ana};
-  float* out[2] = {approx, detail};
-  for (int b = 0; b < 2; ++b) {
-    const double* f = filt[b];
-    for (int k = A + 1; k <= half - A - 1; ++k) {
-      out[b][k] = static_cast<float>(dot(f, 1, in + 2 * k - off[b], 1, len[b]));
-    }
+  const double* lo = w->lo_ana.data();
+  const double* hi = w->hi_ana.data();
+  const int len_lo = w->len_lo_ana, len_hi = w->len_hi_ana;
+  // Both filters in one pass over the input.
+  const float* in_lo = in - w->off_lo_ana;
+  const float* in_hi = in - w->off_hi_ana;
+  const int last = half - A - 1;
+  const int k = cpu_has_avx2() ? analysis_avx2(in_lo, in_hi, lo, len_lo, hi, len_hi, A + 1, last, approx, detail)
+                               : A + 1;
+  for (int j = k; j <= last; ++j) {
+    approx[j] = static_cast<float>(dot(lo, 1, in_lo + 2 * j, 1, len_lo));
+    detail[j] = static_cast<float>(dot(hi, 1, in_hi + 2 * j, 1, len_hi));
   }
   boundary_handler(kAnalysisCode, const_cast<float*>(in), detail, approx, n, w);
   return n;
@@ -82,23 +201,9 @@ int up(float* out, int n, const float* ua, const float* ud, const wavelet_record
     msg_error("Failed to call function up\n");
     return 0;
   }
-  const int S = w->syn_start, E = w->syn_end;
-  const double* lo = w->lo_syn.data();
-  const double* hi = w->hi_syn.data();
   // Odd entries of the upsampled arrays are zero: only the taps of the
-  // matching parity contribute. Outputs of one parity share their taps.
-  for (int parity = 0; parity < 2; ++parity) {
-    const int p0 = S + ((S + parity) & 1);
-    const int ja = (p0 + w->off_lo_syn) & 1, jd = (p0 + w->off_hi_syn) & 1;
-    const int na = (w->len_lo_syn - ja + 1) / 2, nd = (w->len_hi_syn - jd + 1) / 2;
-    const double* la = lo + ja;
-    const double* hd = hi + jd;
-    for (int p = p0; p <= n - E - 1; p += 2) {
-      const float* a = ua + p + w->off_lo_syn - ja;
-      const float* d = ud + p + w->off_hi_syn - jd;
-      out[p] = static_cast<float>(dot(la, 2, a, -2, na) + dot(hd, 2, d, -2, nd));
-    }
-  }
+  // matching parity contribute.
+  synthesis_interior(out, n, ua, ud, 2, w);
   return boundary_handler(kSynthesisCode, out, const_cast<float*>(ud), const_cast<float*>(ua), n, w)
              ? n
              : 0;
@@ -127,37 +232,40 @@ void dwt(float* data, uint32_t n, short L) {
   WaveletLock lock;
   const wavelet_record* w = get_wavelet();
   if (!w || !data || !octaves_fit(n, L)) return;
-  std::vector<float> a, t;
-  if (!allocate(a, n) || !allocate(t, n / 2)) return;
-  std::copy(data, data + n, a.begin());
+  float* a = work_floats(static_cast<size_t>(n) + n / 2);
+  if (!a) return;
+  float* t = a + n;
+  std::copy(data, data + n, a);
   size_t q = 0, m = n;
   for (short o = 0; o < L; ++o) {
-    down(a.data(), static_cast<int>(m), t.data(), data + q, w);
+    down(a, static_cast<int>(m), t, data + q, w);
     m /= 2;
-    std::copy(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(m), a.begin());
+    std::copy(t, t + m, a);
     q += m;
   }
-  std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(m), data + q);
+  std::copy(a, a + m, data + q);
 }
 
 void idwt(float* data, int n, short L) {
   WaveletLock lock;
   const wavelet_record* w = get_wavelet();
   if (!w || !data || n < 0 || !octaves_fit(static_cast<uint32_t>(n), L)) return;
-  std::vector<float> r, a, ua, ud;
-  if (!allocate(r, n) || !allocate(a, n) || !allocate(ua, n) || !allocate(ud, n)) return;
-  size_t m = static_cast<size_t>(n) >> L;
-  std::copy(data + n - m, data + n, a.begin());
-  size_t d = n - 2 * m;
+  const size_t N = static_cast<size_t>(n);
+  float* r = work_floats(4 * N);
+  if (!r) return;
+  float* a = r + N;
+  float* ua = a + N;
+  float* ud = ua + N;
+  size_t m = N >> L;
+  std::copy(data + n - m, data + n, a);
+  size_t d = N - 2 * m;
   for (short o = 0; o < L; ++o) {
-    upsample(ua.data(), a.data(), static_cast<int>(m));
-    upsample(ud.data(), data + d, static_cast<int>(m));
-    up(r.data(), static_cast<int>(2 * m), ua.data(), ud.data(), w);
+    synthesize(r, static_cast<int>(m), a, data + d, ua, ud, w);
     std::swap(r, a);
     m *= 2;
     if (o + 1 < L) d -= m;
   }
-  std::copy(a.begin(), a.begin() + n, data);
+  std::copy(a, a + n, data);
 }
 
 int wavelet_approximation(const float* in, int n, short L, float* out) {

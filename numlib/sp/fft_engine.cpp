@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#include "numlib/sp/simd_dispatch.h"
 
 // The streams of one pass never overlap; the loop pragma lets the compiler
 // vectorise along them without run-time alias checks.
@@ -31,7 +34,7 @@ namespace {
 // Prime radices above this go through Bluestein's chirp-z convolution.
 constexpr int kDirectRadixLimit = 64;
 // Lengths from which the transform runs in two cache-sized phases.
-constexpr int kTwoPhaseFrom = 512;
+constexpr int kTwoPhaseFrom = 128;
 // Complex values of one block of columns in the two-phase transform.
 constexpr int kBlockValues = 16384;
 // Plans kept per thread.
@@ -250,13 +253,37 @@ inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std:
   ((b[R * lm + q] = x[R]), ...);
 }
 template <int P>
-void pass_fixed(const Stage& st, int m_, const float* __restrict sr, const float* __restrict si,
-                float* __restrict dr, float* __restrict di) {
+HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, int m_, const float* __restrict sr,
+                                        const float* __restrict si, float* __restrict dr,
+                                        float* __restrict di) {
   using all = std::make_index_sequence<P>;
   const size_t l = st.l, m = m_;
   const float* twr = st.twr.data();
   const float* twi = st.twi.data();
   const size_t lm = l * m;
+  if (m < 8 && l >= 8) {
+    // Few interleaved sequences but many bins: the butterflies of
+    // consecutive bins k1 side by side instead (the twiddles of bin 0 are
+    // exactly 1, so it needs no case of its own).
+    for (size_t q = 0; q < m; ++q) {
+      FFT_INDEPENDENT_ITERATIONS
+      for (size_t k1 = 0; k1 < l; ++k1) {
+        float xr[P], xi[P];
+        load(sr + k1 * P * m, m, q, xr, all{});
+        load(si + k1 * P * m, m, q, xi, all{});
+        for (size_t r = 1; r < P; ++r) {
+          const float vr = xr[r], vi = xi[r];
+          const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
+          xr[r] = vr * w_r - vi * w_i;
+          xi[r] = vr * w_i + vi * w_r;
+        }
+        Butterfly<P>::apply(xr, xi);
+        store(dr + k1 * m, lm, q, xr, all{});
+        store(di + k1 * m, lm, q, xi, all{});
+      }
+    }
+    return;
+  }
   for (size_t k1 = 0; k1 < l; ++k1) {
     const float* __restrict a_r = sr + k1 * P * m;
     const float* __restrict a_i = si + k1 * P * m;
@@ -368,22 +395,18 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
   const Chirp& ch = *st.chirp;
   const int p = ch.p, M = ch.M, l = st.l;
   const size_t lm = static_cast<size_t>(l) * m;
-  std::vector<float> buf;
-  std::vector<double> xr, xi;
-  try {
-    buf.resize(4 * static_cast<size_t>(M));
-    xr.resize(p);
-    xi.resize(p);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  float* yr = buf.data();
+  // Uninitialised work memory: every value is written before it is read.
+  std::unique_ptr<float[]> buf(new (std::nothrow) float[4 * static_cast<size_t>(M)]);
+  std::unique_ptr<double[]> xr(new (std::nothrow) double[2 * static_cast<size_t>(p)]);
+  if (!buf || !xr) return -1;
+  double* xi = xr.get() + p;
+  float* yr = buf.get();
   float* yi = yr + M;
   float* zr = yi + M;
   float* zi = zr + M;
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, m, sr, si, k1, q, xr.data(), xi.data());
+      gather(st, m, sr, si, k1, q, xr.get(), xi);
       for (int k = 0; k < p; ++k) {
         yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
         yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
@@ -409,13 +432,36 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
   return 0;
 }
 
+// The fixed-radix passes once for the SSE2 baseline and once for AVX2 (twice
+// the floats per instruction), chosen at run time.
+template <int P>
+void pass_baseline(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+  pass_fixed<P>(st, m, sr, si, dr, di);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+template <int P>
+HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, int m, const float* sr, const float* si,
+                                     float* dr, float* di) {
+  pass_fixed<P>(st, m, sr, si, dr, di);
+}
+#endif
+
+template <int P>
+void fixed_pass(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (cpu_has_avx2()) return pass_avx2<P>(st, m, sr, si, dr, di);
+#endif
+  pass_baseline<P>(st, m, sr, si, dr, di);
+}
+
 int run_stage(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   switch (st.p) {
-    case 2: pass_fixed<2>(st, m, sr, si, dr, di); return 0;
-    case 3: pass_fixed<3>(st, m, sr, si, dr, di); return 0;
-    case 4: pass_fixed<4>(st, m, sr, si, dr, di); return 0;
-    case 5: pass_fixed<5>(st, m, sr, si, dr, di); return 0;
-    case 8: pass_fixed<8>(st, m, sr, si, dr, di); return 0;
+    case 2: fixed_pass<2>(st, m, sr, si, dr, di); return 0;
+    case 3: fixed_pass<3>(st, m, sr, si, dr, di); return 0;
+    case 4: fixed_pass<4>(st, m, sr, si, dr, di); return 0;
+    case 5: fixed_pass<5>(st, m, sr, si, dr, di); return 0;
+    case 8: fixed_pass<8>(st, m, sr, si, dr, di); return 0;
     default: break;
   }
   if (st.chirp) return pass_chirp(st, m, sr, si, dr, di);
@@ -446,35 +492,48 @@ int run_factors(const Factors& f, int batch, Buffer src, Buffer s1, Buffer s2, c
   return 0;
 }
 
+// Lengths whose work array lives on the stack (two arrays of this many floats).
+constexpr size_t kStackWork = 1024;
+
 int execute_single(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n;
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n]);
+  float stack_work[2 * kStackWork];
+  std::unique_ptr<float[]> heap_work(n > kStackWork ? new (std::nothrow) float[2 * n] : nullptr);
+  float* work = n > kStackWork ? heap_work.get() : stack_work;
   if (!work) return -1;
   // Stages alternate between the outputs and the work array, starting with
   // the input copied to whichever makes the last stage end in the outputs.
   const bool start_in_out = plan.first.stages.size() % 2 == 0;
-  Buffer out{ro, io}, tmp{work.get(), work.get() + n};
+  Buffer out{ro, io}, tmp{work, work + n};
   Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
   std::copy(re, re + n, a.re);
   std::copy(im, im + n, a.im);
   return run_factors(plan.first, 1, a, b, a, nullptr, &result);
 }
 
-// Copies w floats (w is small: a call to memmove would cost more).
+// Copies w floats (a call to memcpy only pays for longer rows).
 inline void copy_short(const float* __restrict from, int w, float* __restrict to) {
+  if (w >= 32) {
+    std::memcpy(to, from, static_cast<size_t>(w) * sizeof(float));
+    return;
+  }
   for (int i = 0; i < w; ++i) to[i] = from[i];
 }
 
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const int n1 = plan.first.n, n2 = plan.second.n;
   const int w1 = std::min(block_width(n1), n2), w2 = std::min(block_width(n2), n1);
-  const size_t n = plan.n;
   const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * n + 4 * block]);
+  // Rows of the intermediate array t, padded when phase 2 reads it column
+  // block by column block, so that a power-of-two row length does not send
+  // every row of a block into the same cache sets.
+  const size_t stride = w2 < n1 && n1 % 64 == 0 ? static_cast<size_t>(n1) + 16 : n1;
+  const size_t t_size = stride * n2;
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * t_size + 4 * block]);
   if (!work) return -1;
   float* tr = work.get();
-  float* ti = tr + n;
-  Buffer a{ti + n, ti + n + block}, b{ti + n + 2 * block, ti + n + 3 * block}, y{};
+  float* ti = tr + t_size;
+  Buffer a{ti + t_size, ti + t_size + block}, b{ti + t_size + 2 * block, ti + t_size + 3 * block}, y{};
   // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time;
   // when one block holds them all, the stages read the input directly.
   for (int c0 = 0; c0 < n2; c0 += w1) {
@@ -494,8 +553,8 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
       const size_t row = static_cast<size_t>(c0 + c) * n1;
       const float* __restrict wr = plan.twr.data() + row;
       const float* __restrict wi = plan.twi.data() + row;
-      float* __restrict outr = tr + row;
-      float* __restrict outi = ti + row;
+      float* __restrict outr = tr + (c0 + c) * stride;
+      float* __restrict outi = ti + (c0 + c) * stride;
       for (int k = 0; k < n1; ++k) {
         const float vr = y.re[static_cast<size_t>(k) * w + c], vi = y.im[static_cast<size_t>(k) * w + c];
         outr[k] = vr * wr[k] - vi * wi[k];
@@ -514,7 +573,7 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
       continue;
     }
     for (int j = 0; j < n2; ++j) {
-      const size_t from = static_cast<size_t>(j) * n1 + c0;
+      const size_t from = static_cast<size_t>(j) * stride + c0;
       copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
       copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
     }
@@ -537,12 +596,26 @@ int execute(const Plan& plan, const float* re, const float* im, float* ro, float
 
 std::shared_ptr<const Plan> build_plan(int n);
 
+// The smallest length >= n whose only prime factors are 2, 3 and 5 (the
+// radices with dedicated butterflies), for Bluestein's convolution: often
+// well below the next power of two, and no slower per point.
+int smooth_length_from(int n) {
+  int64_t best = 1;
+  while (best < n) best *= 2;
+  for (int64_t f5 = 1; f5 < best; f5 *= 5)
+    for (int64_t f35 = f5; f35 < best; f35 *= 3) {
+      int64_t m = f35;
+      while (m < n) m *= 2;
+      best = std::min(best, m);
+    }
+  return static_cast<int>(best);
+}
+
 std::unique_ptr<Chirp> build_chirp(int p) {
   if (p > (1 << 29)) return nullptr;  // the convolution length would not fit an int
   auto ch = std::make_unique<Chirp>();
   ch->p = p;
-  int M = 1;
-  while (M < 2 * p - 1) M *= 2;
+  const int M = smooth_length_from(2 * p - 1);
   ch->M = M;
   ch->wr.resize(p);
   ch->wi.resize(p);
@@ -660,27 +733,33 @@ std::shared_ptr<const Plan> build_plan(int n) {
 }
 
 // The plans of the last few lengths, per thread (plans are read-only).
-std::shared_ptr<const Plan> cached_plan(int n) {
+// The cache hands out the plan itself, not a counted reference: a transform
+// runs to its end before the next lookup on its thread can evict the plan,
+// and the count's atomic updates would cost more than a short transform.
+// `keep` holds a plan that did not fit into the cache for the one call.
+const Plan* cached_plan(int n, std::shared_ptr<const Plan>& keep) {
   thread_local std::vector<std::shared_ptr<const Plan>> cache;
-  for (size_t i = 0; i < cache.size(); ++i) {
+  if (!cache.empty() && cache.front()->n == n) return cache.front().get();
+  for (size_t i = 1; i < cache.size(); ++i) {
     if (cache[i]->n == n) {
       std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1);
-      return cache.front();
+      return cache.front().get();
     }
   }
-  auto plan = build_plan(n);
-  if (!plan) return nullptr;
+  keep = build_plan(n);
+  if (!keep) return nullptr;
   try {
     if (cache.size() >= kCachedPlans) cache.pop_back();
-    cache.insert(cache.begin(), plan);
+    cache.insert(cache.begin(), keep);
   } catch (const std::bad_alloc&) {
   }
-  return plan;
+  return keep.get();
 }
 
 int transform(const float* re, const float* im, int n, float* ro, float* io) {
   if (n < 1) return -1;
-  const auto plan = cached_plan(n);
+  std::shared_ptr<const Plan> keep;
+  const Plan* plan = cached_plan(n, keep);
   if (!plan) return -1;
   return execute(*plan, re, im, ro, io);
 }

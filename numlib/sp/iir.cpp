@@ -312,23 +312,3 @@ int iir_design(unsigned short kind, unsigned short type, int n, double fs, doubl
   *N = order;
   return 0;
 }
-
-int iir_filter(const float* x, int n, const Carray<double>* num, const Carray<double>* den, float* y) {
-  const int nb = num->size - 1, na = den->size - 1;
-  const double* b = num->data;
-  const double* a = den->data;
-  const bool divide = na >= 0 && a[0] != 0.0;
-  for (int i = 0; i < n; ++i) {
-    long double acc = 0.0L;
-    for (int k = 0, kmax = std::min(nb, i); k <= kmax; ++k) acc += static_cast<long double>(b[k]) * x[i - k];
-    for (int k = 1, kmax = std::min(na, i); k <= kmax; ++k) acc -= static_cast<long double>(a[k]) * y[i - k];
-    float out = static_cast<float>(acc);
-    if (divide) out = static_cast<float>(out / a[0]);
-    y[i] = out;
-    if (!std::isfinite(out)) {
-      msg_error("Overflow due to unstable filter. Check parameters.\n");
-      return -3;
-    }
-  }
-  return 0;
-}

@@ -75,6 +75,20 @@ TEST(FalseNearestNeighbours, MatchesTheExhaustiveDefinition) {
   }
 }
 
+// A long series crowds the cells of the grid, which then shrink (and wrap
+// more often); the nearest neighbours, and so the percentages, stay those of
+// the exhaustive search. A noisy Henon series, so that most percentages are
+// not zero.
+TEST(FalseNearestNeighbours, SmallerCellsForLongSeriesKeepTheExhaustiveResult) {
+  std::vector<float> x = henon(8000);
+  const std::vector<float> jitter = noise(8000, 7);
+  for (size_t i = 0; i < x.size(); ++i) x[i] += 0.01f * jitter[i];
+  std::vector<float> out;
+  ASSERT_EQ(run(x, 1, 5, 3.0, 2.0, out), 0);
+  const std::vector<float> want = brute(x, 1, 5, 3.0, 2.0);
+  for (int m = 0; m < 5; ++m) EXPECT_FLOAT_EQ(out[m], want[m]) << "m " << m + 1;
+}
+
 TEST(FalseNearestNeighbours, HenonDropsToZeroAtDimension2NoiseDoesNot) {
   std::vector<float> out;
   ASSERT_EQ(run(henon(5000), 1, 4, 10.0, 2.0, out), 0);

@@ -108,6 +108,31 @@ TEST(Dwt, PeriodicCoefficientsEqualCircularFilterAndDownsample) {
   }
 }
 
+// Long signals over all octaves: the inverse reads the coefficients directly
+// in the interior and the edges through the boundary treatment; both must
+// meet, with short and long filters, whatever earlier transforms left in the
+// work memory (the second round runs after the first with other values).
+TEST(Dwt, InverseReconstructsLongSignals) {
+  const WaveletCase cases[] = {{0, 1, 0}, {0, 4, 0}, {0, 10, 0}, {0, 20, 0}, {1, 3, 5}, {1, 6, 8}};
+  const int n = 1 << 13;
+  for (const WaveletCase& c : cases) {
+    use_wavelet(c.type, c.n, c.m, kBoundaryPeriodic);
+    const short L = wavelet_octaves(n);
+    ASSERT_GE(L, 1);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<float> x = test_signal(n);
+      for (float& v : x) v = round == 0 ? v : -2 * v;
+      std::vector<float> y = x;
+      dwt(y.data(), n, L);
+      idwt(y.data(), n, L);
+      double peak = 0;
+      for (float v : x) peak = std::max(peak, std::fabs(double{v}));
+      const double tol = 4e-7 * peak * std::pow(std::max(1.0, wavelet_gain(*get_wavelet())), L);
+      EXPECT_LT(max_abs_diff(x, y), tol) << name_of(c) << " round " << round;
+    }
+  }
+}
+
 TEST(Dwt, ApproximationPlusDetailsGiveTheSignal) {
   for (unsigned short mode : {kBoundaryMirror, kBoundaryZero, kBoundaryPeriodic})
   for (WaveletCase c : {WaveletCase{0, 2, 0}, WaveletCase{1, 2, 4}}) {

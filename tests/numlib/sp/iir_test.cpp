@@ -272,3 +272,76 @@ TEST(IirFilter, DesignedLowpassPassesLowAndStopsHighSines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The recursion as its definition reads, sums in extended precision.
+std::vector<float> extended_recursion(const std::vector<float>& x, const Carray<double>& num,
+                                      const Carray<double>& den) {
+  const int n = static_cast<int>(x.size()), nb = num.size - 1, na = den.size - 1;
+  std::vector<float> y(n);
+  for (int i = 0; i < n; ++i) {
+    long double acc = 0;
+    for (int k = 0; k <= std::min(nb, i); ++k) acc += static_cast<long double>(num.data[k]) * x[i - k];
+    for (int k = 1; k <= std::min(na, i); ++k) acc -= static_cast<long double>(den.data[k]) * y[i - k];
+    y[i] = static_cast<float>(acc);
+    if (den.data[0] != 0) y[i] = static_cast<float>(y[i] / den.data[0]);
+  }
+  return y;
+}
+
+// The block-wise double sums with their error bound give the same floats as
+// the extended-precision recursion, over many blocks, for well-conditioned
+// and for badly conditioned (narrow, high-order band) filters, with a[0] != 1.
+TEST(IirFilter, SameOutputsAsTheExtendedPrecisionRecursion) {
+  struct Case {
+    unsigned short kind, type;
+    int order;
+    double f1, f2;
+  };
+  const Case cases[] = {{kButterworth, kLowpass, 8, 100, 0},
+                        {kButterworth, kBandpass, 5, 100, 120},
+                        {kChebyshev, kHighpass, 7, 20, 0},
+                        {kElliptic, kBandstop, 6, 150, 160}};
+  const int n = 5000;
+  std::vector<float> x(n);
+  uint32_t state = 12345;
+  for (float& v : x) {
+    state = state * 1664525u + 1013904223u;
+    v = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+  }
+  for (const Case& c : cases) {
+    Filter filter(c.kind, c.type, c.order, -kAttenuation, c.f1, c.f2);
+    ASSERT_EQ(filter.status, 0);
+    for (int k = 0; k <= filter.N; ++k) {
+      filter.num.data[k] *= 3;
+      filter.den.data[k] *= 3;
+    }
+    const std::vector<float> expected = extended_recursion(x, filter.num, filter.den);
+    std::vector<float> y(n);
+    ASSERT_EQ(iir_filter(x.data(), n, &filter.num, &filter.den, y.data()), 0)
+        << kTypeName[c.type] << " order " << c.order;
+    int differing = 0;
+    for (int i = 0; i < n; ++i) differing += y[i] != expected[i];
+    EXPECT_EQ(differing, 0) << kTypeName[c.type] << " order " << c.order;
+  }
+  // Samples near 1000 that differ by a few float units, differenced with
+  // taps of 1/3: terms of about 333 cancel to outputs of about 1e-4, where
+  // the double sums leave many roundings open and the extended-precision way
+  // (and the runs of the rest of a block after a change) decide them.
+  std::vector<float> close(n);
+  for (int i = 0; i < n; ++i) close[i] = 1000.0f + std::ldexp(static_cast<float>(i * 7 % 5) - 2.0f, -14);
+  Carray<double> num(2), den(2);
+  num.data[0] = 1.0 / 3.0;
+  num.data[1] = -1.0 / 3.0;
+  den.data[0] = 1;
+  den.data[1] = -0.5;
+  const std::vector<float> expected = extended_recursion(close, num, den);
+  std::vector<float> y(n);
+  ASSERT_EQ(iir_filter(close.data(), n, &num, &den, y.data()), 0);
+  int differing = 0;
+  for (int i = 0; i < n; ++i) differing += y[i] != expected[i];
+  EXPECT_EQ(differing, 0) << "cancelling terms";
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Runs bench_fft (mixed radix and the FFTW variants only) and prints, per length, the median
+times and the ratio of fft_mixed_radix to each FFTW variant.
+
+    bench/fft_ratios.py [path/to/bench_fft] [repetitions]
+
+Run it pinned to one core, e.g. taskset -c 5 bench/fft_ratios.py build/bench/bench_fft 9.
+"""
+import json
+import subprocess
+import sys
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/bench_fft"
+    reps = sys.argv[2] if len(sys.argv) > 2 else "9"
+    out = subprocess.run(
+        [binary, "--benchmark_filter=mixed_radix|fftw", f"--benchmark_repetitions={reps}",
+         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+        check=True, capture_output=True, text=True)
+    median = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            median[b["run_name"]] = b["real_time"]
+    columns = [("split ESTIMATE", "BM_fftw_split/{n}/0"), ("split MEASURE", "BM_fftw_split/{n}/1"),
+               ("interleaved ESTIMATE", "BM_fftw_interleaved/{n}/0"),
+               ("interleaved MEASURE", "BM_fftw_interleaved/{n}/1")]
+    print("n | mixed radix us | " + " | ".join(f"FFTW {c} us (ratio)" for c, _ in columns))
+    lengths = sorted({int(k.split("/")[1]) for k in median if k.startswith("BM_fft_mixed_radix/")},
+                     key=lambda n: (n & (n - 1) != 0, n))
+    for n in lengths:
+        ours = median[f"BM_fft_mixed_radix/{n}"]
+        cells = []
+        for _, key in columns:
+            peer = median.get(key.format(n=n))
+            cells.append(f"{peer:.3g} ({ours / peer:.2f})" if peer else "-")
+        print(f"{n} | {ours:.3g} | " + " | ".join(cells))
+
+
+if __name__ == "__main__":
+    main()
