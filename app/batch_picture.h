@@ -1,6 +1,6 @@
 // The picture of one result signal of a batch run: a drawing canvas of the
-// specification's size, without any window, draws the signal with the line
-// settings the specification gives and saves the picture file by its type.
+// picture text's size, without any window, draws the signal with the line
+// settings the picture text gives and saves the picture file by its type.
 #pragma once
 
 struct CTovPictureSpec;

@@ -31,7 +31,7 @@ struct CTovPictureSpec {
   int Colour = 0;      // 0..127
   bool HasLineType = false, HasLineWidth = false, HasColour = false;
   int BitmapType = 1;  // 1 BMP, 9 XPM, 15 PNG, 17 JPEG (by the file's name part)
-  // Empty when the specification is good; else why it is not.
+  // Empty when the picture text is good; else why it is not.
   std::string Error;
   bool Ok() const { return Error.empty(); }
 };

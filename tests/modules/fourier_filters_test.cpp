@@ -167,7 +167,7 @@ TEST(FourierFilters, FirWindowDesignsHaveTheirHalfGainAtTheLimits) {
 }
 
 // Equiripple low pass of 60 dB with transition 0.04: bands [0, 0.19] and [0.21, 0.5] around the limit 0.2,
-// both within the ripple 10^(-60/20) of the specification (Kaiser's length estimate, so with some margin).
+// both within the ripple 10^(-60/20) of the design target (Kaiser's length estimate, so with some margin).
 TEST(FourierFilters, EquirippleDesignMeetsItsBandSpecification) {
   RecordingBridge bridge;
   const int n = 801, centre = 400;
