@@ -10,6 +10,7 @@
 #include "draw/signal_draw_2d.h"
 #include "draw/signal_draw_3d.h"
 #include "draw/signal_draw_ibi.h"
+#include "draw/signal_draw_wav.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -24,7 +25,9 @@ std::unique_ptr<CTovAxisDraw> axis() {
 // still to come answer the axis drawer alone.
 
 // Wavelet transforms (continuous, packets, discrete).
-CTovDrawerPair wavelet_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawWav>(), nullptr}; }
+CTovDrawerPair wavelet_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDrawWav>(), std::make_unique<CTovSignalDrawWav>()};
+}
 
 // Contour lines.
 CTovDrawerPair contour_drawers(CTovCanvStyle&, int) {
