@@ -9,6 +9,7 @@
 #include "draw/signal_draw_1d.h"
 #include "draw/signal_draw_2d.h"
 #include "draw/signal_draw_3d.h"
+#include "draw/signal_draw_grid.h"
 #include "draw/signal_draw_ibi.h"
 #include "draw/signal_draw_wav.h"
 #include "signal/listed_signal.h"
@@ -50,7 +51,9 @@ CTovDrawerPair ibi_drawers(CTovCanvStyle&, int) {
 }
 
 // Grids (contour map, 3D surface).
-CTovDrawerPair grid_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawGrid>(), nullptr}; }
+CTovDrawerPair grid_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDrawGrid>(), std::make_unique<CTovSignalDrawGrid>()};
+}
 
 // Sampled series: single and multi-channel, complex, energy map.
 CTovDrawerPair series_drawers(CTovCanvStyle&, int) {

@@ -15,6 +15,7 @@
 #include "draw/axis_draw_wav.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw_1d.h"
+#include "draw/signal_draw_grid.h"
 #include "draw/signal_draw_wav.h"
 #include "draw/style_names.h"
 
@@ -92,7 +93,7 @@ TEST_F(CanvDraw, EachKindGetsItsDrawers) {
       {kSigContour, 3, &a1d, false},
       {kSigPlot, 2, &a1d, false},           {kSigPlot, 3, &typeid(CTovAxisDraw3D), false},
       {kSigPlot, 4, nullptr, false},        {kSigIbi, 1, &typeid(CTovAxisDrawIbi), false},
-      {kSigGrid, 0, &typeid(CTovAxisDrawGrid), false},
+      {kSigGrid, 0, &typeid(CTovAxisDrawGrid), true, &typeid(CTovSignalDrawGrid)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type * 10 + c.dim);
