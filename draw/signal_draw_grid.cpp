@@ -29,6 +29,8 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigGrid* g = grid_of(style, i);
   if (!g || !g->GetValueRange(lo, hi)) return;
   const CTovSigBlock& b = style.Block(i);
+  // The block's colour map, whichever the drawer held before.
+  if (colourMap != b.style.colourMap) SetStyle(b.style.colourMap);
   dc.SetPen(b.style.GetChannelPenAt(b.style.colour[0], 0));
   dc.SetLogicalFunction(wxCOPY);
   switch (b.style.lineType[0]) {

@@ -2,7 +2,7 @@
 // 13 the rows as profiles over x and 14 the columns as profiles over y, the
 // band between neighbours filled by value; 15 a colour map of filled cells;
 // 16 a colour map interpolated pixel by pixel, filled into an image and
-// drawn in one piece. Colours come from the selected contour colour map;
+// drawn in one piece. Colours come from the block's contour colour map;
 // a quadrilateral takes the colour of the largest of its four values.
 // Contour lines (11) and the 3D surface (12) are not drawn yet, nor any
 // other line type.

@@ -3,26 +3,21 @@
 // map, each on the rows its band record gives.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/batch_picture.h"
 #include "draw/contour_maps.h"
 #include "draw/draw_test_support.h"
 #include "macro/macro_batch.h"
+#include "picture_file.h"
 #include "signal/band_table.h"
 
 namespace {
 
 TEST(BatchPictureWavelet, DiscreteTransformBandsShowTheirColoursOnTheirRows) {
   init_headless_wx();
-  char name[] = "/tmp/hv_picture_XXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::remove(name);
-  const std::string file = std::string(name) + ".bmp";
+  const std::string file = temp_picture_name(".bmp");
+  ASSERT_FALSE(file.empty());
   // Two levels of 16 coefficients: bands of 8, 4 and 4. Each band's first
   // half holds its smallest value, its second half its largest.
   auto s = make_series({0, 0, 0, 0, 1, 1, 1, 1, -2, -2, 5, 5, 3, 3, 4, 4});

@@ -30,7 +30,7 @@ class DrawGridTest : public ::testing::Test {
     sig = small_grid();
     // x 0..3 on 100..300, y (and the values' z) 0..4 on the rows 200..100.
     show_alone(style, sig.get(), 0, 0, 3, 4);
-    draw.SetStyle(5);
+    style.blocks[0].style.colourMap = 5;
     contour_colour_map(5, &r, &g, &b);
   }
   void Mode(int16_t type) { style.blocks[0].style.lineType[0] = type; }
