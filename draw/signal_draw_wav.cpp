@@ -119,8 +119,15 @@ void CTovSignalDrawWav::DrawBand(wxDC& dc, CTovCanvStyle& style, int i, int band
   DrawChannel(dc, style, i, data);
   dc.DestroyClippingRegion();
   if (CTovPointArray* bands = s.GetBands(); bands && band >= 0 && band < bands->count) {
+    // The band readout measures x from the left edge of the whole plot and
+    // y up from the bottom of the whole band (bandHeight below the strip's
+    // top): the origin is moved by the strip's inset, so that a pixel reads
+    // back the world value the strip drew there.
     CTovBand& rec = bands->items[band];
+    const int32_t k = static_cast<int16_t>(b.style.axisWidth);
     rec.origin = b.worldMin;
+    rec.origin.x -= (k + 3) / b.scaleX;
+    rec.origin.y -= (bands->bandHeight - p.h) / b.scaleY;
     rec.scale.Set(b.scaleX, b.scaleY, p.y);
   }
 }

@@ -81,10 +81,39 @@ TEST_F(DrawWavTest, DiscreteTransformBandsHalveAndRecordTheirScales) {
     EXPECT_DOUBLE_EQ(b.scale.x, 192.0 / (counts[i] - 1));  // width less the frame over n - 1 steps
     EXPECT_DOUBLE_EQ(b.scale.y, 96.0 / 6.0);
     EXPECT_DOUBLE_EQ(b.scale.z, 20 + 100 * i + 3);
-    EXPECT_DOUBLE_EQ(b.origin.y, 0.0);
   }
   // The last band is the last 8 coefficients: 56..63 mod 7 = 0..6, 0: x spans 7 steps.
   EXPECT_DOUBLE_EQ(style.blocks[0].worldMax.x, 7.0);
+}
+
+TEST_F(DrawWavTest, BandPixelsReadBackTheValuesDrawnThere) {
+  // Each band's pixels turn back into the coefficient position and value
+  // that its strip's mapping put on them (within the pixel rounding; the strip sits 4 pixels in from the band's corner).
+  Show(kSigDwt, 3, 0, ramp_values(64), 200, 400, 4);
+  Draw();
+  const CTovPointArray& bands = *sig->GetBands();
+  const int counts[] = {32, 16, 8, 8};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const CTovBand& band = bands.items[i];
+    const int32_t top = static_cast<int32_t>(band.scale.z), rows = static_cast<int32_t>(bands.bandHeight) - 4;
+    // The strip's own mapping: x over 0 .. n - 1 on 14 .. 206, y 0..6 on its rows.
+    CTovCanvStyle strip;
+    strip.signalCount = 1;
+    strip.blocks[0].signal = sig.get();
+    strip.blocks[0].worldMin.Set(0, 0, 0);
+    strip.blocks[0].worldMax.Set(counts[i] - 1, 6, 0);
+    strip.plotRect.Set(14, top, 192, rows);
+    strip.CalcScale();
+    for (double x : {0.0, 3.0, counts[i] - 1.0}) {
+      const int32_t px = strip.WorldToPixelX(x);
+      EXPECT_NEAR(style.BandPixelToWorldX(px, 0, top + 1), x, 1.01 / band.scale.x) << x;
+    }
+    for (double y : {1.0, 5.0}) {
+      const int32_t py = strip.WorldToPixelY(y);
+      EXPECT_NEAR(style.BandPixelToWorldY(py, 0), y, 1.01 / band.scale.y) << y;
+    }
+  }
 }
 
 TEST_F(DrawWavTest, ConstantAndSingleCoefficientStripsDrawFlatBands) {
@@ -95,7 +124,6 @@ TEST_F(DrawWavTest, ConstantAndSingleCoefficientStripsDrawFlatBands) {
   const CTovBand& one = sig->GetBands()->items[0];
   EXPECT_DOUBLE_EQ(one.scale.x, 192.0);   // one step wide
   EXPECT_DOUBLE_EQ(one.scale.y, 46.0);    // a unit range: 50 - 4 pixels
-  EXPECT_DOUBLE_EQ(one.origin.y, 2.5);
   dc.Clear();
   Show(kSigCwt, 1, 2, std::vector<float>(10, 5.0f), 200, 100, 2);
   style.blocks[0].style.lineType[0] = kDensity;
