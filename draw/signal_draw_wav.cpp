@@ -35,6 +35,7 @@ void CTovSignalDrawWav::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovChannel* ch = s->GetChannel(1);
   if (!ch || !ch->Data || ch->Size < 1) return;
   const CTovRect saved = style.plotRect;
+  stripsDrawn = false;
   const int32_t k = static_cast<int16_t>(b.style.axisWidth);
   CTovRect r = saved;
   r.x += k + 3;
@@ -45,6 +46,8 @@ void CTovSignalDrawWav::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   else if (s->Type == kSigDwt) DrawStrips(dc, style, i, r, s->Noct + 1, true);
   else if (s->Type == kSigWpd) DrawPackets(dc, style, i, r);
   style.plotRect = saved;
+  // Each strip replaced the clipping of the plot that the callers set: put it back.
+  if (stripsDrawn) ClipToPlot(dc, style);
 }
 
 void CTovSignalDrawWav::DrawStrips(wxDC& dc, CTovCanvStyle& style, int i, const CTovRect& r, int strips,
@@ -118,6 +121,7 @@ void CTovSignalDrawWav::DrawBand(wxDC& dc, CTovCanvStyle& style, int i, int band
   last = n;
   DrawChannel(dc, style, i, data);
   dc.DestroyClippingRegion();
+  stripsDrawn = true;
   if (CTovPointArray* bands = s.GetBands(); bands && band >= 0 && band < bands->count) {
     // The band readout measures x from the left edge of the whole plot and
     // y up from the bottom of the whole band (bandHeight below the strip's

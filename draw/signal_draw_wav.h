@@ -8,8 +8,9 @@
 // coefficients, y over their range); a strip whose coefficients are all
 // equal draws a flat band in the middle of a unit range. For transforms with
 // a band table, the record of each band is filled so that pixel positions
-// turn back into world values per band. The plot rectangle is left as found;
-// the world window is the last strip's.
+// turn back into world values per band. The plot rectangle and its clipping
+// (plot + 6 pixels, as the callers set it) are left as found; the world
+// window is the last strip's.
 #pragma once
 
 #include <cstdint>
@@ -30,4 +31,5 @@ class CTovSignalDrawWav : public CTovSignalDraw1D {
   // halving length when halving is set.
   void DrawStrips(wxDC& dc, CTovCanvStyle& style, int i, const CTovRect& r, int strips, bool halving);
   void DrawPackets(wxDC& dc, CTovCanvStyle& style, int i, const CTovRect& r);
+  bool stripsDrawn = false;  // during DrawSignal: a strip set its own clipping
 };

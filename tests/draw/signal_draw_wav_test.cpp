@@ -35,7 +35,19 @@ class DrawWavTest : public ::testing::Test {
   }
   void Draw() { draw.DrawSignal(dc, style, 0); }
   // The strips drawn: the clip rectangle of each (the strip enlarged by one pixel).
-  std::vector<DrawOp> Strips() { return dc.Of(DrawOp::kClip); }
+  // The plot's own clipping (plot + 6 pixels), put back after the strips,
+  // is not one of them.
+  std::vector<DrawOp> Strips() {
+    std::vector<DrawOp> out;
+    for (const DrawOp& op : dc.Of(DrawOp::kClip))
+      if (op.points[0] != wxPoint(4, 14)) out.push_back(op);
+    return out;
+  }
+  // true when the last clipping set is the plot's own.
+  bool PlotClipRestored() {
+    const auto clips = dc.Of(DrawOp::kClip);
+    return !clips.empty() && clips.back().points[0] == wxPoint(4, 14);
+  }
   std::unique_ptr<CTovSignal> sig;
   CTovCanvStyle style;
   RecordingDC dc;
@@ -61,6 +73,7 @@ TEST_F(DrawWavTest, ContinuousTransformCutsOneStripPerScale) {
     EXPECT_EQ(strips[s].h, 6 + 2);
   }
   EXPECT_EQ(sig->GetBands()->bandHeight, 10.0);
+  EXPECT_TRUE(PlotClipRestored());
   // The plot rectangle is put back.
   EXPECT_EQ(style.plotRect.y, 20);
   EXPECT_EQ(style.plotRect.h, 320);
@@ -153,7 +166,7 @@ TEST_F(DrawWavTest, OtherKindsAndEmptyTransformsDrawNothing) {
     dc.Clear();
     Show(c.type, c.noct, c.nvoice, ramp_values(16), 200, 100, 0);
     Draw();
-    EXPECT_TRUE(Strips().empty());
+    EXPECT_TRUE(dc.Of(DrawOp::kClip).empty());
     EXPECT_TRUE(dc.Segments().empty());
     EXPECT_EQ(style.plotRect.w, 200);
   }
