@@ -9,7 +9,9 @@
 #include "draw/signal_draw_1d.h"
 #include "draw/signal_draw_2d.h"
 #include "draw/signal_draw_3d.h"
+#include "draw/signal_draw_grid.h"
 #include "draw/signal_draw_ibi.h"
+#include "draw/signal_draw_wav.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -24,7 +26,9 @@ std::unique_ptr<CTovAxisDraw> axis() {
 // still to come answer the axis drawer alone.
 
 // Wavelet transforms (continuous, packets, discrete).
-CTovDrawerPair wavelet_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawWav>(), nullptr}; }
+CTovDrawerPair wavelet_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDrawWav>(), std::make_unique<CTovSignalDrawWav>()};
+}
 
 // Contour lines.
 CTovDrawerPair contour_drawers(CTovCanvStyle&, int) {
@@ -47,7 +51,9 @@ CTovDrawerPair ibi_drawers(CTovCanvStyle&, int) {
 }
 
 // Grids (contour map, 3D surface).
-CTovDrawerPair grid_drawers(CTovCanvStyle&, int) { return {axis<CTovAxisDrawGrid>(), nullptr}; }
+CTovDrawerPair grid_drawers(CTovCanvStyle&, int) {
+  return {axis<CTovAxisDrawGrid>(), std::make_unique<CTovSignalDrawGrid>()};
+}
 
 // Sampled series: single and multi-channel, complex, energy map.
 CTovDrawerPair series_drawers(CTovCanvStyle&, int) {

@@ -49,44 +49,49 @@ void CTovSignalDraw1D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
     if (!ch || !ch->Data) continue;
     last = std::min(rangeLast, ch->Size);
     SelectChannel(dc, style, i, c);
-    const float* data = ch->Data;
-    switch (b.style.lineType[e]) {
-      case kLine:
-      case kLineDash:
-        DrawLines(dc, style, i, data);
-        break;
-      case kLinePoint:
-        DrawLines(dc, style, i, data);
-        DrawPoints(dc, style, i, data);
-        break;
-      case kPoint:
-        DrawPoints(dc, style, i, data);
-        break;
-      case kPulse:
-        DrawPulses(dc, style, i, data);
-        break;
-      case kBar:
-        DrawBarArea(dc, style, i, data);
-        break;
-      case kSteps:
-        DrawSteps(dc, style, i, data);
-        break;
-      case kStem:
-        DrawStems(dc, style, i, data);
-        break;
-      case kBoxes:
-        DrawBoxes(dc, style, i, data);
-        break;
-      case kBoxBar:
-        DrawBoxBars(dc, style, i, data);
-        break;
-      case kDensity:
-        DrawDensity(dc, style, i, data);
-        break;
-      default:
-        break;
-    }
+    DrawChannel(dc, style, i, ch->Data);
     last = rangeLast;
+  }
+}
+
+void CTovSignalDraw1D::DrawChannel(wxDC& dc, CTovCanvStyle& style, int i, const float* data) {
+  const CTovSigBlock& b = style.Block(i);
+  const size_t e = Entry();
+  switch (b.style.lineType[e]) {
+    case kLine:
+    case kLineDash:
+      DrawLines(dc, style, i, data);
+      break;
+    case kLinePoint:
+      DrawLines(dc, style, i, data);
+      DrawPoints(dc, style, i, data);
+      break;
+    case kPoint:
+      DrawPoints(dc, style, i, data);
+      break;
+    case kPulse:
+      DrawPulses(dc, style, i, data);
+      break;
+    case kBar:
+      DrawBarArea(dc, style, i, data);
+      break;
+    case kSteps:
+      DrawSteps(dc, style, i, data);
+      break;
+    case kStem:
+      DrawStems(dc, style, i, data);
+      break;
+    case kBoxes:
+      DrawBoxes(dc, style, i, data);
+      break;
+    case kBoxBar:
+      DrawBoxBars(dc, style, i, data);
+      break;
+    case kDensity:
+      DrawDensity(dc, style, i, data);
+      break;
+    default:
+      break;
   }
 }
 

@@ -26,6 +26,9 @@ class CTovSignalDraw1D : public CTovSignalDraw {
   // Sets first and last from the block's selected window; 1 when anything is
   // to be drawn.
   int CalcRange(const CTovCanvStyle& style, int i);
+  // Samples first .. last - 1 of data in the line type of the current
+  // channel (pen and brush already selected).
+  void DrawChannel(wxDC& dc, CTovCanvStyle& style, int i, const float* data);
 
   void DrawLines(wxDC& dc, CTovCanvStyle& style, int i, const float* data);
   void DrawLinesReduced(wxDC& dc, CTovCanvStyle& style, int i, const float* data);

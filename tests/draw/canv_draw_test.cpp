@@ -15,6 +15,8 @@
 #include "draw/axis_draw_wav.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw_1d.h"
+#include "draw/signal_draw_grid.h"
+#include "draw/signal_draw_wav.h"
 #include "draw/style_names.h"
 
 namespace {
@@ -81,14 +83,17 @@ TEST_F(CanvDraw, EachKindGetsItsDrawers) {
     int16_t dim;
     const std::type_info* axis;  // null: no drawers at all
     bool signalDrawer;
+    const std::type_info* signal = &typeid(CTovSignalDraw1D);  // the signal drawer's type
   } cases[] = {
       {kSigSignal, 1, &a1d, true},          {kSigEmap, 1, &a1d, true},
       {kSigChannel, 2, &a1d, true},         {kSigComplex, 2, &a1d, true},
-      {kSigCwt, 1, &typeid(CTovAxisDrawWav), false}, {kSigWpd, 1, &typeid(CTovAxisDrawWav), false},
-      {kSigDwt, 1, &typeid(CTovAxisDrawWav), false}, {kSigContour, 3, &a1d, false},
+      {kSigCwt, 1, &typeid(CTovAxisDrawWav), true, &typeid(CTovSignalDrawWav)},
+      {kSigWpd, 1, &typeid(CTovAxisDrawWav), true, &typeid(CTovSignalDrawWav)},
+      {kSigDwt, 1, &typeid(CTovAxisDrawWav), true, &typeid(CTovSignalDrawWav)},
+      {kSigContour, 3, &a1d, false},
       {kSigPlot, 2, &a1d, false},           {kSigPlot, 3, &typeid(CTovAxisDraw3D), false},
       {kSigPlot, 4, nullptr, false},        {kSigIbi, 1, &typeid(CTovAxisDrawIbi), false},
-      {kSigGrid, 0, &typeid(CTovAxisDrawGrid), false},
+      {kSigGrid, 0, &typeid(CTovAxisDrawGrid), true, &typeid(CTovSignalDrawGrid)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type * 10 + c.dim);
@@ -107,7 +112,7 @@ TEST_F(CanvDraw, EachKindGetsItsDrawers) {
     EXPECT_EQ(typeid(*pair.axis), *c.axis);
     if (c.signalDrawer) {
       ASSERT_NE(pair.signal, nullptr);
-      EXPECT_EQ(typeid(*pair.signal), typeid(CTovSignalDraw1D));
+      EXPECT_EQ(typeid(*pair.signal), *c.signal);
     }
   }
   CTovCanvStyle empty;

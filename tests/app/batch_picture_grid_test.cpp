@@ -1,0 +1,81 @@
+// Batch pictures (-p) of grids as colour maps: the cells show the colours
+// of the block's contour map where the canvas mapping puts them, on the
+// canvas background.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/batch_picture.h"
+#include "draw/canv_draw.h"
+#include "draw/contour_maps.h"
+#include "draw/draw_test_support.h"
+#include "draw/sig_style.h"
+#include "draw/style_names.h"
+#include "macro/macro_batch.h"
+#include "picture_file.h"
+
+namespace {
+
+// A 2 x 2 grid, one cell: v(0, 0) = 0, v(0, 1) = 1, v(1, 0) = 2, v(1, 1) = 3.
+std::unique_ptr<CTovSignal> one_cell() {
+  auto s = std::make_unique<CTovSignal>();
+  float** rows = s->Grid.Alloc(2, 2);
+  rows[0][0] = 0, rows[0][1] = 1, rows[1][0] = 2, rows[1][1] = 3;
+  s->Grid.yscale = 1.0;
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  return s;
+}
+
+TEST(BatchPictureGrid, ColourMapCellsLandOnTheirPixels) {
+  init_headless_wx();
+  const uint8_t *r, *g, *b;
+  contour_colour_map(0, &r, &g, &b);
+  auto colour_of = [&](double v) { return wxColour(r[contour_index(v, 0, 3)], g[contour_index(v, 0, 3)], b[contour_index(v, 0, 3)]); };
+  for (int32_t type : {kSurfaceZ, kSmoothZ}) {
+    SCOPED_TRACE(type);
+    auto s = one_cell();
+    const std::string file = temp_picture_name(".bmp");
+    ASSERT_FALSE(file.empty());
+    CTovPictureSpec spec;
+    spec.File = file;
+    spec.Width = 320;
+    spec.Height = 240;
+    spec.LineType = type;
+    spec.HasLineType = true;
+    spec.BitmapType = 1;
+    ASSERT_TRUE(save_batch_picture(*s, spec));
+    wxImage img;
+    ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_BMP));
+    std::remove(file.c_str());
+    auto at = [&](int x, int y) { return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)); };
+
+    // The same canvas, drawn, for its mapping.
+    CTovCanvDraw twin(320, 240, false);
+    twin.SetSignal(s.get());
+    twin.Style().blocks[0].style.lineType[0] = static_cast<int16_t>(type);
+    twin.RefreshCanvas();
+    twin.Style().plotRect = twin.SavedPlotRect();
+    twin.Style().current = 0;
+    const CTovCanvStyle& st = twin.Style();
+    const int x0 = st.WorldToPixelX(0), x1 = st.WorldToPixelX(1);
+    const int y0 = st.WorldToPixelY(0), y1 = st.WorldToPixelY(1);
+    ASSERT_GT(x1 - x0, 20);
+    ASSERT_GT(y0 - y1, 20);
+    const int xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    if (type == kSurfaceZ) {
+      EXPECT_EQ(at(xm, ym), colour_of(3));  // the largest corner
+    } else {
+      // Bilinear between the corners; the plot's frame covers the corner pixels.
+      auto smooth = [&](int x, int y) {
+        const double fi = double(x - x0) / (x1 - x0), fj = double(y - y1) / (y0 - y1);
+        return colour_of((1 - fj) * ((1 - fi) * 2 + fi * 3) + fj * ((1 - fi) * 0 + fi * 1));
+      };
+      for (const wxPoint& p : {wxPoint(x0 + 2, y1 + 2), wxPoint(xm, ym), wxPoint(x1 - 3, y0 - 3)})
+        EXPECT_EQ(at(p.x, p.y), smooth(p.x, p.y)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(at(2, 2), CTovSigStyle::GetColour(st.blocks[0].style.bgColour));  // the background
+  }
+}
+
+}  // namespace
