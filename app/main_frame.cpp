@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -278,6 +279,12 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   CTovGuiCore* core = core_.get();
   help_ = std::make_unique<CTovHelpController>(help_book_path(),
                                                [core](const std::string& text) { core->WriteError(text, -1); });
+  std::function<bool(const std::string&)> confirm;
+  if (run_mode.load() == 0)
+    confirm = [this](const std::string& q) { return wxMessageBox(q, "Clipboard", wxYES_NO, this) == wxYES; };
+  clip_ = std::make_unique<CTovCanvClip>([core] { return static_cast<int>(core->Prefs().ClipboardDefault); },
+                                         [] { return frame_services().Settings().ascii_export; }, confirm);
+  set_canv_clip_port(clip_.get());
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
@@ -294,6 +301,7 @@ wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
 CTovFrame::~CTovFrame() {
   timer_.Stop();
   if (dialogs_) SetGenericDialogs(nullptr);
+  set_canv_clip_port(nullptr);
   core_.reset();
 }
 

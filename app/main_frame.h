@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/canv_clip.h"
 #include "app/help_controller.h"
 #include "app/text_window.h"
 
@@ -160,6 +161,7 @@ class CTovFrame : public wxFrame {
   std::unique_ptr<CTovGuiCore> core_;
   std::unique_ptr<CTovFrameDialogs> dialogs_;
   std::unique_ptr<CTovHelpController> help_;
+  std::unique_ptr<CTovCanvClip> clip_;  // the canvases' clipboard exchange
   CTovIconBar* icon_bar_ = nullptr;
   CTovToolBar* tool_bar_ = nullptr;
   CTovSplittWin* area_ = nullptr;
