@@ -38,6 +38,13 @@ CTovSignalBar* fuzz_bar() {
 
 }  // namespace
 
+// Fontconfig, pango and cairo keep caches for the life of the process once a
+// font has been measured; the leak check passes over them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
+         "leak:libharfbuzz\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_bar();
   const char* folder = "/nonexistent-halvarind-fuzz/win.hvf";
