@@ -1,0 +1,131 @@
+// CTovCanvasStyleDialog: "Signal window options": the display style of one
+// canvas on tabbed pages. It edits copies of the canvas's styles, texts and
+// marker lists and writes them back only on OK (5100); Cancel and the close
+// box (5101) discard them. Add text raises the canvas's text count at once.
+//
+// Tabs, in this order (the index of kTab... in the notebook): "Style",
+// "Title", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
+// selector slider "slidnr<k>" (1..n) with the index shown in "txtnr<k>" and n
+// in "statnr<k>"; changing it stores the page into the record it showed and
+// shows the chosen one. Controls carry the names listed at each page builder.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "draw/canv_style.h"
+
+class wxCheckBox;
+class wxChoice;
+class wxListBox;
+class wxPanel;
+class wxRadioBox;
+class wxScrollBar;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
+
+class CTovCanvasStyleDialog : public wxDialog {
+ public:
+  enum Tab : int { kTabStyle, kTabTitle, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
+
+  // first: the signal shown first (outside the signals: 0).
+  CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first = 0);
+  wxNotebook* Tabs() const { return tabs_; }
+
+ private:
+  struct Selector {
+    wxSlider* slider = nullptr;
+    wxTextCtrl* shown = nullptr;
+    wxStaticText* count = nullptr;
+    int index = 0;
+    std::function<int()> limit;       // n of the selector
+    std::function<void(int)> show;    // record -> controls
+    std::function<void(int)> store;   // controls -> record
+  };
+  struct MarkerPage {
+    bool position = false;  // position markers (else zoom markers)
+    wxSlider* width = nullptr;
+    wxSlider* size = nullptr;
+    wxScrollBar* colour = nullptr;
+    wxChoice* type = nullptr;
+    wxCheckBox* show = nullptr;
+    wxListBox* list = nullptr;
+    wxTextCtrl* posX = nullptr;
+  };
+
+  wxPanel* AddPage(Tab tab, const char* title, const char* selectorLabel, bool perCanvas,
+                   std::function<int()> limit = {});
+  void BuildStylePage();
+  void BuildTitlePage();
+  void BuildMarkerPage(Tab tab, bool position);
+  void BuildAxisPage();
+  void BuildLogPage();
+  void BuildTextPage();
+  void ShowSelector(Selector& s);
+  void OnSelector(Selector& s);
+  void ShowStyle(int s);
+  void StoreStyle(int s);
+  void ShowMarkers(MarkerPage& p, int s);
+  void StoreMarkers(MarkerPage& p, int s);
+  void EditMarkers(MarkerPage& p, int edit);
+  void AddText();
+  void OnOk(wxCommandEvent& event);
+
+  CTovCanvStyle& canvas_;
+  wxNotebook* tabs_ = nullptr;
+  std::array<Selector, kTabCount> selectors_;
+  std::array<CTovSigStyle, kMaxBlocks> styles_;
+  std::array<CTovTextItem, kMaxTexts> texts_;
+  std::array<std::vector<CTovMarker>, kMaxBlocks> zoomMarkers_, posMarkers_;
+  std::array<MarkerPage, 2> markerPages_;  // zoom, position
+  int channel_ = 0;
+  int addedTexts_ = 0;
+  std::vector<int> lineCodes_;  // the code of each "Style : " item
+
+  // Style page
+  wxSlider* channelSlider_ = nullptr;
+  wxSlider* drawWidth_ = nullptr;
+  wxScrollBar* colour_ = nullptr;
+  wxChoice* lineType_ = nullptr;
+  wxCheckBox* drawChannel_ = nullptr;
+  wxChoice* pointType_ = nullptr;
+  wxSlider* isolines_ = nullptr;
+  wxCheckBox* sameStyle_ = nullptr;
+  // Title page
+  wxTextCtrl* titleText_ = nullptr;
+  wxRadioBox* titleShow_ = nullptr;
+  wxChoice* titlePosV_ = nullptr;
+  wxChoice* titlePosH_ = nullptr;
+  wxChoice* titleAlign_ = nullptr;
+  wxCheckBox* titleFramed_ = nullptr;
+  wxCheckBox* titleSameColour_ = nullptr;
+  wxCheckBox* samePosition_ = nullptr;
+  // Axis page
+  wxCheckBox* frame_ = nullptr;
+  wxCheckBox* centerX_ = nullptr;
+  wxCheckBox* drawAxes_ = nullptr;
+  wxSlider* axisWidth_ = nullptr;
+  wxScrollBar* axisColour_ = nullptr;
+  wxTextCtrl* formatX_ = nullptr;
+  wxTextCtrl* formatY_ = nullptr;
+  wxTextCtrl* unitX_ = nullptr;
+  wxTextCtrl* unitY_ = nullptr;
+  // Log page
+  std::array<wxCheckBox*, 3> logBox_{};
+  std::array<wxTextCtrl*, 3> logBase_{};
+  // Text page
+  wxTextCtrl* text_ = nullptr;
+  wxCheckBox* textShow_ = nullptr;
+  wxChoice* textAlign_ = nullptr;
+  wxChoice* textRotation_ = nullptr;
+  wxCheckBox* textFramed_ = nullptr;
+  wxCheckBox* textAnchor_ = nullptr;
+  wxTextCtrl* anchorX_ = nullptr;
+  wxTextCtrl* anchorY_ = nullptr;
+};
