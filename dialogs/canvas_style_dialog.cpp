@@ -8,7 +8,9 @@
 #include <wx/radiobox.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
+#include <wx/dcmemory.h>
 #include <wx/slider.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -46,13 +48,6 @@ wxSlider* slider(wxWindow* page, const char* name, int lo, int hi) {
                       wxSL_HORIZONTAL | wxSL_LABELS, wxDefaultValidator, name);
 }
 
-wxScrollBar* colour_bar(wxWindow* page, const char* name) {
-  auto* bar = new wxScrollBar(page, wxID_ANY, wxDefaultPosition, wxSize(160, -1), wxSB_HORIZONTAL,
-                              wxDefaultValidator, name);
-  bar->SetScrollbar(0, 1, kColours, 8);
-  return bar;
-}
-
 wxCheckBox* check(wxWindow* page, const char* label, const char* name) {
   return new wxCheckBox(page, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
 }
@@ -72,8 +67,8 @@ wxChoice* point_choice(wxWindow* page, const char* name) {
   return c;
 }
 
-int colour_of(const wxScrollBar* bar) { return bar->GetThumbPosition() % kColours; }
-void show_colour(wxScrollBar* bar, int32_t c) { bar->SetThumbPosition(((c % kColours) + kColours) % kColours); }
+int colour_of(const CTovColourBar* bar) { return bar->Get(); }
+void show_colour(CTovColourBar* bar, int32_t c) { bar->Set(c); }
 int chosen(const wxChoice* c) { return std::max(0, c->GetSelection()); }
 void select(wxChoice* c, int k) { c->SetSelection(k >= 0 && k < static_cast<int>(c->GetCount()) ? k : 0); }
 
@@ -101,6 +96,41 @@ int channel_count(const CTovSignal* s) {
 }
 
 }  // namespace
+
+CTovColourBar::CTovColourBar(wxWindow* parent, const char* name) : wxPanel(parent, wxID_ANY) {
+  auto* line = new wxBoxSizer(wxHORIZONTAL);
+  bar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxSize(128, -1), wxSB_HORIZONTAL, wxDefaultValidator, name);
+  bar_->SetScrollbar(0, 1, kColours, 8);
+  value_ = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(44, -1), wxTE_READONLY, wxDefaultValidator,
+                          std::string(name).replace(0, 6, "txtcol"));
+  sample_ = new wxStaticBitmap(this, wxID_ANY, wxBitmap(24, 18));
+  line->Add(bar_, 1, wxALIGN_CENTER_VERTICAL);
+  line->Add(value_, 0, wxLEFT | wxRIGHT, 4);
+  line->Add(sample_, 0, wxALIGN_CENTER_VERTICAL);
+  SetSizer(line);
+  for (const auto& kind : scroll_event_kinds()) bar_->Bind(kind, [this](wxScrollEvent&) { Set(bar_->GetThumbPosition()); });
+  Set(0);
+}
+
+int CTovColourBar::Get() const { return bar_->GetThumbPosition() % kColours; }
+
+void CTovColourBar::Set(int32_t index) {
+  const int c = ((index % kColours) + kColours) % kColours;
+  if (bar_->GetThumbPosition() != c) bar_->SetThumbPosition(c);
+  value_->ChangeValue(wxString::Format("%d", c));
+  // The colour inside a black border two pixels wide.
+  wxBitmap sample(24, 18);
+  {
+    wxMemoryDC dc(sample);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawRectangle(0, 0, 24, 18);
+    dc.SetBrush(wxBrush(CTovSigStyle::GetColour(c)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(2, 2, 20, 14);
+  }
+  sample_->SetBitmap(sample);
+}
 
 CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first)
     : wxDialog(parent, wxID_ANY, "Signal window options", wxDefaultPosition, wxSize(430, 440),
@@ -160,8 +190,10 @@ wxPanel* CTovCanvasStyleDialog::AddPage(Tab tab, const char* title, const char* 
                              std::string(kSelectorNames[tab]).replace(0, std::string(kSelectorNames[tab]).find("nr"), "stat"));
   line->Add(s.count, 0, wxALIGN_CENTER_VERTICAL);
   sizer->Add(line, 0, wxALL, 8);
-  auto* box = new wxStaticText(page, wxID_ANY, title);
+  auto* box = new wxStaticText(page, wxID_ANY, "");
   box->SetFont(box->GetFont().Bold());
+  box->SetLabel(title);
+  box->SetMinSize(wxSize(box->GetTextExtent(title).x + 8, -1));  // the bold text is wider
   sizer->Add(box, 0, wxLEFT, 8);
   s.slider->Bind(wxEVT_SLIDER, [this, &s](wxCommandEvent&) { OnSelector(s); });
   static const char* const kTabTitles[] = {"Style", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text"};
@@ -198,7 +230,7 @@ void CTovCanvasStyleDialog::BuildStylePage() {
   wxFlexGridSizer* g = grid_of(page);
   channelSlider_ = row(g, page, "Channel : ", slider(page, "sliddim1", 1, 1));
   drawWidth_ = row(g, page, "Draw width : ", slider(page, "slidw1", 1, 10));
-  colour_ = row(g, page, "Colour : ", colour_bar(page, "scrollcol1"));
+  colour_ = row(g, page, "Colour : ", new CTovColourBar(page, "scrollcol1"));
   lineType_ = row(g, page, "Style : ", choice(page, "chstyle1", {}));
   pointType_ = row(g, page, "Point : ", point_choice(page, "chpot1"));
   isolines_ = row(g, page, "Number of isolines :", slider(page, "slidiso1", 1, 30));
@@ -312,7 +344,7 @@ void CTovCanvasStyleDialog::BuildMarkerPage(Tab tab, bool position) {
   wxFlexGridSizer* g = grid_of(page);
   p.width = row(g, page, "Width : ", slider(page, position ? "sliderwidth10" : "sliderwidth9", 1, 10));
   if (position) p.size = row(g, page, "Size :  ", slider(page, "slidergdt1002", 1, 20));
-  p.colour = row(g, page, "Colour : ", colour_bar(page, position ? "scrollcol10" : "scrollcol9"));
+  p.colour = row(g, page, "Colour : ", new CTovColourBar(page, position ? "scrollcol10" : "scrollcol9"));
   p.type = row(g, page, "Type : ", position ? point_choice(page, "choicetypep10") : choice(page, "choicetypep9", {"line", "pos"}));
   p.show = check(page, position ? " Show " : "Show  ", position ? "checkbox100" : "checkbox904");
   page->GetSizer()->Add(p.show, 0, wxLEFT, 8);
@@ -401,7 +433,7 @@ void CTovCanvasStyleDialog::BuildAxisPage() {
   for (wxCheckBox* b : {frame_, centerX_, drawAxes_}) page->GetSizer()->Add(b, 0, wxLEFT | wxTOP, 8);
   wxFlexGridSizer* g = grid_of(page);
   axisWidth_ = row(g, page, "Width : ", slider(page, "slidw3", 1, 10));
-  axisColour_ = row(g, page, "Colour :", colour_bar(page, "scrollcol3"));
+  axisColour_ = row(g, page, "Colour :", new CTovColourBar(page, "scrollcol3"));
   formatX_ = row(g, page, "FormatX : ", text(page, "txtcformatx3"));
   formatY_ = row(g, page, "FormatY : ", text(page, "txtcformaty3"));
   unitX_ = row(g, page, "UnitX : ", text(page, "txtcunitx3"));

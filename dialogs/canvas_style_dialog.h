@@ -12,6 +12,7 @@
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 
 #include <array>
 #include <cstdint>
@@ -23,12 +24,26 @@
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
-class wxPanel;
+class wxStaticBitmap;
 class wxRadioBox;
 class wxScrollBar;
 class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
+
+// A colour index 0..127: the scroll bar "scrollcol<k>", its position in the
+// read-only "txtcol<k>" and a 24 x 18 sample of the colour.
+class CTovColourBar : public wxPanel {
+ public:
+  CTovColourBar(wxWindow* parent, const char* name);
+  int Get() const;
+  void Set(int32_t index);  // modulo 128
+
+ private:
+  wxScrollBar* bar_ = nullptr;
+  wxTextCtrl* value_ = nullptr;
+  wxStaticBitmap* sample_ = nullptr;
+};
 
 class CTovCanvasStyleDialog : public wxDialog {
  public:
@@ -52,7 +67,7 @@ class CTovCanvasStyleDialog : public wxDialog {
     bool position = false;  // position markers (else zoom markers)
     wxSlider* width = nullptr;
     wxSlider* size = nullptr;
-    wxScrollBar* colour = nullptr;
+    CTovColourBar* colour = nullptr;
     wxChoice* type = nullptr;
     wxCheckBox* show = nullptr;
     wxListBox* list = nullptr;
@@ -91,7 +106,7 @@ class CTovCanvasStyleDialog : public wxDialog {
   // Style page
   wxSlider* channelSlider_ = nullptr;
   wxSlider* drawWidth_ = nullptr;
-  wxScrollBar* colour_ = nullptr;
+  CTovColourBar* colour_ = nullptr;
   wxChoice* lineType_ = nullptr;
   wxCheckBox* drawChannel_ = nullptr;
   wxChoice* pointType_ = nullptr;
@@ -111,7 +126,7 @@ class CTovCanvasStyleDialog : public wxDialog {
   wxCheckBox* centerX_ = nullptr;
   wxCheckBox* drawAxes_ = nullptr;
   wxSlider* axisWidth_ = nullptr;
-  wxScrollBar* axisColour_ = nullptr;
+  CTovColourBar* axisColour_ = nullptr;
   wxTextCtrl* formatX_ = nullptr;
   wxTextCtrl* formatY_ = nullptr;
   wxTextCtrl* unitX_ = nullptr;

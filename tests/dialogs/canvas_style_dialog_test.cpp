@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
@@ -177,6 +178,7 @@ TEST_F(CanvasFixture, LogBasesFormatsAndUnitsWrittenBack) {
   Type("txtcformaty3", "%6.3f");
   Type("txtcunitx3", "s");
   Type("txtcunity3", "V");
+  control<wxScrollBar>(dialog, "scrollcol3")->SetThumbPosition(5);
   press(dialog, kDialogOk);
   const CTovSigStyle& st = canvas.blocks[0].style;
   EXPECT_DOUBLE_EQ(st.logBaseX, 2.0);
@@ -185,6 +187,7 @@ TEST_F(CanvasFixture, LogBasesFormatsAndUnitsWrittenBack) {
   EXPECT_EQ(st.formatX, "%6.6g");
   EXPECT_EQ(st.formatY, "%6.3f");
   EXPECT_EQ(st.unitText.text, std::string("s\xC8V"));
+  EXPECT_EQ(st.axisColour, 5);
 }
 
 TEST_F(CanvasFixture, AddedTextReachesTheCanvasAtItsPosition) {
