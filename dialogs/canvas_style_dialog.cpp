@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kColours = 128;
-const int kSelectorIds[] = {6002, 6402, 6769, 6741, 6202, 6302, 6502};
-const char* const kSelectorNames[] = {"slidnr1", "slidnr5", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6"};
+const int kSelectorIds[] = {6002, 6102, 6402, 6769, 6741, 6202, 6302, 6502};
+const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6"};
 
 // A row "label control" in a two-column grid.
 template <class T>
@@ -154,6 +154,7 @@ CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& ca
   top->Add(ok_cancel_row(this, "Ok"), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
   BuildStylePage();
+  BuildAreaPage();
   BuildTitlePage();
   BuildMarkerPage(kTabMarker, true);
   BuildMarkerPage(kTabZoomMarker, false);
@@ -196,7 +197,7 @@ wxPanel* CTovCanvasStyleDialog::AddPage(Tab tab, const char* title, const char* 
   box->SetMinSize(wxSize(box->GetTextExtent(title).x + 8, -1));  // the bold text is wider
   sizer->Add(box, 0, wxLEFT, 8);
   s.slider->Bind(wxEVT_SLIDER, [this, &s](wxCommandEvent&) { OnSelector(s); });
-  static const char* const kTabTitles[] = {"Style", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text"};
+  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text"};
   tabs_->AddPage(page, kTabTitles[tab]);
   return page;
 }
@@ -288,6 +289,59 @@ void CTovCanvasStyleDialog::StoreStyle(int i) {
   st.pointType[c] = chosen(pointType_);
   if (st.lineType[0] >= kSurfaceX && st.lineType[0] <= kSmoothZ && st.lineType[0] != before)
     canvas_.blocks[static_cast<size_t>(i)].zoomed = true;
+}
+
+// --- Area page ----------------------------------------------------------------
+// txtcfromx2, txtcfromy2, txtctox2, txtctoy2 (shown with the block's origin
+// added), checkcapture2, checkgridx2, checkgridy2, chgridbf, scrollcol21, scrollcol22.
+void CTovCanvasStyleDialog::BuildAreaPage() {
+  wxPanel* page = AddPage(kTabArea, "Drawing area", "Select canvas : ", true);
+  wxFlexGridSizer* g = grid_of(page);
+  const char* fields[4][2] = {{"FromX : ", "txtcfromx2"}, {"FromY : ", "txtcfromy2"}, {"ToX : ", "txtctox2"}, {"ToY : ", "txtctoy2"}};
+  for (size_t k = 0; k < 4; ++k) area_[k] = row(g, page, fields[k][0], text(page, fields[k][1]));
+  gridPlace_ = row(g, page, "Grid in the", choice(page, "chgridbf", {"background", "foreground"}));
+  bgColour_ = row(g, page, "Background :", new CTovColourBar(page, "scrollcol21"));
+  bgColourArea_ = row(g, page, "Background area :", new CTovColourBar(page, "scrollcol22"));
+  capture_ = check(page, " Capture min. and max. values", "checkcapture2");
+  gridX_ = check(page, " At X ", "checkgridx2");
+  gridY_ = check(page, " At Y ", "checkgridy2");
+  for (wxCheckBox* b : {capture_, gridX_, gridY_}) page->GetSizer()->Add(b, 0, wxLEFT | wxBOTTOM, 8);
+  // The corners as (field of the style, origin of the block) per text field.
+  auto corner = [](CTovSigStyle& st, const CTovSigBlock& b, size_t k) {
+    CTovVector3& v = k < 2 ? st.from : st.to;
+    return k % 2 == 0 ? std::pair{&v.x, b.originX} : std::pair{&v.y, b.originY};
+  };
+  Selector& s = selectors_[kTabArea];
+  s.show = [this, corner](int i) {
+    CTovSigStyle& st = styles_[static_cast<size_t>(i)];
+    const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
+    for (size_t k = 0; k < 4; ++k) {
+      const auto [field, origin] = corner(st, b, k);
+      area_[k]->ChangeValue(wxString::Format("%g", *field + origin));
+    }
+    capture_->SetValue(st.capture);
+    gridX_->SetValue(st.gridX);
+    gridY_->SetValue(st.gridY);
+    gridPlace_->SetSelection(st.gridBackground ? 0 : 1);
+    bgColour_->Set(st.bgColour);
+    bgColourArea_->Set(st.bgColourArea);
+  };
+  s.store = [this, corner](int i) {
+    CTovSigStyle& st = styles_[static_cast<size_t>(i)];
+    const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
+    for (size_t k = 0; k < 4; ++k) {
+      // A text that is not a number keeps the corner it had.
+      const auto [field, origin] = corner(st, b, k);
+      double v = 0.0;
+      if (read_number(to_bytes(area_[k]->GetValue()), &v)) *field = v - origin;
+    }
+    st.capture = capture_->GetValue();
+    st.gridX = gridX_->GetValue();
+    st.gridY = gridY_->GetValue();
+    st.gridBackground = gridPlace_->GetSelection() == 0;
+    st.bgColour = bgColour_->Get();
+    st.bgColourArea = bgColourArea_->Get();
+  };
 }
 
 // --- Title page ---------------------------------------------------------------

@@ -4,7 +4,7 @@
 // box (5101) discard them. Add text raises the canvas's text count at once.
 //
 // Tabs, in this order (the index of kTab... in the notebook): "Style",
-// "Title", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
+// "Area", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
 // selector slider "slidnr<k>" (1..n) with the index shown in "txtnr<k>" and n
 // in "statnr<k>"; changing it stores the page into the record it showed and
 // shows the chosen one. Controls carry the names listed at each page builder.
@@ -47,7 +47,7 @@ class CTovColourBar : public wxPanel {
 
 class CTovCanvasStyleDialog : public wxDialog {
  public:
-  enum Tab : int { kTabStyle, kTabTitle, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
+  enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
 
   // first: the signal shown first (outside the signals: 0).
   CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first = 0);
@@ -77,6 +77,7 @@ class CTovCanvasStyleDialog : public wxDialog {
   wxPanel* AddPage(Tab tab, const char* title, const char* selectorLabel, bool perCanvas,
                    std::function<int()> limit = {});
   void BuildStylePage();
+  void BuildAreaPage();
   void BuildTitlePage();
   void BuildMarkerPage(Tab tab, bool position);
   void BuildAxisPage();
@@ -112,6 +113,14 @@ class CTovCanvasStyleDialog : public wxDialog {
   wxChoice* pointType_ = nullptr;
   wxSlider* isolines_ = nullptr;
   wxCheckBox* sameStyle_ = nullptr;
+  // Area page
+  std::array<wxTextCtrl*, 4> area_{};  // FromX, FromY, ToX, ToY
+  wxCheckBox* capture_ = nullptr;
+  wxCheckBox* gridX_ = nullptr;
+  wxCheckBox* gridY_ = nullptr;
+  wxChoice* gridPlace_ = nullptr;
+  CTovColourBar* bgColour_ = nullptr;
+  CTovColourBar* bgColourArea_ = nullptr;
   // Title page
   wxTextCtrl* titleText_ = nullptr;
   wxRadioBox* titleShow_ = nullptr;

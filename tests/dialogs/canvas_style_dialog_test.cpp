@@ -57,7 +57,7 @@ int range_of(wxWindow* d, const char* name) {
 }  // namespace
 
 TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
-  const char* perCanvas[] = {"slidnr3", "slidnr4", "slidnr9", "slidernr10"};
+  const char* perCanvas[] = {"slidnr2", "slidnr3", "slidnr4", "slidnr9", "slidernr10"};
   for (int kind : {0, 1}) {
     canvas.windowKind = static_cast<int16_t>(kind);
     Open();
@@ -72,7 +72,7 @@ TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
 
 TEST_F(CanvasFixture, ScreenshotOfEveryPage) {
   Open();
-  const char* names[] = {"style", "title", "marker", "zoom_marker", "axis", "log", "text"};
+  const char* names[] = {"style", "area", "title", "marker", "zoom_marker", "axis", "log", "text"};
   ASSERT_EQ(dialog->Tabs()->GetPageCount(), std::size(names));
   dialog->Show();
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -188,6 +188,21 @@ TEST_F(CanvasFixture, LogBasesFormatsAndUnitsWrittenBack) {
   EXPECT_EQ(st.formatY, "%6.3f");
   EXPECT_EQ(st.unitText.text, std::string("s\xC8V"));
   EXPECT_EQ(st.axisColour, 5);
+}
+
+TEST_F(CanvasFixture, AreaIsShownAndStoredWithTheBlockOrigin) {
+  canvas.blocks[0].originX = 100.0;
+  canvas.blocks[0].style.from.x = 2.0;
+  canvas.blocks[0].style.to.y = 7.0;
+  Open();
+  EXPECT_EQ(control<wxTextCtrl>(dialog, "txtcfromx2")->GetValue(), "102");
+  Type("txtctox2", "150");
+  Type("txtctoy2", "no number");
+  control<wxChoice>(dialog, "chgridbf")->SetSelection(0);
+  press(dialog, kDialogOk);
+  EXPECT_DOUBLE_EQ(canvas.blocks[0].style.to.x, 50.0);
+  EXPECT_DOUBLE_EQ(canvas.blocks[0].style.to.y, 7.0);
+  EXPECT_TRUE(canvas.blocks[0].style.gridBackground);
 }
 
 TEST_F(CanvasFixture, AddedTextReachesTheCanvasAtItsPosition) {
