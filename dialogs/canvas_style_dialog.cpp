@@ -18,6 +18,7 @@
 
 #include "dialogs/canvas_style_fields.h"
 #include "dialogs/dialog_common.h"
+#include "draw/contour_maps.h"
 #include "draw/signal_draw.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
@@ -25,8 +26,8 @@
 namespace {
 
 constexpr int kColours = 128;
-const int kSelectorIds[] = {6002, 6102, 6402, 6769, 6741, 6202, 6302, 6502};
-const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6"};
+const int kSelectorIds[] = {6002, 6102, 6402, 6602, 6769, 6741, 6202, 6302, 6502};
+const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidnr7", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6"};
 
 // A row "label control" in a two-column grid.
 template <class T>
@@ -156,6 +157,7 @@ CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& ca
   BuildStylePage();
   BuildAreaPage();
   BuildTitlePage();
+  BuildColourMapPage();
   BuildMarkerPage(kTabMarker, true);
   BuildMarkerPage(kTabZoomMarker, false);
   BuildAxisPage();
@@ -197,7 +199,7 @@ wxPanel* CTovCanvasStyleDialog::AddPage(Tab tab, const char* title, const char* 
   box->SetMinSize(wxSize(box->GetTextExtent(title).x + 8, -1));  // the bold text is wider
   sizer->Add(box, 0, wxLEFT, 8);
   s.slider->Bind(wxEVT_SLIDER, [this, &s](wxCommandEvent&) { OnSelector(s); });
-  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text"};
+  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text"};
   tabs_->AddPage(page, kTabTitles[tab]);
   return page;
 }
@@ -384,6 +386,52 @@ void CTovCanvasStyleDialog::BuildTitlePage() {
     t.framed = titleFramed_->GetValue();
     t.sameColour = titleSameColour_->GetValue();
   };
+}
+
+// --- Colour map page ----------------------------------------------------------
+// slidcol7 (map + 1, written into the copy at once), txtccol7, a 128 x 200 preview.
+void CTovCanvasStyleDialog::BuildColourMapPage() {
+  wxPanel* page = AddPage(kTabColourMap, "Colour map", "Select canvas : ", true);
+  auto* line = new wxBoxSizer(wxHORIZONTAL);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  colourMap_ = slider(page, "slidcol7", 1, kContourMaps);
+  column->Add(colourMap_, 0, wxEXPAND | wxBOTTOM, 8);
+  column->Add(new wxStaticText(page, wxID_ANY, "Index : "));
+  colourMapIndex_ = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(50, -1), wxTE_READONLY,
+                                   wxDefaultValidator, "txtccol7");
+  column->Add(colourMapIndex_);
+  line->Add(column, 1, wxALL, 8);
+  colourMapPreview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(128, 200));
+  line->Add(colourMapPreview_, 0, wxALL, 8);
+  page->GetSizer()->Add(line, 1, wxEXPAND);
+  colourMap_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+    const int map = colourMap_->GetValue() - 1;
+    styles_[static_cast<size_t>(selectors_[kTabColourMap].index)].colourMap = map;
+    ShowColourMap(map);
+  });
+  Selector& s = selectors_[kTabColourMap];
+  s.show = [this](int i) { ShowColourMap(styles_[static_cast<size_t>(i)].colourMap); };
+  s.store = [this](int i) { styles_[static_cast<size_t>(i)].colourMap = colourMap_->GetValue() - 1; };
+}
+
+// The 32 colours of a map as bands of five rows, entry 31 at the top.
+void CTovCanvasStyleDialog::ShowColourMap(int map) {
+  const uint8_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  map = contour_colour_map(map, &red, &green, &blue);
+  colourMap_->SetValue(map + 1);
+  colourMapIndex_->ChangeValue(wxString::Format("%d", map + 1));
+  wxBitmap preview(128, 200);
+  {
+    wxMemoryDC dc(preview);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (int k = kContourColours - 1; k >= 0; --k) {
+      dc.SetBrush(wxBrush(wxColour(red[k], green[k], blue[k])));
+      dc.DrawRectangle(14, 6 + 6 * (kContourColours - 1 - k), 100, 5);
+    }
+  }
+  colourMapPreview_->SetBitmap(preview);
 }
 
 // --- Marker pages -------------------------------------------------------------

@@ -4,7 +4,7 @@
 // box (5101) discard them. Add text raises the canvas's text count at once.
 //
 // Tabs, in this order (the index of kTab... in the notebook): "Style",
-// "Area", "Title", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
+// "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
 // selector slider "slidnr<k>" (1..n) with the index shown in "txtnr<k>" and n
 // in "statnr<k>"; changing it stores the page into the record it showed and
 // shows the chosen one. Controls carry the names listed at each page builder.
@@ -47,7 +47,7 @@ class CTovColourBar : public wxPanel {
 
 class CTovCanvasStyleDialog : public wxDialog {
  public:
-  enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
+  enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabColourMap, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
 
   // first: the signal shown first (outside the signals: 0).
   CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first = 0);
@@ -79,6 +79,8 @@ class CTovCanvasStyleDialog : public wxDialog {
   void BuildStylePage();
   void BuildAreaPage();
   void BuildTitlePage();
+  void BuildColourMapPage();
+  void ShowColourMap(int map);
   void BuildMarkerPage(Tab tab, bool position);
   void BuildAxisPage();
   void BuildLogPage();
@@ -121,6 +123,10 @@ class CTovCanvasStyleDialog : public wxDialog {
   wxChoice* gridPlace_ = nullptr;
   CTovColourBar* bgColour_ = nullptr;
   CTovColourBar* bgColourArea_ = nullptr;
+  // Colour map page
+  wxSlider* colourMap_ = nullptr;
+  wxTextCtrl* colourMapIndex_ = nullptr;
+  wxStaticBitmap* colourMapPreview_ = nullptr;
   // Title page
   wxTextCtrl* titleText_ = nullptr;
   wxRadioBox* titleShow_ = nullptr;

@@ -57,7 +57,7 @@ int range_of(wxWindow* d, const char* name) {
 }  // namespace
 
 TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
-  const char* perCanvas[] = {"slidnr2", "slidnr3", "slidnr4", "slidnr9", "slidernr10"};
+  const char* perCanvas[] = {"slidnr2", "slidnr7", "slidnr3", "slidnr4", "slidnr9", "slidernr10"};
   for (int kind : {0, 1}) {
     canvas.windowKind = static_cast<int16_t>(kind);
     Open();
@@ -72,7 +72,7 @@ TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
 
 TEST_F(CanvasFixture, ScreenshotOfEveryPage) {
   Open();
-  const char* names[] = {"style", "area", "title", "marker", "zoom_marker", "axis", "log", "text"};
+  const char* names[] = {"style", "area", "title", "colour_map", "marker", "zoom_marker", "axis", "log", "text"};
   ASSERT_EQ(dialog->Tabs()->GetPageCount(), std::size(names));
   dialog->Show();
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -203,6 +203,19 @@ TEST_F(CanvasFixture, AreaIsShownAndStoredWithTheBlockOrigin) {
   EXPECT_DOUBLE_EQ(canvas.blocks[0].style.to.x, 50.0);
   EXPECT_DOUBLE_EQ(canvas.blocks[0].style.to.y, 7.0);
   EXPECT_TRUE(canvas.blocks[0].style.gridBackground);
+}
+
+TEST_F(CanvasFixture, ColourMapSliderStoresTheMapIndex) {
+  Open();
+  auto* map = control<wxSlider>(dialog, "slidcol7");
+  EXPECT_EQ(map->GetMax(), 20);
+  map->SetValue(20);
+  wxCommandEvent e(wxEVT_SLIDER, map->GetId());
+  e.SetEventObject(map);
+  map->GetEventHandler()->ProcessEvent(e);
+  EXPECT_EQ(control<wxTextCtrl>(dialog, "txtccol7")->GetValue(), "20");
+  press(dialog, kDialogOk);
+  EXPECT_EQ(canvas.blocks[0].style.colourMap, 19);
 }
 
 TEST_F(CanvasFixture, AddedTextReachesTheCanvasAtItsPosition) {
