@@ -19,6 +19,7 @@
 #include "dialogs/canvas_style_fields.h"
 #include "dialogs/dialog_common.h"
 #include "draw/contour_maps.h"
+#include "draw/rot_steps.h"
 #include "draw/signal_draw.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
@@ -26,8 +27,8 @@
 namespace {
 
 constexpr int kColours = 128;
-const int kSelectorIds[] = {6002, 6102, 6402, 6602, 6769, 6741, 6202, 6302, 6502};
-const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidnr7", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6"};
+const int kSelectorIds[] = {6002, 6102, 6402, 6602, 6769, 6741, 6202, 6302, 6502, 6649};
+const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidnr7", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6", "slidnr8"};
 
 // A row "label control" in a two-column grid.
 template <class T>
@@ -163,6 +164,7 @@ CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& ca
   BuildAxisPage();
   BuildLogPage();
   BuildTextPage();
+  BuildGrid3DPage();
   for (Selector& s : selectors_) ShowSelector(s);
   tabs_->SetSelection(kTabStyle);
   bind_ok_cancel(this);
@@ -199,7 +201,7 @@ wxPanel* CTovCanvasStyleDialog::AddPage(Tab tab, const char* title, const char* 
   box->SetMinSize(wxSize(box->GetTextExtent(title).x + 8, -1));  // the bold text is wider
   sizer->Add(box, 0, wxLEFT, 8);
   s.slider->Bind(wxEVT_SLIDER, [this, &s](wxCommandEvent&) { OnSelector(s); });
-  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text"};
+  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text", "3D grid"};
   tabs_->AddPage(page, kTabTitles[tab]);
   return page;
 }
@@ -658,6 +660,80 @@ void CTovCanvasStyleDialog::BuildTextPage() {
     t.anchor = textAnchor_->GetValue();
     read_number(to_bytes(anchorX_->GetValue()), &t.anchorX);
     read_number(to_bytes(anchorY_->GetValue()), &t.anchorY);
+  };
+}
+
+// --- 3D grid page -------------------------------------------------------------
+// scrollbargd1..8 with textcgd1..8, chstgd1, checkcont8. Positions: angles in
+// 5-degree steps 0..72, distance 0..99, scale Z 0..19, offsets value + 250
+// (0..499), scale XY tenths 0..19 (0 stores 0.1).
+namespace {
+struct ViewBar {
+  const char* label;
+  int positions;
+  int (*position)(const CTovView3D&);
+  void (*store)(CTovView3D&, int);
+  wxString (*text)(int);
+};
+wxString steps_text(int p) { return wxString::Format("%d", p * 5); }
+const ViewBar kViewBars[8] = {
+    {"Azim :", 73, [](const CTovView3D& v) { return static_cast<int>(rot_angle_step(v.azimuth)); },
+     [](CTovView3D& v, int p) { v.azimuth = rot_step_angle(p); }, steps_text},
+    {"Elev : ", 73, [](const CTovView3D& v) { return static_cast<int>(rot_angle_step(v.elevation)); },
+     [](CTovView3D& v, int p) { v.elevation = rot_step_angle(p); }, steps_text},
+    {"Twist : ", 73, [](const CTovView3D& v) { return static_cast<int>(rot_angle_step(v.twist)); },
+     [](CTovView3D& v, int p) { v.twist = rot_step_angle(p); }, steps_text},
+    {"Distance : ", 100, [](const CTovView3D& v) { return static_cast<int>(v.distance); },
+     [](CTovView3D& v, int p) { v.distance = p; }, [](int p) { return wxString::Format("%d", p - 50); }},
+    {"Scale Z :", 20, [](const CTovView3D& v) { return static_cast<int>(v.zScale); },
+     [](CTovView3D& v, int p) { v.zScale = p; }, [](int p) { return wxString::Format("%d", p - 10); }},
+    {"Offset X :", 500, [](const CTovView3D& v) { return static_cast<int>(v.panX) + 250; },
+     [](CTovView3D& v, int p) { v.panX = p - 250; }, [](int p) { return wxString::Format("%d", p - 250); }},
+    {"Offset Y :", 500, [](const CTovView3D& v) { return static_cast<int>(v.panY) + 250; },
+     [](CTovView3D& v, int p) { v.panY = p - 250; }, [](int p) { return wxString::Format("%d", p - 250); }},
+    {"Scale XY :", 20, [](const CTovView3D& v) { return static_cast<int>(v.xyScale * 10); },
+     [](CTovView3D& v, int p) { v.xyScale = p > 0 ? p / 10.0 : 0.1; },
+     [](int p) { return wxString::Format("%4.2f", p / 10.0); }},
+};
+}  // namespace
+
+void CTovCanvasStyleDialog::BuildGrid3DPage() {
+  wxPanel* page = AddPage(kTabGrid3D, "3D properties", "Select canvas : ", true);
+  wxFlexGridSizer* g = grid_of(page);
+  for (size_t k = 0; k < 8; ++k) {
+    const std::string n = std::to_string(k + 1);
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    view_[k] = new wxScrollBar(page, wxID_ANY, wxDefaultPosition, wxSize(180, -1), wxSB_HORIZONTAL, wxDefaultValidator,
+                               "scrollbargd" + n);
+    view_[k]->SetScrollbar(0, 1, kViewBars[k].positions, 5);
+    viewText_[k] = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(56, -1), wxTE_READONLY,
+                                  wxDefaultValidator, "textcgd" + n);
+    line->Add(view_[k], 1, wxALIGN_CENTER_VERTICAL);
+    line->Add(viewText_[k], 0, wxLEFT, 4);
+    g->Add(new wxStaticText(page, wxID_ANY, kViewBars[k].label), 0, wxALIGN_CENTER_VERTICAL);
+    g->Add(line, 1, wxEXPAND);
+    for (const auto& kind : scroll_event_kinds())
+      view_[k]->Bind(kind, [this, k](wxScrollEvent&) { viewText_[k]->ChangeValue(kViewBars[k].text(view_[k]->GetThumbPosition())); });
+  }
+  drawStyle_ = row(g, page, "Draw style :", choice(page, "chstgd1", {"line", "hidden-line", "surface grid", "smooth surface"}));
+  contour_ = check(page, "Contour plot", "checkcont8");
+  page->GetSizer()->Add(contour_, 0, wxLEFT | wxBOTTOM, 8);
+  Selector& s = selectors_[kTabGrid3D];
+  s.show = [this](int i) {
+    const CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
+    for (size_t k = 0; k < 8; ++k) {
+      const int p = std::clamp(kViewBars[k].position(v), 0, kViewBars[k].positions - 1);
+      view_[k]->SetThumbPosition(p);
+      viewText_[k]->ChangeValue(kViewBars[k].text(p));
+    }
+    select(drawStyle_, v.drawStyle);
+    contour_->SetValue(v.contour);
+  };
+  s.store = [this](int i) {
+    CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
+    for (size_t k = 0; k < 8; ++k) kViewBars[k].store(v, view_[k]->GetThumbPosition());
+    v.drawStyle = chosen(drawStyle_);
+    v.contour = contour_->GetValue();
   };
 }
 

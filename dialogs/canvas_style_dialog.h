@@ -4,7 +4,7 @@
 // box (5101) discard them. Add text raises the canvas's text count at once.
 //
 // Tabs, in this order (the index of kTab... in the notebook): "Style",
-// "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text". Every page has a
+// "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text", "3D grid". Every page has a
 // selector slider "slidnr<k>" (1..n) with the index shown in "txtnr<k>" and n
 // in "statnr<k>"; changing it stores the page into the record it showed and
 // shows the chosen one. Controls carry the names listed at each page builder.
@@ -47,7 +47,7 @@ class CTovColourBar : public wxPanel {
 
 class CTovCanvasStyleDialog : public wxDialog {
  public:
-  enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabColourMap, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabCount };
+  enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabColourMap, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabGrid3D, kTabCount };
 
   // first: the signal shown first (outside the signals: 0).
   CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first = 0);
@@ -85,6 +85,7 @@ class CTovCanvasStyleDialog : public wxDialog {
   void BuildAxisPage();
   void BuildLogPage();
   void BuildTextPage();
+  void BuildGrid3DPage();
   void ShowSelector(Selector& s);
   void OnSelector(Selector& s);
   void ShowStyle(int s);
@@ -149,6 +150,11 @@ class CTovCanvasStyleDialog : public wxDialog {
   // Log page
   std::array<wxCheckBox*, 3> logBox_{};
   std::array<wxTextCtrl*, 3> logBase_{};
+  // 3D grid page: azimuth, elevation, twist, distance, scale Z, offsets X and Y, scale XY
+  std::array<wxScrollBar*, 8> view_{};
+  std::array<wxTextCtrl*, 8> viewText_{};
+  wxChoice* drawStyle_ = nullptr;
+  wxCheckBox* contour_ = nullptr;
   // Text page
   wxTextCtrl* text_ = nullptr;
   wxCheckBox* textShow_ = nullptr;

@@ -11,6 +11,8 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <numbers>
+
 #include "dialog_test_support.h"
 #include "dialogs/canvas_style_fields.h"
 #include "dialogs/dialog_common.h"
@@ -57,7 +59,7 @@ int range_of(wxWindow* d, const char* name) {
 }  // namespace
 
 TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
-  const char* perCanvas[] = {"slidnr2", "slidnr7", "slidnr3", "slidnr4", "slidnr9", "slidernr10"};
+  const char* perCanvas[] = {"slidnr2", "slidnr7", "slidnr3", "slidnr4", "slidnr9", "slidernr10", "slidnr8"};
   for (int kind : {0, 1}) {
     canvas.windowKind = static_cast<int16_t>(kind);
     Open();
@@ -72,7 +74,7 @@ TEST_F(CanvasFixture, SelectorRangesFollowTheWindowKind) {
 
 TEST_F(CanvasFixture, ScreenshotOfEveryPage) {
   Open();
-  const char* names[] = {"style", "area", "title", "colour_map", "marker", "zoom_marker", "axis", "log", "text"};
+  const char* names[] = {"style", "area", "title", "colour_map", "marker", "zoom_marker", "axis", "log", "text", "grid_3d"};
   ASSERT_EQ(dialog->Tabs()->GetPageCount(), std::size(names));
   dialog->Show();
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -216,6 +218,19 @@ TEST_F(CanvasFixture, ColourMapSliderStoresTheMapIndex) {
   EXPECT_EQ(control<wxTextCtrl>(dialog, "txtccol7")->GetValue(), "20");
   press(dialog, kDialogOk);
   EXPECT_EQ(canvas.blocks[0].style.colourMap, 19);
+}
+
+TEST_F(CanvasFixture, GridViewPositionsAtTheirEnds) {
+  Open();
+  EXPECT_EQ(control<wxScrollBar>(dialog, "scrollbargd1")->GetThumbPosition(), 46);  // 230 degrees
+  control<wxScrollBar>(dialog, "scrollbargd8")->SetThumbPosition(0);
+  control<wxScrollBar>(dialog, "scrollbargd6")->SetThumbPosition(0);
+  control<wxScrollBar>(dialog, "scrollbargd2")->SetThumbPosition(18);
+  press(dialog, kDialogOk);
+  const CTovView3D& v = canvas.blocks[0].style.view3D;
+  EXPECT_DOUBLE_EQ(v.xyScale, 0.1);
+  EXPECT_EQ(v.panX, -250);
+  EXPECT_NEAR(v.elevation, std::numbers::pi / 2, 1e-12);
 }
 
 TEST_F(CanvasFixture, AddedTextReachesTheCanvasAtItsPosition) {
