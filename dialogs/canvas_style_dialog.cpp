@@ -9,6 +9,8 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/dcmemory.h>
+#include <wx/fontdata.h>
+#include <wx/fontdlg.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -18,6 +20,7 @@
 
 #include "dialogs/canvas_style_fields.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 #include "draw/contour_maps.h"
 #include "draw/rot_steps.h"
 #include "draw/signal_draw.h"
@@ -95,6 +98,27 @@ std::vector<int> line_codes(const CTovSignal* s) {
 int channel_count(const CTovSignal* s) {
   if (s != nullptr && (s->Type == kSigChannel || s->Type == kSigComplex)) return std::clamp<int>(s->Dim, 1, kStyleChannels);
   return 1;
+}
+
+// The toolkit's font dialog on the font and colour of a text item; true
+// when the user chose, and then the item has the chosen font and colour.
+bool choose_font(wxWindow* parent, CTovTextItem& item) {
+  wxFontData data;
+  data.SetInitialFont(item.font);
+  data.SetChosenFont(item.font);
+  data.SetColour(item.textColour);
+  wxFontDialog dialog(parent, data);
+  if (show_modal(dialog) != wxID_OK) return false;
+  item.font = dialog.GetFontData().GetChosenFont();
+  item.textColour = dialog.GetFontData().GetColour();
+  return true;
+}
+
+// A "Font style" button that runs the font chooser on the item item() names.
+void font_button(wxWindow* page, wxSizer* sizer, int id, const char* name, std::function<CTovTextItem&()> item) {
+  auto* b = new wxButton(page, id, "Font style", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+  b->Bind(wxEVT_BUTTON, [page, item](wxCommandEvent&) { choose_font(wxGetTopLevelParent(page), item()); });
+  sizer->Add(b, 0, wxALL, 8);
 }
 
 }  // namespace
@@ -366,6 +390,8 @@ void CTovCanvasStyleDialog::BuildTitlePage() {
   titleSameColour_ = check(page, " Same colour as signal ", "checkbkt5");
   samePosition_ = check(page, " Same position for all", "checkbpt5");
   for (wxCheckBox* b : {titleFramed_, titleSameColour_, samePosition_}) page->GetSizer()->Add(b, 0, wxLEFT | wxBOTTOM, 8);
+  font_button(page, page->GetSizer(), 6616, "buttfont5",
+              [this]() -> CTovTextItem& { return styles_[static_cast<size_t>(selectors_[kTabTitle].index)].titleText; });
   Selector& s = selectors_[kTabTitle];
   s.show = [this](int i) {
     const CTovTextItem& t = styles_[static_cast<size_t>(i)].titleText;
@@ -542,6 +568,8 @@ void CTovCanvasStyleDialog::BuildAxisPage() {
   formatY_ = row(g, page, "FormatY : ", text(page, "txtcformaty3"));
   unitX_ = row(g, page, "UnitX : ", text(page, "txtcunitx3"));
   unitY_ = row(g, page, "UnitY : ", text(page, "txtcunity3"));
+  font_button(page, page->GetSizer(), 6422, "buttfont3",
+              [this]() -> CTovTextItem& { return styles_[static_cast<size_t>(selectors_[kTabAxis].index)].unitText; });
   Selector& s = selectors_[kTabAxis];
   s.show = [this](int i) {
     const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
@@ -635,6 +663,8 @@ void CTovCanvasStyleDialog::BuildTextPage() {
   auto* add = new wxButton(page, 6639, "Add text", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "buttrect6");
   add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddText(); });
   line->Add(add);
+  font_button(page, line, 6619, "buttfont6",
+              [this]() -> CTovTextItem& { return texts_[static_cast<size_t>(selectors_[kTabText].index)]; });
   page->GetSizer()->Add(line, 0, wxALL, 8);
   Selector& s = selectors_[kTabText];
   s.show = [this](int i) {

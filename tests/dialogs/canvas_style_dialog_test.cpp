@@ -6,6 +6,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/fontdlg.h>
 #include <wx/listbox.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
@@ -16,6 +17,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/canvas_style_fields.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 #include "draw/style_names.h"
 
 #define NEED_DISPLAY() \
@@ -117,6 +119,25 @@ TEST_F(CanvasFixture, SamePositionCopiesOnlyThePlacementOfTheFirstTitle) {
     EXPECT_EQ(t.text, "signal " + std::to_string(i + 1));
   }
   EXPECT_EQ(canvas.blocks[2].style.titleText.font.GetPointSize(), 17);
+}
+
+TEST_F(CanvasFixture, FontChooserSetsTheTitleFontAndColour) {
+  canvas.blocks[0].style.unitText.font = wxFont(wxFontInfo(9));
+  Open();
+  modal_hooks().dialog = [](wxDialog& d) {
+    auto& font = dynamic_cast<wxFontDialog&>(d);
+    font.GetFontData().SetChosenFont(wxFont(wxFontInfo(21)));
+    font.GetFontData().SetColour(wxColour(0, 0, 255));
+    return static_cast<int>(wxID_OK);
+  };
+  press(dialog, 6616);
+  modal_hooks().dialog = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+  press(dialog, 6422);  // cancelled: the unit font stays
+  modal_hooks().dialog = nullptr;
+  press(dialog, kDialogOk);
+  EXPECT_EQ(canvas.blocks[0].style.titleText.font.GetPointSize(), 21);
+  EXPECT_EQ(canvas.blocks[0].style.titleText.textColour, wxColour(0, 0, 255));
+  EXPECT_EQ(canvas.blocks[0].style.unitText.font.GetPointSize(), 9);
 }
 
 TEST_F(CanvasFixture, SameStyleCopiesLineTypesAndWidthsOnly) {
