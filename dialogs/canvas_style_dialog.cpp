@@ -652,7 +652,8 @@ void CTovCanvasStyleDialog::BuildTextPage() {
   page->GetSizer()->Add(text_, 1, wxEXPAND | wxALL, 8);
   wxFlexGridSizer* g = grid_of(page);
   textAlign_ = row(g, page, "Align : ", choice(page, "chtal6", {"Left", "Right", "Center"}));
-  textRotation_ = row(g, page, "Rotation", choice(page, "chrotd", {"0°", "90°", "-90°"}));
+  textRotation_ = row(g, page, "Rotation", choice(page, "chrotd", {}));
+  for (const char* r : {"0°", "90°", "-90°"}) textRotation_->Append(wxString::FromUTF8(r));  // the degree sign is UTF-8
   anchorX_ = row(g, page, "X : ", text(page, "textcxanch6"));
   anchorY_ = row(g, page, "Y : ", text(page, "textcyanch6"));
   textShow_ = check(page, " Show text ", "checkshowt6");

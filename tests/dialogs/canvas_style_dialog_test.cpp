@@ -261,7 +261,9 @@ TEST_F(CanvasFixture, AddedTextReachesTheCanvasAtItsPosition) {
   press(dialog, 6639);
   EXPECT_EQ(range_of(dialog, "slidnr6"), 2);
   Type("txtct6", "first note");
-  control<wxChoice>(dialog, "chrotd")->SetSelection(2);
+  auto* rotation = control<wxChoice>(dialog, "chrotd");
+  EXPECT_EQ(rotation->GetString(2), wxString::FromUTF8("-90°"));
+  rotation->SetSelection(2);
   press(dialog, kDialogOk);
   ASSERT_EQ(canvas.textCount, 2);
   EXPECT_EQ(canvas.texts[0].text, "first note");
