@@ -26,6 +26,7 @@ class CTovToolBar;
 
 class CTovFrame;
 class CTovGridChild;
+class CTovSignalChild;
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -119,6 +120,9 @@ class CTovFrame : public wxFrame {
   // The edit-signal window over a signal (kind 1 table), or a new table of
   // the kind without one; nothing for a signal the table cannot show.
   CTovGridChild* OpenGridWindow(const CTovSignal* signal, int32_t kind);
+  // A signal window on a selection chain (app/signal_windows.cpp); nothing
+  // without a chain or when the window refuses it.
+  CTovSignalChild* OpenSignalWindow(CTovSignal* chain);
   // Asks every open edit-signal window's question and closes it (at exit,
   // before the session is saved).
   void CloseEditSignalWindows();
