@@ -27,6 +27,7 @@ class CTovToolBar;
 class CTovFrame;
 class CTovGridChild;
 class CTovSignalChild;
+struct CTovWindowRequest;
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -123,6 +124,9 @@ class CTovFrame : public wxFrame {
   // A signal window on a selection chain (app/signal_windows.cpp); nothing
   // without a chain or when the window refuses it.
   CTovSignalChild* OpenSignalWindow(CTovSignal* chain);
+  // Carries out a worker's request for a signal window (other kinds are not
+  // handled here).
+  void OpenRequestedWindow(const CTovWindowRequest& request);
   // Asks every open edit-signal window's question and closes it (at exit,
   // before the session is saved).
   void CloseEditSignalWindows();

@@ -13,6 +13,7 @@
 #include "app/child_window.h"
 #include "app/signal_child.h"
 #include "app/text_window.h"
+#include "catalog/window_requests.h"
 #include "draw/canv_draw.h"
 #include "frame_fixture.h"
 #include "gui_test_env.h"
@@ -73,6 +74,35 @@ TEST_F(SignalWindowTest, RefusedChainsOpenNothingAndSayWhy) {
   EXPECT_NE(ErrorText().Find("Error : Can't open window with these signals.\nAll signals must have the same type."),
             wxNOT_FOUND);
   EXPECT_EQ(frame_->OpenSignalWindow(nullptr), nullptr);
+}
+
+TEST_F(SignalWindowTest, AWindowRequestOpensAWindowOnTheListedSignalsAndKeepsTheSelection) {
+  CTovSignal* a = AddSignal("a");
+  CTovSignal* b = AddSignal("b");
+  CTovSignal* c = AddSignal("c");
+  a->NextSelected = c;  // the signal bar's selection, which the request must leave as it was
+  const size_t before = CTovChild::Windows().size();
+  CTovWindowRequest request;
+  request.kind = CTovWindowRequest::kSignalWindow;
+  request.count = 3;
+  request.serials = {b->GetSerial(), a->GetSerial(), 999999};  // the unknown serial ends the chain
+  frame_->Core().QueueWindowRequest(request);
+  gui_test::settle();
+  ASSERT_EQ(CTovChild::Windows().size(), before + 1);
+  auto* w = dynamic_cast<CTovSignalChild*>(CTovChild::Windows().back());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetTitle(), "Signal window :b");
+  EXPECT_EQ(a->NextSelected, c);
+  EXPECT_EQ(b->NextSelected, nullptr);
+  // A request whose first signal is gone opens nothing.
+  request.serials = {999999};
+  request.count = 1;
+  frame_->Core().QueueWindowRequest(request);
+  gui_test::settle();
+  EXPECT_EQ(CTovChild::Windows().size(), before + 1);
+  a->NextSelected = nullptr;
+  w->Close(true);
+  gui_test::settle();
 }
 
 TEST_F(SignalWindowTest, ScreenshotOfTheFrameWithTwoSignalWindows) {
