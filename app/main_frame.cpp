@@ -220,8 +220,8 @@ void CTovGuiCore::ShowResultPairs(const std::vector<std::pair<std::string, std::
 }
 
 void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
-  // Signal windows do not exist yet: only the signal bar refresh is carried out.
   if (request.kind == CTovWindowRequest::kRefreshBar) RefreshIconBar();
+  frame_->OpenRequestedWindow(request);
 }
 
 void CTovGuiCore::ShowErrorBox(const std::string& caption, const std::string& text) {

@@ -29,6 +29,8 @@ class CTovEditText;
 class CTovFrame;
 class CTovGridChild;
 class CTovProgramChild;
+class CTovSignalChild;
+struct CTovWindowRequest;
 
 // The core with the frame's windows behind its hooks.
 class CTovGuiCore : public CTovAppCore {
@@ -129,6 +131,12 @@ class CTovFrame : public wxFrame {
   // The edit-signal window over a signal (kind 1 table), or a new table of
   // the kind without one; nothing for a signal the table cannot show.
   CTovGridChild* OpenGridWindow(const CTovSignal* signal, int32_t kind);
+  // A signal window on a selection chain (app/signal_windows.cpp); nothing
+  // without a chain or when the window refuses it.
+  CTovSignalChild* OpenSignalWindow(CTovSignal* chain);
+  // Carries out a worker's request for a signal window (other kinds are not
+  // handled here).
+  void OpenRequestedWindow(const CTovWindowRequest& request);
   // Asks every open edit-signal window's question and closes it (at exit,
   // before the session is saved).
   void CloseEditSignalWindows();
