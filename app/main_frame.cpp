@@ -319,6 +319,8 @@ void CTovFrame::CreateMenuBar() {
   file->AppendSeparator();
   file->Append(kExit, "&Exit");
   auto* view = new wxMenu;
+  view->Append(kOpenSignalWindow, "Open signal &window");
+  view->AppendSeparator();
   view->Append(kShowError, "&Error window");
   view->Append(kShowMessage, "&Message window");
   view->Append(kShowReport, "&Report window");
@@ -581,6 +583,15 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     case kSaveConfiguration:
       core_->SaveAll(true);
+      break;
+    case kOpenSignalWindow:
+      // The selected signals, else the current one alone.
+      if (CTovSignal* chain = bar->GetSelectedChain())
+        OpenSignalWindow(chain);
+      else if (CTovSignal* current = bar->GetCurrentSignal())
+        OpenSignalWindow(current);
+      else
+        core_->WriteError("Select the signals to show first.", 0);
       break;
     case kEditSignal:
       // The first selected signal, else the current one.

@@ -87,6 +87,7 @@ class CTovFrame : public wxFrame {
     kLoadSignal = 102,
     kSaveSignal = 104,
     kLoadMacros = 115,
+    kOpenSignalWindow = 122,
     kEditSignal = 126,
     kEditMenu = 130,
     kStartMacro = 133,

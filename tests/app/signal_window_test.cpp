@@ -62,6 +62,24 @@ TEST_F(SignalWindowTest, ASignalOpensAWindowTitledAfterItThatShowsIt) {
   gui_test::settle();
 }
 
+TEST_F(SignalWindowTest, ViewOpenSignalWindowShowsTheSelectedSignals) {
+  CTovSignal* a = AddSignal("first");
+  CTovSignal* b = AddSignal("second");
+  CTovSignalBar* bar = frame_->Core().Bar();
+  bar->SelectSignal(a->GetSerial());
+  bar->SelectSignal(b->GetSerial());
+  const size_t before = CTovChild::Windows().size();
+  wxCommandEvent open(wxEVT_MENU, CTovFrame::kOpenSignalWindow);
+  frame_->ProcessWindowEvent(open);
+  ASSERT_EQ(CTovChild::Windows().size(), before + 1);
+  auto* w = dynamic_cast<CTovSignalChild*>(CTovChild::Windows().back());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetTitle().ToStdString(), "Signal window :first");
+  EXPECT_EQ(w->Canvas().Style().signalCount, 2);
+  w->Close(true);
+  gui_test::settle();
+}
+
 TEST_F(SignalWindowTest, RefusedChainsOpenNothingAndSayWhy) {
   CTovSignal* a = AddSignal("plot2", kSigPlot, 2);
   CTovSignal* b = AddSignal("plot3", kSigPlot, 3);
