@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "dialogs/canvas_style_dialog.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 #include "draw/canvas_window.h"
 #include "signal/frame_services.h"
 #include "signal/listed_signal.h"
@@ -29,6 +32,7 @@ CTovSignalChild::CTovSignalChild(wxWindow* parent, const wxString& title, CTovFr
   sizer->Add(canvasWindow_, 1, wxEXPAND);
   SetSizer(sizer);
   Bind(wxEVT_MENU, &CTovSignalChild::OnMode, this, kModeAnnotation, kModeZoom);
+  Bind(wxEVT_MENU, &CTovSignalChild::OnChildSettings, this, kChildSettings);
 }
 
 CTovCanvDraw& CTovSignalChild::Canvas() { return canvasWindow_->Canvas(); }
@@ -41,6 +45,9 @@ void CTovSignalChild::CreateMenus() {
   mode->AppendCheckItem(kModeZoom, "&Zoom");
   mode->Check(kModeZoom, true);
   GetMenuBar()->Append(mode, "&Mode");
+  auto* options = new wxMenu;
+  options->Append(kChildSettings, "&Child settings...");
+  GetMenuBar()->Append(options, "&Options");
 }
 
 void CTovSignalChild::OnMode(wxCommandEvent& event) {
@@ -65,3 +72,10 @@ bool CTovSignalChild::AddSignals(CTovSignal* chain) {
 bool CTovSignalChild::RemoveSignal(int32_t serial) { return Canvas().RemoveSignal(serial) != 0; }
 
 void CTovSignalChild::DrawOnDC(wxDC& dc) { Canvas().Draw(dc, false); }
+
+void CTovSignalChild::OnChildSettings(wxCommandEvent&) {
+  CTovCanvasStyleDialog dialog(this, Canvas().Style());
+  if (show_modal(dialog) != kDialogOk) return;
+  Canvas().RefreshCanvas();
+  canvasWindow_->Refresh();
+}

@@ -17,7 +17,7 @@ class CTovSignal;
 class CTovSignalChild : public CTovChild {
  public:
   // Mode menu commands.
-  enum : int { kModeAnnotation = 166, kModePositioning = 167, kModeZoom = 168 };
+  enum : int { kModeAnnotation = 166, kModePositioning = 167, kModeZoom = 168, kChildSettings = 169 };
 
   CTovSignalChild(wxWindow* parent, const wxString& title, CTovFrameServices& services);
 
@@ -34,6 +34,8 @@ class CTovSignalChild : public CTovChild {
  private:
   void CreateMenus() override;
   void OnMode(wxCommandEvent& event);
+  // Options > Child settings: the canvas style dialog; OK redraws the canvas.
+  void OnChildSettings(wxCommandEvent& event);
 
   CTovFrameServices& services_;
   CTovCanvasWindow* canvasWindow_ = nullptr;

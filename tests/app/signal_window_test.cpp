@@ -4,6 +4,7 @@
 // of the main frame with two signal windows (build/screenshots/).
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "app/signal_child.h"
 #include "app/text_window.h"
 #include "catalog/window_requests.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
 #include "frame_fixture.h"
 #include "gui_test_env.h"
@@ -76,6 +79,39 @@ TEST_F(SignalWindowTest, ViewOpenSignalWindowShowsTheSelectedSignals) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetTitle().ToStdString(), "Signal window :first");
   EXPECT_EQ(w->Canvas().Style().signalCount, 2);
+  w->Close(true);
+  gui_test::settle();
+}
+
+TEST_F(SignalWindowTest, ChildSettingsEditTheCanvasStyleAndOkWritesItBack) {
+  CTovSignal* s = AddSignal("styled");
+  CTovSignalChild* w = frame_->OpenSignalWindow(s);
+  ASSERT_NE(w, nullptr);
+  const CTovModalHooks saved = modal_hooks();
+  std::string title;
+  int button = kDialogCancel;
+  // The dialog as a user fills it: a new title text, then OK or Cancel.
+  modal_hooks().dialog = [&](wxDialog& d) {
+    title = d.GetTitle().ToStdString();
+    auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("txtct5", &d));
+    if (text) text->ChangeValue("A new title");
+    wxWindow* b = d.FindWindow(button);
+    if (b) {
+      wxCommandEvent press(wxEVT_BUTTON, button);
+      press.SetEventObject(b);
+      b->GetEventHandler()->ProcessEvent(press);
+    }
+    return d.GetReturnCode();
+  };
+  const std::string before = w->Canvas().Style().blocks[0].style.titleText.text;
+  wxCommandEvent settings(wxEVT_MENU, CTovSignalChild::kChildSettings);
+  w->GetEventHandler()->ProcessEvent(settings);
+  EXPECT_EQ(title, "Signal window options");
+  EXPECT_EQ(w->Canvas().Style().blocks[0].style.titleText.text, before);
+  button = kDialogOk;
+  w->GetEventHandler()->ProcessEvent(settings);
+  EXPECT_EQ(w->Canvas().Style().blocks[0].style.titleText.text, "A new title");
+  modal_hooks() = saved;
   w->Close(true);
   gui_test::settle();
 }
