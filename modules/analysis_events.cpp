@@ -14,20 +14,28 @@ constexpr const char* kNoMemory = "Memory allocation failed.";
 
 }  // namespace
 
+bool CTovCModulAnalyse::PrepareEventAnalysis(float window, double* threshold, double* delay, int* samples) {
+  const CTovModInput& t = Inputs[0];
+  const CTovModInput& y = Inputs[1];
+  if (t.Shift != y.Shift) {
+    Error(kNotSynchronised);
+    return false;
+  }
+  *samples = static_cast<int>(window / t.Scale);
+  *threshold = std::clamp(*threshold, t.MinY, t.MaxY);
+  const double span = static_cast<double>(y.Size) * y.Scale;
+  *delay = std::clamp(*delay, -span, span);
+  return true;
+}
+
 // Input 0 triggers, input 1 is averaged: the output lies on input 1's grid
 // and carries its unit.
 short CTovCModulAnalyse::PETH(float window, short peaks, short crossing, double threshold, double delay) {
   if (InputCount < 2) return kRunFailed;
   const CTovModInput& t = Inputs[0];
   const CTovModInput& y = Inputs[1];
-  if (t.Shift != y.Shift) {
-    Error(kNotSynchronised);
-    return kRunFailed;
-  }
-  const int win = static_cast<int>(window / t.Scale);
-  threshold = std::clamp(threshold, t.MinY, t.MaxY);
-  const double span = static_cast<double>(y.Size) * y.Scale;
-  delay = std::clamp(delay, -span, span);
+  int win = 0;
+  if (!PrepareEventAnalysis(window, &threshold, &delay, &win)) return kRunFailed;
   float* out = NewBuffer(y.Size);
   if (!out) {
     Error(kNoMemory);
@@ -49,14 +57,8 @@ short CTovCModulAnalyse::PostEventScan(float window, short peaks, short crossing
   if (InputCount < 2 || timeRes < 1 || scanRes < 1) return kRunFailed;
   const CTovModInput& t = Inputs[0];
   const CTovModInput& y = Inputs[1];
-  if (t.Shift != y.Shift) {
-    Error(kNotSynchronised);
-    return kRunFailed;
-  }
-  const int win = static_cast<int>(window / t.Scale);
-  threshold = std::clamp(threshold, t.MinY, t.MaxY);
-  const double span = static_cast<double>(y.Size) * y.Scale;
-  delay = std::clamp(delay, -span, span);
+  int win = 0;
+  if (!PrepareEventAnalysis(window, &threshold, &delay, &win)) return kRunFailed;
   float** rows = NewMatrix(timeRes, scanRes);
   if (!rows) return kRunFailed;
   for (long r = 0; r < scanRes; ++r) std::fill(rows[r], rows[r] + timeRes, 0.0f);

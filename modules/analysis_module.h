@@ -57,6 +57,11 @@ class CTovCModulAnalyse : public CTovCModulRangeDef {
   short MomARMAdependence(int p, int q, double time, double lambda, long step);
 
  private:
+  // The shared start of the event analyses of input 1 triggered by input 0:
+  // both on one origin (else the error text and false), the window in samples
+  // of input 0, the threshold held within input 0's values and the delay
+  // within input 1's span.
+  bool PrepareEventAnalysis(float window, double* threshold, double* delay, int* samples);
   // Inputs 0 and 1 on one grid (channel 0, the interpolation option): the
   // common length, step, origin and both arrays; false on failure.
   struct Aligned {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "recording_core.h"
 #include "toolkit_leaks.h"
 #include "macro/macro_manager.h"
 #include "signal/signal_bar.h"
@@ -19,22 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A core that records what reaches its Error window.
-class RecordingCore : public CTovAppCore {
- public:
-  RecordingCore(int mode, bool start_afresh = false)
-      : CTovAppCore(CTovStartSwitches{mode, false, true, start_afresh}, err_) {
-    Init();
-  }
-  void ErrorWindow(const std::string& text) override { errors += text; }
-  void MessageWindow(const std::string&) override {}
-  void ReportWindow(const std::string&) override {}
-  std::string errors;
-
- private:
-  std::ostringstream err_;
-};
 
 class AppCoreTest : public ::testing::Test {
  protected:

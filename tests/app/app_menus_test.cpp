@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "recording_core.h"
 #include "toolkit_leaks.h"
 #include "catalog/func_catalog.h"
 #include "catalog/menu_tree.h"
@@ -20,21 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class MenuCore : public CTovAppCore {
- public:
-  explicit MenuCore(int mode, bool start_afresh = false)
-      : CTovAppCore(CTovStartSwitches{mode, false, true, start_afresh}, err_) {
-    Init();
-  }
-  void ErrorWindow(const std::string& text) override { errors += text; }
-  void MessageWindow(const std::string&) override {}
-  void ReportWindow(const std::string&) override {}
-  std::string errors;
-
- private:
-  std::ostringstream err_;
-};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -85,7 +71,7 @@ class AppMenusTest : public ::testing::Test {
 TEST_F(AppMenusTest, MenuStringsFileInEveryRunModeLeavesTheUserMenus) {
   for (int mode : {0, 1, 2}) {
     fs::remove(home_ / "work" / "hvmenustr.txt");
-    MenuCore core(mode);
+    RecordingCore core(mode);
     InstallSmallMenu(*core.Catalog());
     core.ParseCommandLine({"Halvarind", "-x"});
     const std::string text = ReadAll(home_ / "work" / "hvmenustr.txt");
@@ -106,7 +92,7 @@ TEST_F(AppMenusTest, MenuStringsFileInEveryRunModeLeavesTheUserMenus) {
 
 TEST_F(AppMenusTest, FailedMenuStringsWriteSaysSoAndKeepsWhatIsThere) {
   fs::create_directory(home_ / "work" / "hvmenustr.txt");  // a folder of that name
-  MenuCore core(2);
+  RecordingCore core(2);
   core.ParseCommandLine({"Halvarind", "-x"});
   EXPECT_NE(core.errors.find("Can't write the menu strings file (hvmenustr.txt)."), std::string::npos);
   EXPECT_TRUE(fs::is_directory(home_ / "work" / "hvmenustr.txt"));
@@ -114,7 +100,7 @@ TEST_F(AppMenusTest, FailedMenuStringsWriteSaysSoAndKeepsWhatIsThere) {
 
 TEST_F(AppMenusTest, UserMenuIsSavedAtExitAndReadAtTheNextStart) {
   {
-    MenuCore core(0);
+    RecordingCore core(0);
     core.LoadFunctionMenus();
     InstallSmallMenu(*core.Catalog());
     core.SaveAll();
@@ -124,7 +110,7 @@ TEST_F(AppMenusTest, UserMenuIsSavedAtExitAndReadAtTheNextStart) {
   EXPECT_EQ(ModeOf(saved), 0600);
   EXPECT_NE(ReadAll(saved).find("&Mine,Menu\n{Begin}\nSquare,Func\n"), std::string::npos);
   {
-    MenuCore core(0);
+    RecordingCore core(0);
     core.LoadFunctionMenus();
     const CTovFuncCatalog& c = *core.Catalog();
     ASSERT_EQ(c.TopLevelIds().size(), 1u);
@@ -135,7 +121,7 @@ TEST_F(AppMenusTest, UserMenuIsSavedAtExitAndReadAtTheNextStart) {
   }
   {
     // The preference off: the defaults, and no file written at exit.
-    MenuCore core(0);
+    RecordingCore core(0);
     core.Prefs().LoadUserMenu = false;
     core.LoadFunctionMenus();
     EXPECT_EQ(core.Catalog()->TopLevelIds().size(), 7u);
@@ -147,18 +133,18 @@ TEST_F(AppMenusTest, UserMenuIsSavedAtExitAndReadAtTheNextStart) {
 
 TEST_F(AppMenusTest, StartingAfreshDeletesTheUserMenu) {
   {
-    MenuCore core(0);
+    RecordingCore core(0);
     InstallSmallMenu(*core.Catalog());
     core.SaveAll();
   }
-  MenuCore core(0, true);
+  RecordingCore core(0, true);
   core.LoadFunctionMenus();
   EXPECT_FALSE(fs::exists(home_ / ".Halvarind" / "menu.hvt"));
   EXPECT_EQ(core.Catalog()->TopLevelIds().size(), 7u);
 }
 
 TEST_F(AppMenusTest, FunctionListingAndCommandsWithoutAFunction) {
-  MenuCore core(0);
+  RecordingCore core(0);
   core.LoadFunctionMenus();
   const std::string text = core.FunctionListText();
   EXPECT_EQ(text.rfind("The following is a list of the functions and macros currently active.\n", 0), 0u);

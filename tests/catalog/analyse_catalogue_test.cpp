@@ -7,6 +7,7 @@
 #include "catalog/func_catalog.h"
 #include "fake_shell.h"
 #include "recording_bridge.h"
+#include "param_expectation.h"
 
 namespace {
 
@@ -114,19 +115,7 @@ TEST_F(AnalyseCatalogue, ParametersCopiesRangesAndDefaults) {
   for (const auto& row : rows) {
     const std::string what = std::to_string(row.id) + "/" + std::to_string(row.index);
     const CTovParamRecord& p = Param(row.id, row.index);
-    EXPECT_EQ(p.ParamType, row.type) << what;
-    EXPECT_EQ(p.Label, row.label) << what;
-    EXPECT_EQ(p.Value.has_value(), row.value != nullptr) << what;
-    if (row.value && p.Value) {
-      EXPECT_EQ(*p.Value, row.value) << what;
-    }
-    EXPECT_EQ(p.RangeRule, row.rangeRule) << what;
-    if (row.rangeRule >= 0) {
-      EXPECT_EQ(p.Min, row.min) << what;
-      EXPECT_EQ(p.Max, row.max) << what;
-    }
-    EXPECT_EQ(p.Default, row.deflt) << what;
-    EXPECT_EQ(p.DefaultRule, row.defaultRule) << what;
+    ExpectParameter(p, what, row.type, row.label, row.value, row.rangeRule, row.min, row.max, row.deflt, row.defaultRule);
   }
   EXPECT_EQ(Param(3106, 9).Options, (std::vector<wxString>{"Spectral Density", "Maximum Norm"}));
   EXPECT_EQ(Param(3304, 0).Options, (std::vector<wxString>{"Akaike", "Bayesian", "Hannan/Quinn"}));

@@ -7,6 +7,7 @@
 #include "catalog/func_catalog.h"
 #include "fake_shell.h"
 #include "recording_bridge.h"
+#include "param_expectation.h"
 
 namespace {
 
@@ -132,19 +133,7 @@ TEST_F(FourierCatalogue, ParametersCopiesAndRules) {
   for (const Row& row : rows) {
     const CTovParamRecord& p = param(row.id, row.index);
     const std::string what = std::to_string(row.id) + " #" + std::to_string(row.index);
-    EXPECT_EQ(p.ParamType, row.type) << what;
-    EXPECT_EQ(p.Label, row.label) << what;
-    EXPECT_EQ(p.Value.has_value(), row.value != nullptr) << what;
-    if (row.value && p.Value) {
-      EXPECT_EQ(*p.Value, row.value) << what;
-    }
-    EXPECT_EQ(p.RangeRule, row.rangeRule) << what;
-    if (row.rangeRule >= 0) {
-      EXPECT_EQ(p.Min, row.min) << what;
-      EXPECT_EQ(p.Max, row.max) << what;
-    }
-    EXPECT_EQ(p.Default, row.def) << what;
-    EXPECT_EQ(p.DefaultRule, row.defaultRule) << what;
+    ExpectParameter(p, what, row.type, row.label, row.value, row.rangeRule, row.min, row.max, row.def, row.defaultRule);
   }
   EXPECT_EQ(param(4500, 0).Options, (std::vector<wxString>{"Parks-McClellan", "Kaiser", "Potter"}));
   EXPECT_EQ(param(4507, 0).Options, (std::vector<wxString>{"Butterworth", "Chebyshev", "Elliptic"}));

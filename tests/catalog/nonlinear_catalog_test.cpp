@@ -5,6 +5,7 @@
 #include "catalog/func_catalog.h"
 #include "fake_shell.h"
 #include "recording_bridge.h"
+#include "param_expectation.h"
 
 namespace {
 
@@ -122,19 +123,7 @@ TEST(NonlinearCatalogue, ParametersCopiesRangesAndDefaults) {
   for (const auto& e : params) {
     const CTovParamRecord& p = catalog.Find(e.id)->Params[static_cast<size_t>(e.index)];
     const std::string where = std::to_string(e.id) + " #" + std::to_string(e.index);
-    EXPECT_EQ(p.ParamType, e.type) << where;
-    EXPECT_EQ(p.Label, e.label) << where;
-    EXPECT_EQ(p.Value.has_value(), e.value != nullptr) << where;
-    if (e.value && p.Value) {
-      EXPECT_EQ(*p.Value, e.value) << where;
-    }
-    EXPECT_EQ(p.RangeRule, e.rule) << where;
-    if (e.rule >= 0) {
-      EXPECT_EQ(p.Min, e.min) << where;
-      EXPECT_EQ(p.Max, e.max) << where;
-    }
-    EXPECT_EQ(p.Default, e.defaultText) << where;
-    EXPECT_EQ(p.DefaultRule, e.defaultRule) << where;
+    ExpectParameter(p, where, e.type, e.label, e.value, e.rule, e.min, e.max, e.defaultText, e.defaultRule);
   }
   const struct {
     int32_t id;
