@@ -122,8 +122,10 @@ const ContourMaps& default_contour_maps() {
 
 bool read_config_line(std::istream& in, std::string* line, size_t limit) {
   if (!std::getline(in, *line)) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
   if (line->size() > limit) line->resize(limit);
+  // Every carriage return at the end goes: a value ending in one would be
+  // written back as a line that reads without it.
+  while (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }
 

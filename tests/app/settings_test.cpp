@@ -267,3 +267,20 @@ TEST(ConfigFilesTest, RememberedDirectoriesRoundTrip) {
   read_dir_text(in, &read);
   EXPECT_EQ(read, dirs);
 }
+
+// Carriage returns ending a line are all dropped, so a value read from a
+// file written elsewhere is written back as a line that reads the same.
+TEST(SettingsTest, ConfigLinesLoseEveryTrailingCarriageReturn) {
+  const struct {
+    const char* text;
+    size_t limit;
+    const char* line;
+  } cases[] = {{"abc\r\r\r\nnext", 200, "abc"}, {"abc\r\n", 200, "abc"}, {"ab\rc\n", 200, "ab\rc"},
+               {"abcd\r\r\n", 5, "abcd"}, {"\r\r\n", 200, ""}};
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    std::string line;
+    ASSERT_TRUE(read_config_line(in, &line, c.limit)) << c.text;
+    EXPECT_EQ(line, c.line) << c.text;
+  }
+}
