@@ -15,12 +15,18 @@ find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base net xml xrc html adv)
 halvarind_wx_target(halvarind_wxgui)
 
 # halvarind_library(<target> [DEPS <targets>...] [SYSTEM_INCLUDES <dirs>...])
-# One static library from every .cpp in the calling folder.
+# One static library from every .cpp in the calling folder (shared with
+# HALVARIND_SHARED_LIBS, which keeps a sanitizer build of the many test
+# programs from copying every library into each of them).
 function(halvarind_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${target} STATIC ${sources})
+    if(HALVARIND_SHARED_LIBS)
+      add_library(${target} SHARED ${sources})
+    else()
+      add_library(${target} STATIC ${sources})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)

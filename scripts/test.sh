@@ -32,7 +32,9 @@ run_tests build
 
 if [ "${HALVARIND_SKIP_ASAN:-0}" != "1" ]; then
   echo "== sanitizer build"
-  build build-asan -DHALVARIND_SANITIZE=ON -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  # Shared libraries: otherwise each of the instrumented test programs carries
+  # its own copy of every library, several gigabytes in all.
+  build build-asan -DHALVARIND_SANITIZE=ON -DHALVARIND_SHARED_LIBS=ON -DHALVARIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-asan
 fi
 

@@ -20,10 +20,16 @@ class Shell : public CTovSignalBarServices {
   void RegisterThread(const void*) override {
     std::lock_guard<std::mutex> g(lock);
     ++threads;
+    ++started;
   }
+  // A thread unregisters twice: with null when its work is done, with itself
+  // when it exits; the shell may go only after the second.
   void UnregisterThread(const void* t) override {
     std::lock_guard<std::mutex> g(lock);
-    if (!t) --threads;
+    if (t)
+      ++exited;
+    else
+      --threads;
     done.notify_all();
   }
   void QueueWindowRequest(const CTovWindowRequest& r) override { requests.Push(r); }
@@ -31,11 +37,13 @@ class Shell : public CTovSignalBarServices {
   bool ShowFunctionCalls() const override { return false; }
   bool Wait() {
     std::unique_lock<std::mutex> g(lock);
-    return done.wait_for(g, std::chrono::seconds(20), [this] { return threads == 0; });
+    return done.wait_for(g, std::chrono::seconds(20), [this] { return threads == 0 && exited == started; });
   }
   std::mutex lock;
   std::condition_variable done;
   int threads = 0;
+  int started = 0;
+  int exited = 0;
   CTovWindowRequestQueue requests;
 };
 
