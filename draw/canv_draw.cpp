@@ -8,6 +8,8 @@
 #include "draw/copy_mode.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw.h"
+#include "draw/signal_draw_grid.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -118,6 +120,8 @@ void CTovCanvDraw::AddSignal(CTovSignal* chain) {
 void CTovCanvDraw::CreateDrawers(int16_t block, bool init) {
   if (block < 0 || block > kMaxBlocks) return;
   CTovSigBlock& b = style.blocks[static_cast<size_t>(block)];
+  // The old drawers may own the signal the block draws (a grid's contour signal).
+  b.signal = b.listed;
   CTovDrawerPair pair = make_drawers(style, block);
   b.axisDraw = std::move(pair.axis);
   b.signalDraw = std::move(pair.signal);
@@ -147,6 +151,10 @@ void CTovCanvDraw::CreateDrawers(int16_t block, bool init) {
       st.lineType[0] = 11;
       st.colour[0] = 127;
     }
+    // The contour signal exists from the start, so extents and world
+    // windows are those of the contour lines.
+    PrepareGrid(block);
+    if (block == 0) drawnGridType = init ? st.lineType[0] : -1;
   } else if (init) {
     b.SetDefaults(c, true);
   }
@@ -272,9 +280,11 @@ void CTovCanvDraw::CopyAttributes() {
   }
 }
 
-void CTovCanvDraw::PrepareGrid(int /*block*/) {
-  // The grid drawer refreshes its contour signal or its surface mesh here
-  // once it exists; every other block is left alone.
+void CTovCanvDraw::PrepareGrid(int block) {
+  CTovSigBlock& b = style.Block(block);
+  if (!b.listed || b.listed->Type != kSigGrid) return;
+  auto* grid = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
+  if (grid && b.style.lineType[0] == kContour) grid->MakeContourSignal(style, block);
 }
 
 void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {
@@ -292,10 +302,16 @@ void CTovCanvDraw::Draw(wxDC& dc, bool flag) {
     return;
   }
   style.current = 0;
-  style.CommonExtent();
   CTovSigBlock& b0 = style.blocks[0];
-  if (b0.zoomed) style.ResetZoom(0);
+  // The grid's drawn signal first: its extents are those of the picture.
   PrepareGrid(0);
+  style.CommonExtent();
+  if (b0.listed && b0.listed->Type == kSigGrid) {
+    const int32_t type = b0.style.lineType[0];
+    if (drawnGridType >= 0 && type != drawnGridType) b0.zoomed = true;
+    drawnGridType = type;
+  }
+  if (b0.zoomed) style.ResetZoom(0);
   if (!b0.axisDraw) {
     wxLogError("Pointer zero : pAxisDraw (CTovCanvDraw::Draw )");
     return;

@@ -119,4 +119,8 @@ class CTovCanvDraw : public CTovCanvZoom {
   CTovRect savedPlotRect;
   int16_t layoutWidth = 0, layoutHeight = 0;
   bool keepLastLink = false;  // SetSignal: the thirtieth signal keeps its chain link
+  // The line type block 0's grid was last drawn or made with (-1 unknown):
+  // a grid whose line type changed is drawn in its whole extent, since
+  // contour lines and the flat pictures have world windows of their own.
+  int32_t drawnGridType = -1;
 };

@@ -9,6 +9,7 @@
 
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
+#include "draw/grid_contour_signal.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
@@ -23,15 +24,56 @@ const CTovSigGrid* grid_of(const CTovCanvStyle& style, int i) {
 
 double max4(double a, double b, double c, double d) { return std::max(std::max(a, b), std::max(c, d)); }
 
+// Pixel positions of a grid line (x of every column or y of every row) in
+// order, each position once in a row of equal ones.
+template <class ToPixel>
+std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel) {
+  std::vector<int32_t> at;
+  at.reserve(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t p = to_pixel(k * step);
+    if (at.empty() || at.back() != p) at.push_back(p);
+  }
+  return at;
+}
+
 }  // namespace
 
+CTovSignalDrawGrid::CTovSignalDrawGrid() = default;
+CTovSignalDrawGrid::~CTovSignalDrawGrid() = default;
+
+CTovSignal* CTovSignalDrawGrid::MakeContourSignal(CTovCanvStyle& style, int i) {
+  CTovSigBlock& b = style.Block(i);
+  const CTovSignal* grid = b.listed;
+  if (!grid || grid->Type != kSigGrid || !grid->Grid.rows) return nullptr;
+  const int32_t levels = b.style.isolines;
+  if (contourSignal && (contourLevels != levels || contourSource != grid->GetSerial())) {
+    if (b.signal == contourSignal.get()) b.signal = b.listed;
+    contourSignal.reset();
+  }
+  if (!contourSignal) {
+    contourLevels = levels;
+    contourSource = grid->GetSerial();
+    contourSignal = make_contour_signal(*grid, levels);
+  }
+  if (contourSignal) b.signal = contourSignal.get();
+  return contourSignal.get();
+}
+
 void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
-  const CTovSigGrid* g = grid_of(style, i);
-  if (!g || !g->GetValueRange(lo, hi)) return;
   const CTovSigBlock& b = style.Block(i);
   // The block's colour map, whichever the drawer held before.
   if (colourMap != b.style.colourMap) SetStyle(b.style.colourMap);
-  dc.SetPen(b.style.GetChannelPenAt(b.style.colour[0], 0));
+  if (b.style.lineType[0] == kContour) {
+    // The contour lines of the block's signal, once it is the contour signal.
+    if (b.signal && b.signal->Type == kSigContour) CTovSignalDraw3D::DrawSignal(dc, style, i);
+    return;
+  }
+  const CTovSigGrid* g = grid_of(style, i);
+  if (!g || !g->GetValueRange(lo, hi)) return;
+  const int32_t surface = b.style.view3D.drawStyle;
+  dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
+                                         : b.style.GetChannelPenAt(b.style.colour[0], 0));
   dc.SetLogicalFunction(wxCOPY);
   switch (b.style.lineType[0]) {
     case kSurfaceX:
@@ -88,19 +130,74 @@ void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
   }
 }
 
+// Every cell a rectangle filled in the colour of its largest corner and
+// outlined with the channel pen. Neighbouring cells share their outlines,
+// so the picture is the same when the insides are filled first, a run of
+// cells of one colour as one rectangle, and the outlines are then drawn as
+// the grid's row and column lines. A cell at most one pixel wide or high
+// has no inside: the outlines cover it.
 void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
+  const CTovRect& pr = style.plotRect;
+  const wxPen pen = dc.GetPen();
+  const int32_t reach = std::max(pen.GetWidth(), 1) + 1;  // how far an outline reaches beyond its line
+  const int32_t left = to_pixel(pr.x) - reach, right = to_pixel(pr.x + pr.w) + reach;
+  const int32_t top = to_pixel(pr.y) - reach, bottom = to_pixel(pr.y + pr.h) + reach;
+  const double xstep = s.Scale;
+  const std::vector<int32_t> xs = line_positions(g.xsize, xstep, [&](double x) { return style.WorldToPixelX(x); });
+  const std::vector<int32_t> ys = line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); });
+  std::vector<int32_t> colX(static_cast<size_t>(g.xsize));
+  for (int32_t c = 0; c < g.xsize; ++c) colX[static_cast<size_t>(c)] = style.WorldToPixelX(c * xstep);
+
+  dc.SetPen(*wxTRANSPARENT_PEN);
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
-    const float *a = g.rows[r], *p = g.rows[r - 1];
     const int32_t y0 = style.WorldToPixelY(r * g.yscale), y1 = style.WorldToPixelY((r - 1) * g.yscale);
+    if (std::abs(y1 - y0) <= 1 || std::max(y0, y1) < top || std::min(y0, y1) > bottom) continue;
+    const float *a = g.rows[r], *p = g.rows[r - 1];
+    int run = -1;           // colour index of the open run
+    int32_t runFrom = 0, runTo = 0;
+    auto close_run = [&] {
+      if (run < 0) return;
+      points = {wxPoint(runFrom, y0), wxPoint(runTo, y0), wxPoint(runTo, y1), wxPoint(runFrom, y1)};
+      dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(wxColour(red[run], green[run], blue[run]), wxBRUSHSTYLE_SOLID));
+      dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
+      run = -1;
+    };
     for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-      const int32_t x0 = style.WorldToPixelX(c * static_cast<double>(s.Scale));
-      const int32_t x1 = style.WorldToPixelX((c + 1) * static_cast<double>(s.Scale));
-      points = {wxPoint(x0, y0), wxPoint(x1, y0), wxPoint(x1, y1), wxPoint(x0, y1)};
-      FillQuad(dc, max4(a[c], a[c + 1], p[c + 1], p[c]));
+      const int32_t x0 = colX[static_cast<size_t>(c)], x1 = colX[static_cast<size_t>(c) + 1];
+      if (std::abs(x1 - x0) <= 1) continue;  // no inside to fill
+      if (std::max(x0, x1) < left || std::min(x0, x1) > right) {
+        close_run();
+        continue;
+      }
+      const int k = contour_index(max4(a[c], a[c + 1], p[c + 1], p[c]), lo, hi);
+      if (k == run) {  // cells skipped above lie under their outlines
+        runTo = x1;
+        continue;
+      }
+      close_run();
+      run = k;
+      runFrom = x0;
+      runTo = x1;
     }
+    close_run();
   }
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetPen(pen);
+  if (xs.empty() || ys.empty()) return;
+  // The outer outline as one closed line (its corners joined as a cell's),
+  // then the inner lines from edge to edge.
+  const int32_t xa = colX.front(), xb = colX.back();
+  const int32_t ya = style.WorldToPixelY((g.ysize - 1) * g.yscale), yb = style.WorldToPixelY(0.0);
+  wxPoint frame[5] = {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}, {xa, ya}};
+  dc.DrawLines(5, frame);
+  const int32_t lx = std::clamp(std::min(xa, xb), left, right), rx = std::clamp(std::max(xa, xb), left, right);
+  const int32_t ty = std::clamp(std::min(ya, yb), top, bottom), by = std::clamp(std::max(ya, yb), top, bottom);
+  for (size_t k = 1; k + 1 < ys.size(); ++k)
+    if (ys[k] >= top && ys[k] <= bottom) dc.DrawLine(lx, ys[k], rx, ys[k]);
+  for (size_t k = 1; k + 1 < xs.size(); ++k)
+    if (xs[k] >= left && xs[k] <= right) dc.DrawLine(xs[k], ty, xs[k], by);
 }
 
 void CTovSignalDrawGrid::DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i) {

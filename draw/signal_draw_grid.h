@@ -1,22 +1,36 @@
 // CTovSignalDrawGrid: draws a grid signal by the line type of channel 0:
-// 13 the rows as profiles over x and 14 the columns as profiles over y, the
+// 11 the contour lines of its contour signal (made from the grid and kept
+// until the isolines setting changes, drawn by the 3D drawer's contour
+// form with its level legend); 13 the rows as profiles over x and 14 the columns as profiles over y, the
 // band between neighbours filled by value; 15 a colour map of filled cells;
 // 16 a colour map interpolated pixel by pixel, filled into an image and
 // drawn in one piece. Colours come from the block's contour colour map;
 // a quadrilateral takes the colour of the largest of its four values.
-// Contour lines (11) and the 3D surface (12) are not drawn yet, nor any
-// other line type.
+// The 3D surface (12) is not drawn yet; any other line type draws nothing.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "draw/signal_draw_3d.h"
 
 class CTovSigGrid;
+class CTovSignal;
 
 class CTovSignalDrawGrid : public CTovSignalDraw3D {
  public:
+  CTovSignalDrawGrid();
+  ~CTovSignalDrawGrid() override;
+
   void DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) override;
+
+  // Block i's contour signal, which becomes the block's drawn signal. It is
+  // made from the block's listed grid with the block's isolines levels, and
+  // made again when the levels or the listed grid changed. Null for a grid
+  // without rows or when memory runs short: the block then draws its listed
+  // signal (and no contour lines).
+  CTovSignal* MakeContourSignal(CTovCanvStyle& style, int i);
+  const CTovSignal* GetContourSignal() const { return contourSignal.get(); }
 
   void DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i);
   void DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i);
@@ -27,4 +41,7 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   // Fills the polygon of the points in colour index of the value.
   void FillQuad(wxDC& dc, double value);
   double lo = 0.0, hi = 0.0;
+  int32_t contourLevels = -1;   // the isolines of the contour signal
+  int32_t contourSource = 0;    // serial number of the grid it was made from
+  std::unique_ptr<CTovSignal> contourSignal;
 };
