@@ -1,4 +1,5 @@
-// Drawing a large grid as a colour map (cells, smooth pixels) and a long
+// Drawing a large grid as a colour map (cells, smooth pixels) or as contour
+// lines (making the contour signal, drawing it), and a long
 // continuous wavelet transform as density strips into a 1600 x 1200 image
 // without a display. Targets: a 2000 x 2000 grid and a CWT of 10^6 samples
 // x 32 scales each in about a second.
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "bench/draw_bench_support.h"
+#include "draw/signal_draw_3d.h"
 #include "draw/signal_draw_grid.h"
 #include "draw/signal_draw_wav.h"
 #include "draw/style_names.h"
@@ -21,6 +23,22 @@ std::unique_ptr<CTovSignal> make_grid(int32_t n) {
   float** rows = s->Grid.Alloc(n, n);
   for (int32_t r = 0; r < n; ++r)
     for (int32_t c = 0; c < n; ++c) rows[r][c] = std::sin(0.01f * static_cast<float>(r)) * std::cos(0.013f * static_cast<float>(c));
+  s->Grid.yscale = 1.0;
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  return s;
+}
+
+// An n x n grid of uniform noise: neighbouring cells rarely share a colour.
+std::unique_ptr<CTovSignal> make_noise_grid(int32_t n) {
+  auto s = std::make_unique<CTovSignal>();
+  float** rows = s->Grid.Alloc(n, n);
+  uint32_t x = 12345;
+  for (int32_t r = 0; r < n; ++r)
+    for (int32_t c = 0; c < n; ++c) {
+      x = x * 1664525u + 1013904223u;
+      rows[r][c] = static_cast<float>(x >> 8) / 16777216.0f;
+    }
   s->Grid.yscale = 1.0;
   s->Type = kSigGrid;
   s->Scale = 1.0f;
@@ -46,6 +64,38 @@ void BM_GridCells(benchmark::State& st) {
   auto g = make_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
 }
+void BM_GridCellsNoise(benchmark::State& st) {
+  auto g = make_noise_grid(static_cast<int32_t>(st.range(0)));
+  draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
+}
+// Contour lines: the contour signal made from the grid, then drawn.
+void BM_GridContours(benchmark::State& st) {
+  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  CTovCanvStyle style;
+  style.signalCount = 1;
+  style.blocks[0].signal = style.blocks[0].listed = g.get();
+  CTovSignal* c = nullptr;
+  for (auto _ : st) {
+    CTovSignalDrawGrid fresh;
+    c = fresh.MakeContourSignal(style, 0);
+    benchmark::DoNotOptimize(c);
+    style.blocks[0].signal = g.get();
+  }
+  st.SetItemsProcessed(st.iterations() * g->GetSize());
+}
+void BM_GridContourLines(benchmark::State& st) {
+  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  CTovSignalDrawGrid maker;
+  CTovCanvStyle style;
+  style.signalCount = 1;
+  style.blocks[0].signal = style.blocks[0].listed = g.get();
+  CTovSignal* c = maker.MakeContourSignal(style, 0);
+  if (!c) {
+    st.SkipWithError("no contour signal");
+    return;
+  }
+  draw_whole<CTovSignalDraw3D>(st, *c, kContour);
+}
 void BM_GridSmooth(benchmark::State& st) {
   auto g = make_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSmoothZ);
@@ -58,5 +108,8 @@ void BM_CwtDensity(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_GridCells)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCellsNoise)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridContours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridContourLines)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridSmooth)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CwtDensity)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -134,8 +134,11 @@ void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
 // outlined with the channel pen. Neighbouring cells share their outlines,
 // so the picture is the same when the insides are filled first, a run of
 // cells of one colour as one rectangle, and the outlines are then drawn as
-// the grid's row and column lines. A cell at most one pixel wide or high
-// has no inside: the outlines cover it.
+// the grid's row and column lines: a few thousand calls instead of one
+// polygon per cell. A cell at most one pixel wide or high has no inside:
+// the outlines cover it. (A cell exactly two pixels wide keeps its inside
+// column here, where the rasteriser's outline of that single cell would
+// close it.)
 void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
@@ -184,20 +187,20 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     close_run();
   }
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.SetPen(pen);
+  // A one-pixel line ends with its last pixel whole, as the corner of a cell's outline.
+  wxPen linePen(pen);
+  if (pen.GetWidth() <= 1) linePen.SetCap(wxCAP_PROJECTING);
+  dc.SetPen(linePen);
   if (xs.empty() || ys.empty()) return;
-  // The outer outline as one closed line (its corners joined as a cell's),
-  // then the inner lines from edge to edge.
+  // The outlines as the grid's row and column lines, edge to edge.
   const int32_t xa = colX.front(), xb = colX.back();
   const int32_t ya = style.WorldToPixelY((g.ysize - 1) * g.yscale), yb = style.WorldToPixelY(0.0);
-  wxPoint frame[5] = {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}, {xa, ya}};
-  dc.DrawLines(5, frame);
   const int32_t lx = std::clamp(std::min(xa, xb), left, right), rx = std::clamp(std::max(xa, xb), left, right);
   const int32_t ty = std::clamp(std::min(ya, yb), top, bottom), by = std::clamp(std::max(ya, yb), top, bottom);
-  for (size_t k = 1; k + 1 < ys.size(); ++k)
-    if (ys[k] >= top && ys[k] <= bottom) dc.DrawLine(lx, ys[k], rx, ys[k]);
-  for (size_t k = 1; k + 1 < xs.size(); ++k)
-    if (xs[k] >= left && xs[k] <= right) dc.DrawLine(xs[k], ty, xs[k], by);
+  for (int32_t y : ys)
+    if (y >= top && y <= bottom) dc.DrawLine(lx, y, rx, y);
+  for (int32_t x : xs)
+    if (x >= left && x <= right) dc.DrawLine(x, ty, x, by);
 }
 
 void CTovSignalDrawGrid::DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i) {

@@ -3,6 +3,8 @@
 // (filled cells take the largest corner; the smooth map interpolates).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
 #include "draw/signal_draw_grid.h"
@@ -104,6 +106,122 @@ TEST_F(DrawGridTest, ColourMapsShowTheirCellsInTheImage) {
     }
     EXPECT_EQ(at(20, 20), *wxWHITE);  // outside the plot nothing is drawn
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour map drawn cell by cell as the plain rule says: every cell a
+// rectangle outlined with the pen and filled in the colour of its largest
+// corner, rows from the last, columns from the first.
+void draw_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const CTovSignal& s, const wxPen& pen,
+                           const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+  const CTovSigGrid& grid = s.Grid;
+  double lo = 0, hi = 0;
+  grid.GetValueRange(lo, hi);
+  dc.SetPen(pen);
+  for (int32_t row = grid.ysize - 1; row >= 1; --row) {
+    const float *a = grid.rows[row], *p = grid.rows[row - 1];
+    const int y0 = style.WorldToPixelY(row * grid.yscale), y1 = style.WorldToPixelY((row - 1) * grid.yscale);
+    for (int32_t c = 0; c + 1 < grid.xsize; ++c) {
+      const int x0 = style.WorldToPixelX(c * double(s.Scale)), x1 = style.WorldToPixelX((c + 1) * double(s.Scale));
+      const int k = contour_index(std::max(std::max(a[c], a[c + 1]), std::max(p[c], p[c + 1])), lo, hi);
+      dc.SetBrush(wxBrush(wxColour(r[k], g[k], b[k])));
+      const wxPoint q[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      dc.DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
+    }
+  }
+}
+
+TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
+  // Wide cells, cells of three or four pixels, cells below a pixel, a world
+  // window that shows part of the grid; thin and wide pens.
+  const struct {
+    const char* name;
+    int32_t nx, ny;
+    double x1, y1;  // the world window 0..x1, 0..y1 on the plot 100..300 x 100..200
+    int width;
+  } cases[] = {{"wide cells", 6, 5, 5, 8, 1},    {"wide cells, wide pen", 6, 5, 5, 8, 3},
+               {"3..4 px cells", 58, 30, 57, 58, 1}, {"sub-pixel cells", 700, 300, 699, 598, 1},
+               {"zoomed in", 40, 30, 10, 20, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = std::make_unique<CTovSignal>();
+    float** rows = s->Grid.Alloc(c.nx, c.ny);
+    // Values with many runs of equal colour and many changes.
+    for (int32_t r = 0; r < c.ny; ++r)
+      for (int32_t k = 0; k < c.nx; ++k) rows[r][k] = static_cast<float>((r * 7 + k * 3) % 11 + (k / 4) % 3);
+    s->Grid.yscale = 2.0;
+    s->Type = kSigGrid;
+    s->Scale = 1.0f;
+    CTovCanvStyle st;
+    show_alone(st, s.get(), 0, 0, c.x1, c.y1);
+    st.blocks[0].style.lineType[0] = kSurfaceZ;
+    st.blocks[0].style.drawWidth[0] = c.width;
+    st.blocks[0].style.colour[0] = 3;
+    st.blocks[0].style.colourMap = 5;  // the fixture's map
+    const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);
+    wxImage fast(400, 300), slow(400, 300);
+    for (wxImage* img : {&fast, &slow}) {
+      CTovImageDC idc(*img);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetBackground(*wxWHITE_BRUSH);
+      idc.dc().Clear();
+      idc.dc().SetClippingRegion(100, 100, 201, 101);
+      if (img == &fast) {
+        CTovSignalDrawGrid d;
+        d.DrawSignal(idc.dc(), st, 0);
+      } else {
+        draw_cells_one_by_one(idc.dc(), st, *s, pen, r, g, b);
+      }
+    }
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (fast.GetRed(x, y) != slow.GetRed(x, y) || fast.GetGreen(x, y) != slow.GetGreen(x, y) ||
+            fast.GetBlue(x, y) != slow.GetBlue(x, y))
+          if (differ++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+TEST_F(DrawGridTest, ContourSignalIsMadeOncePerLevelCountAndGrid) {
+  CTovSigBlock& blk = style.blocks[0];
+  blk.style.isolines = 3;
+  CTovSignal* first = draw.MakeContourSignal(style, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(blk.signal, first);
+  EXPECT_EQ(blk.listed, sig.get());
+  EXPECT_EQ(first->Type, kSigContour);
+  // Values 0..23 in 3 bands: the levels are the bands' middles 23/6, 23/2 and 115/6.
+  std::set<float> levels(first->GetData(3), first->GetData(3) + first->GetChannel(3)->Size);
+  EXPECT_EQ(levels, (std::set<float>{23.0f / 6, 23.0f / 2, 115.0f / 6}));
+  EXPECT_EQ(draw.MakeContourSignal(style, 0), first);  // unchanged setting: the same signal
+  EXPECT_EQ(draw.GetContourSignal(), first);
+
+  blk.style.isolines = 2;
+  CTovSignal* second = draw.MakeContourSignal(style, 0);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(blk.signal, second);
+  levels = std::set<float>(second->GetData(3), second->GetData(3) + second->GetChannel(3)->Size);
+  EXPECT_EQ(levels, (std::set<float>{5.75f, 17.25f}));
+
+  // Another grid in the block (the drawer moved to it): made from that one.
+  auto other = small_grid();
+  other->Grid.rows[0][0] = -100;
+  blk.listed = blk.signal = other.get();
+  CTovSignal* third = draw.MakeContourSignal(style, 0);
+  ASSERT_TRUE(third);
+  EXPECT_LT(third->GetChannel(3)->MinY, 0.0f);
+
+  // A grid without values: no contour signal, the block draws its grid.
+  CTovSignal empty;
+  empty.Type = kSigGrid;
+  blk.listed = blk.signal = &empty;
+  EXPECT_EQ(draw.MakeContourSignal(style, 0), nullptr);
+  EXPECT_EQ(blk.signal, &empty);
+  blk.listed = blk.signal = sig.get();
 }
 
 }  // namespace
