@@ -3,6 +3,7 @@
 // canvas background.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/batch_picture.h"
@@ -76,6 +77,91 @@ TEST(BatchPictureGrid, ColourMapCellsLandOnTheirPixels) {
     }
     EXPECT_EQ(at(2, 2), CTovSigStyle::GetColour(st.blocks[0].style.bgColour));  // the background
   }
+}
+
+}  // namespace
+
+namespace {
+
+// z = x^2 + y^2 on [-1, 1]^2 in steps of 0.05: its contour lines are circles.
+std::unique_ptr<CTovSignal> bowl() {
+  auto s = std::make_unique<CTovSignal>();
+  const int n = 41;
+  float** rows = s->Grid.Alloc(n, n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      const double x = -1 + 0.05 * c, y = -1 + 0.05 * r;
+      rows[r][c] = static_cast<float>(x * x + y * y);
+    }
+  s->Grid.yshift = -1.0;
+  s->Grid.yscale = 0.05;
+  s->Type = kSigGrid;
+  s->Shift = -1.0f;
+  s->Scale = 0.05f;
+  return s;
+}
+
+TEST(BatchPictureGrid, ContourPictureDrawsTheCirclesOfAParaboloid) {
+  init_headless_wx();
+  auto s = bowl();
+  const std::string file = temp_picture_name(".bmp");
+  ASSERT_FALSE(file.empty());
+  CTovPictureSpec spec;
+  spec.File = file;
+  spec.Width = 400;
+  spec.Height = 400;
+  spec.BitmapType = 1;  // no line type given: a grid draws its contour lines
+  ASSERT_TRUE(save_batch_picture(*s, spec));
+  wxImage img;
+  ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_BMP));
+  std::remove(file.c_str());
+  auto at = [&](int x, int y) { return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)); };
+
+  // The same canvas, drawn, for its mapping and its contour signal.
+  CTovCanvDraw twin(400, 400, false);
+  twin.SetSignal(s.get());
+  twin.RefreshCanvas();
+  twin.Style().plotRect = twin.SavedPlotRect();
+  twin.Style().current = 0;
+  const CTovCanvStyle& st = twin.Style();
+  const CTovSigBlock& b = st.blocks[0];
+  ASSERT_EQ(b.style.lineType[0], kContour);
+  ASSERT_TRUE(b.signal && b.signal->Type == kSigContour);
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(b.signal->GetRange(-3, lo, hi, false));
+  // 10 levels over 0..2: 0.1, 0.3, .., 1.9.
+  EXPECT_NEAR(lo, 0.1, 1e-6);
+  EXPECT_NEAR(hi, 1.9, 1e-6);
+  const uint8_t *r, *g, *bl;
+  contour_colour_map(b.style.colourMap, &r, &g, &bl);
+  auto colour_of = [&](double level) {
+    const int k = contour_index(level, lo, hi);
+    return wxColour(r[k], g[k], bl[k]);
+  };
+  auto near_colour = [&](wxPoint p, const wxColour& c) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (at(p.x + dx, p.y + dy) == c) return true;
+    return false;
+  };
+  auto pixel = [&](double x, double y) { return wxPoint(st.WorldToPixelX(x), st.WorldToPixelY(y)); };
+  ASSERT_GT(st.WorldToPixelX(1) - st.WorldToPixelX(-1), 200);
+  const wxColour background = CTovSigStyle::GetColour(b.style.bgColour);
+  // The circles that lie inside the square, at radius sqrt(level), at eight angles.
+  for (double level : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+    const double rho = std::sqrt(level);
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * M_PI / 4;
+      EXPECT_TRUE(near_colour(pixel(rho * std::cos(a), rho * std::sin(a)), colour_of(level))) << level << " " << k;
+    }
+  }
+  // Between the circles and at the centre: the background.
+  EXPECT_EQ(at(pixel(0, 0).x, pixel(0, 0).y), background);
+  for (double rho : {0.43, 0.63, 0.77}) {
+    const wxPoint p = pixel(rho * M_SQRT1_2, -rho * M_SQRT1_2);
+    EXPECT_EQ(at(p.x, p.y), background) << rho;
+  }
+  EXPECT_EQ(at(2, 2), background);
 }
 
 }  // namespace
