@@ -1,6 +1,6 @@
-// Batch pictures (-p) of grids as colour maps: the cells show the colours
-// of the block's contour map where the canvas mapping puts them, on the
-// canvas background.
+// Batch pictures (-p) of grids: colour-map cells show the colours of the
+// block's contour map where the canvas mapping puts them, contour lines lie
+// on the closed-form level sets, all on the canvas background.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +28,32 @@ std::unique_ptr<CTovSignal> one_cell() {
   return s;
 }
 
+// The BMP picture of a batch run of w x h in a line type (-1: none given),
+// read back; the file is removed.
+bool batch_picture_of(CTovSignal& s, int w, int h, int32_t type, wxImage* img) {
+  const std::string file = temp_picture_name(".bmp");
+  if (file.empty()) return false;
+  CTovPictureSpec spec;
+  spec.File = file;
+  spec.Width = w;
+  spec.Height = h;
+  spec.LineType = type;
+  spec.HasLineType = type >= 0;
+  spec.BitmapType = 1;
+  const bool ok = save_batch_picture(s, spec) && img->LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_BMP);
+  std::remove(file.c_str());
+  return ok;
+}
+
+// The same canvas, drawn, for its mapping: its plot is the one of the drawing.
+void draw_twin(CTovCanvDraw& twin, CTovSignal* s, int32_t type) {
+  twin.SetSignal(s);
+  if (type >= 0) twin.Style().blocks[0].style.lineType[0] = static_cast<int16_t>(type);
+  twin.RefreshCanvas();
+  twin.Style().plotRect = twin.SavedPlotRect();
+  twin.Style().current = 0;
+}
+
 TEST(BatchPictureGrid, ColourMapCellsLandOnTheirPixels) {
   init_headless_wx();
   const uint8_t *r, *g, *b;
@@ -36,28 +62,11 @@ TEST(BatchPictureGrid, ColourMapCellsLandOnTheirPixels) {
   for (int32_t type : {kSurfaceZ, kSmoothZ}) {
     SCOPED_TRACE(type);
     auto s = one_cell();
-    const std::string file = temp_picture_name(".bmp");
-    ASSERT_FALSE(file.empty());
-    CTovPictureSpec spec;
-    spec.File = file;
-    spec.Width = 320;
-    spec.Height = 240;
-    spec.LineType = type;
-    spec.HasLineType = true;
-    spec.BitmapType = 1;
-    ASSERT_TRUE(save_batch_picture(*s, spec));
     wxImage img;
-    ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_BMP));
-    std::remove(file.c_str());
+    ASSERT_TRUE(batch_picture_of(*s, 320, 240, type, &img));
     auto at = [&](int x, int y) { return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)); };
-
-    // The same canvas, drawn, for its mapping.
     CTovCanvDraw twin(320, 240, false);
-    twin.SetSignal(s.get());
-    twin.Style().blocks[0].style.lineType[0] = static_cast<int16_t>(type);
-    twin.RefreshCanvas();
-    twin.Style().plotRect = twin.SavedPlotRect();
-    twin.Style().current = 0;
+    draw_twin(twin, s.get(), type);
     const CTovCanvStyle& st = twin.Style();
     const int x0 = st.WorldToPixelX(0), x1 = st.WorldToPixelX(1);
     const int y0 = st.WorldToPixelY(0), y1 = st.WorldToPixelY(1);
@@ -78,10 +87,6 @@ TEST(BatchPictureGrid, ColourMapCellsLandOnTheirPixels) {
     EXPECT_EQ(at(2, 2), CTovSigStyle::GetColour(st.blocks[0].style.bgColour));  // the background
   }
 }
-
-}  // namespace
-
-namespace {
 
 // z = x^2 + y^2 on [-1, 1]^2 in steps of 0.05: its contour lines are circles.
 std::unique_ptr<CTovSignal> bowl() {
@@ -104,25 +109,11 @@ std::unique_ptr<CTovSignal> bowl() {
 TEST(BatchPictureGrid, ContourPictureDrawsTheCirclesOfAParaboloid) {
   init_headless_wx();
   auto s = bowl();
-  const std::string file = temp_picture_name(".bmp");
-  ASSERT_FALSE(file.empty());
-  CTovPictureSpec spec;
-  spec.File = file;
-  spec.Width = 400;
-  spec.Height = 400;
-  spec.BitmapType = 1;  // no line type given: a grid draws its contour lines
-  ASSERT_TRUE(save_batch_picture(*s, spec));
   wxImage img;
-  ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_BMP));
-  std::remove(file.c_str());
+  ASSERT_TRUE(batch_picture_of(*s, 400, 400, -1, &img));  // no line type given: a grid draws its contour lines
   auto at = [&](int x, int y) { return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)); };
-
-  // The same canvas, drawn, for its mapping and its contour signal.
   CTovCanvDraw twin(400, 400, false);
-  twin.SetSignal(s.get());
-  twin.RefreshCanvas();
-  twin.Style().plotRect = twin.SavedPlotRect();
-  twin.Style().current = 0;
+  draw_twin(twin, s.get(), -1);  // also for its contour signal
   const CTovCanvStyle& st = twin.Style();
   const CTovSigBlock& b = st.blocks[0];
   ASSERT_EQ(b.style.lineType[0], kContour);
