@@ -283,8 +283,12 @@ void CTovCanvDraw::CopyAttributes() {
 void CTovCanvDraw::PrepareGrid(int block) {
   CTovSigBlock& b = style.Block(block);
   if (!b.listed || b.listed->Type != kSigGrid) return;
+  // Contour lines draw the contour signal (kept by the drawer while the
+  // isolines setting stays); every other form draws the grid itself, in the
+  // grid's coordinates and origins.
   auto* grid = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
-  if (grid && b.style.lineType[0] == kContour) grid->MakeContourSignal(style, block);
+  if (b.style.lineType[0] != kContour) b.signal = b.listed;
+  else if (grid) grid->MakeContourSignal(style, block);
 }
 
 void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {

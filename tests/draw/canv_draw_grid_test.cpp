@@ -76,6 +76,27 @@ TEST_F(CanvDrawGrid, OpensAsContourLinesAndEachFormShowsItsWholeExtent) {
   }
 }
 
+TEST_F(CanvDrawGrid, FlatPicturesCoverThePlotWhateverTheOrigin) {
+  // The colour maps fill the whole world window of their grid: the plot's
+  // corners are cells, not background, for origins on either side of 0.
+  for (float shift : {100.0f, -5.0f, 0.0f}) {
+    grid->Shift = shift;
+    grid->Grid.yshift = -shift;
+    ASSERT_TRUE(canvas.SetSignal(grid.get()));
+    for (int16_t type : {kSurfaceZ, kSmoothZ}) {
+      SCOPED_TRACE(testing::Message() << shift << " " << type);
+      Draw(type);
+      const wxImage img = canvas.RenderBitmap();
+      const CTovRect& p = canvas.SavedPlotRect();
+      const wxColour bg = CTovSigStyle::GetColour(B().style.bgColour);
+      const int l = static_cast<int>(p.x) + 3, r = static_cast<int>(p.x + p.w) - 3;
+      const int t = static_cast<int>(p.y) + 3, b = static_cast<int>(p.y + p.h) - 3;
+      for (const wxPoint& q : {wxPoint(l, t), wxPoint(r, t), wxPoint(l, b), wxPoint(r, b)})
+        EXPECT_NE(wxColour(img.GetRed(q.x, q.y), img.GetGreen(q.x, q.y), img.GetBlue(q.x, q.y)), bg) << q.x << "," << q.y;
+    }
+  }
+}
+
 TEST_F(CanvDrawGrid, ANewLevelCountKeepsTheZoomAndRemakesTheLines) {
   Draw(kContour);
   const CTovSignal* before = B().signal;
