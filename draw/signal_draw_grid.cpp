@@ -46,6 +46,8 @@ CTovSignal* CTovSignalDrawGrid::MakeContourSignal(CTovCanvStyle& style, int i) {
   CTovSigBlock& b = style.Block(i);
   const CTovSignal* grid = b.listed;
   if (!grid || grid->Type != kSigGrid || !grid->Grid.rows) return nullptr;
+  // The level legend is drawn before the lines: both in the block's colour map.
+  if (colourMap != b.style.colourMap) SetStyle(b.style.colourMap);
   const int32_t levels = b.style.isolines;
   if (contourSignal && (contourLevels != levels || contourSource != grid->GetSerial())) {
     if (b.signal == contourSignal.get()) b.signal = b.listed;
