@@ -64,6 +64,10 @@ void BM_GridCells(benchmark::State& st) {
   auto g = make_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
 }
+void BM_GridProfilesX(benchmark::State& st) {
+  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceX);
+}
 void BM_GridCellsNoise(benchmark::State& st) {
   auto g = make_noise_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
@@ -108,6 +112,7 @@ void BM_CwtDensity(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_GridCells)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridProfilesX)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCellsNoise)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContourLines)->Arg(2000)->Unit(benchmark::kMillisecond);
