@@ -48,7 +48,8 @@ CTovSignal* CTovSignalDrawGrid::MakeContourSignal(CTovCanvStyle& style, int i) {
   if (!grid || grid->Type != kSigGrid || !grid->Grid.rows) return nullptr;
   // The level legend is drawn before the lines: both in the block's colour map.
   if (colourMap != b.style.colourMap) SetStyle(b.style.colourMap);
-  const int32_t levels = b.style.isolines;
+  // The settings allow 1 to 30 levels; a stored value outside is held to them.
+  const int32_t levels = std::clamp(b.style.isolines, 1, 30);
   if (contourSignal && (contourLevels != levels || contourSource != grid->GetSerial())) {
     if (b.signal == contourSignal.get()) b.signal = b.listed;
     contourSignal.reset();
