@@ -22,6 +22,9 @@ const CTovSigGrid* grid_of(const CTovCanvStyle& style, int i) {
   return &s->Grid;
 }
 
+// Far enough outside any picture; lines are cut there.
+constexpr int32_t kFar = 1 << 24;
+
 double max4(double a, double b, double c, double d) { return std::max(std::max(a, b), std::max(c, d)); }
 
 // Pixel positions of a grid line (x of every column or y of every row) in
@@ -78,6 +81,20 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
                                          : b.style.GetChannelPenAt(b.style.colour[0], 0));
   dc.SetLogicalFunction(wxCOPY);
+  // What lies outside the clipping box (and beyond the reach of an
+  // outline) cannot change a pixel: it is left out, so a zoomed-in grid
+  // draws only its visible cells.
+  wxRect box;
+  const int32_t reach = std::max(dc.GetPen().GetWidth(), 1) + 1;
+  if (dc.GetClippingBox(box)) {
+    visibleLeft = box.x - reach;
+    visibleTop = box.y - reach;
+    visibleRight = box.x + box.width + reach;
+    visibleBottom = box.y + box.height + reach;
+  } else {
+    visibleLeft = visibleTop = INT32_MIN;
+    visibleRight = visibleBottom = INT32_MAX;
+  }
   switch (b.style.lineType[0]) {
     case kSurfaceX:
       DrawProfilesX(dc, style, i);
@@ -97,7 +114,15 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   dc.SetBrush(wxNullBrush);
 }
 
+bool CTovSignalDrawGrid::Visible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  return std::max(x0, x1) >= visibleLeft && std::min(x0, x1) <= visibleRight && std::max(y0, y1) >= visibleTop &&
+         std::min(y0, y1) <= visibleBottom;
+}
+
 void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
+  const auto [xl, xr] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});
+  const auto [yt, yb] = std::minmax({points[0].y, points[1].y, points[2].y, points[3].y});
+  if (!Visible(xl, xr, yt, yb)) return;
   const int c = contour_index(value, lo, hi);
   dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(wxColour(red[c], green[c], blue[c]), wxBRUSHSTYLE_SOLID));
   dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
@@ -145,11 +170,11 @@ void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
 void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
-  const CTovRect& pr = style.plotRect;
   const wxPen pen = dc.GetPen();
-  const int32_t reach = std::max(pen.GetWidth(), 1) + 1;  // how far an outline reaches beyond its line
-  const int32_t left = to_pixel(pr.x) - reach, right = to_pixel(pr.x + pr.w) + reach;
-  const int32_t top = to_pixel(pr.y) - reach, bottom = to_pixel(pr.y + pr.h) + reach;
+  // Lines are held to the visible box (the clipping box grown by an
+  // outline's reach): a far end past it is never seen.
+  const int32_t left = std::max(visibleLeft, -kFar), right = std::min(visibleRight, kFar);
+  const int32_t top = std::max(visibleTop, -kFar), bottom = std::min(visibleBottom, kFar);
   const double xstep = s.Scale;
   const std::vector<int32_t> xs = line_positions(g.xsize, xstep, [&](double x) { return style.WorldToPixelX(x); });
   const std::vector<int32_t> ys = line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); });
@@ -159,7 +184,7 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
     const int32_t y0 = style.WorldToPixelY(r * g.yscale), y1 = style.WorldToPixelY((r - 1) * g.yscale);
-    if (std::abs(y1 - y0) <= 1 || std::max(y0, y1) < top || std::min(y0, y1) > bottom) continue;
+    if (std::abs(y1 - y0) <= 1 || !Visible(left, right, y0, y1)) continue;
     const float *a = g.rows[r], *p = g.rows[r - 1];
     int run = -1;           // colour index of the open run
     int32_t runFrom = 0, runTo = 0;
@@ -173,7 +198,7 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     for (int32_t c = 0; c + 1 < g.xsize; ++c) {
       const int32_t x0 = colX[static_cast<size_t>(c)], x1 = colX[static_cast<size_t>(c) + 1];
       if (std::abs(x1 - x0) <= 1) continue;  // no inside to fill
-      if (std::max(x0, x1) < left || std::min(x0, x1) > right) {
+      if (!Visible(x0, x1, y0, y1)) {
         close_run();
         continue;
       }
@@ -190,9 +215,11 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     close_run();
   }
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  // A one-pixel line ends with its last pixel whole, as the corner of a cell's outline.
+  // Lines up to three pixels wide end square: at the grid's outer corners
+  // they then cover the pixels a cell's round corner covers, and whole
+  // (a round end covers some of them only in part).
   wxPen linePen(pen);
-  if (pen.GetWidth() <= 1) linePen.SetCap(wxCAP_PROJECTING);
+  if (pen.GetWidth() <= 3) linePen.SetCap(wxCAP_PROJECTING);
   dc.SetPen(linePen);
   if (xs.empty() || ys.empty()) return;
   // The outlines as the grid's row and column lines, edge to edge.

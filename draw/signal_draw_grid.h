@@ -38,8 +38,12 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   void DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i);
 
  private:
-  // Fills the polygon of the points in colour index of the value.
+  // Fills the polygon of the points in colour index of the value, when it
+  // can be seen.
   void FillQuad(wxDC& dc, double value);
+  // Whether a box of pixels meets the visible box of the drawing.
+  bool Visible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  int32_t visibleLeft = 0, visibleTop = 0, visibleRight = 0, visibleBottom = 0;
   double lo = 0.0, hi = 0.0;
   int32_t contourLevels = -1;   // the isolines of the contour signal
   int32_t contourSource = 0;    // serial number of the grid it was made from

@@ -168,7 +168,7 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
       ASSERT_TRUE(idc.IsOk());
       idc.dc().SetBackground(*wxWHITE_BRUSH);
       idc.dc().Clear();
-      idc.dc().SetClippingRegion(100, 100, 201, 101);
+      idc.dc().SetClippingRegion(94, 94, 212, 112);  // the plot and the margin a drawing is clipped to
       if (img == &fast) {
         CTovSignalDrawGrid d;
         d.DrawSignal(idc.dc(), st, 0);
@@ -181,7 +181,7 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
       for (int x = 0; x < 400; ++x)
         if (fast.GetRed(x, y) != slow.GetRed(x, y) || fast.GetGreen(x, y) != slow.GetGreen(x, y) ||
             fast.GetBlue(x, y) != slow.GetBlue(x, y))
-          if (differ++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+          if (differ++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " " << int(fast.GetRed(x, y)) << " vs " << int(slow.GetRed(x, y));
     EXPECT_EQ(differ, 0);
   }
 }
