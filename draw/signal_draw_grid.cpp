@@ -27,15 +27,16 @@ constexpr int32_t kFar = 1 << 24;
 
 double max4(double a, double b, double c, double d) { return std::max(std::max(a, b), std::max(c, d)); }
 
-// Pixel positions of a grid line (x of every column or y of every row) in
-// order, each position once in a row of equal ones.
+// The pixel positions of n grid lines k * step, and the same positions each
+// once in a row of equal ones (the lines to draw).
 template <class ToPixel>
-std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel) {
-  std::vector<int32_t> at;
-  at.reserve(static_cast<size_t>(n));
+std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, std::vector<int32_t>* distinct) {
+  std::vector<int32_t> at(static_cast<size_t>(n));
+  distinct->clear();
   for (int32_t k = 0; k < n; ++k) {
     const int32_t p = to_pixel(k * step);
-    if (at.empty() || at.back() != p) at.push_back(p);
+    at[static_cast<size_t>(k)] = p;
+    if (distinct->empty() || distinct->back() != p) distinct->push_back(p);
   }
   return at;
 }
@@ -175,15 +176,15 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   // outline's reach): a far end past it is never seen.
   const int32_t left = std::max(visibleLeft, -kFar), right = std::min(visibleRight, kFar);
   const int32_t top = std::max(visibleTop, -kFar), bottom = std::min(visibleBottom, kFar);
-  const double xstep = s.Scale;
-  const std::vector<int32_t> xs = line_positions(g.xsize, xstep, [&](double x) { return style.WorldToPixelX(x); });
-  const std::vector<int32_t> ys = line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); });
-  std::vector<int32_t> colX(static_cast<size_t>(g.xsize));
-  for (int32_t c = 0; c < g.xsize; ++c) colX[static_cast<size_t>(c)] = style.WorldToPixelX(c * xstep);
+  std::vector<int32_t> xs, ys;
+  const std::vector<int32_t> colX =
+      line_positions(g.xsize, s.Scale, [&](double x) { return style.WorldToPixelX(x); }, &xs);
+  const std::vector<int32_t> rowY =
+      line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); }, &ys);
 
   dc.SetPen(*wxTRANSPARENT_PEN);
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
-    const int32_t y0 = style.WorldToPixelY(r * g.yscale), y1 = style.WorldToPixelY((r - 1) * g.yscale);
+    const int32_t y0 = rowY[static_cast<size_t>(r)], y1 = rowY[static_cast<size_t>(r) - 1];
     if (std::abs(y1 - y0) <= 1 || !Visible(left, right, y0, y1)) continue;
     const float *a = g.rows[r], *p = g.rows[r - 1];
     int run = -1;           // colour index of the open run
@@ -224,7 +225,7 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   if (xs.empty() || ys.empty()) return;
   // The outlines as the grid's row and column lines, edge to edge.
   const int32_t xa = colX.front(), xb = colX.back();
-  const int32_t ya = style.WorldToPixelY((g.ysize - 1) * g.yscale), yb = style.WorldToPixelY(0.0);
+  const int32_t ya = rowY.back(), yb = rowY.front();
   const int32_t lx = std::clamp(std::min(xa, xb), left, right), rx = std::clamp(std::max(xa, xb), left, right);
   const int32_t ty = std::clamp(std::min(ya, yb), top, bottom), by = std::clamp(std::max(ya, yb), top, bottom);
   for (int32_t y : ys)

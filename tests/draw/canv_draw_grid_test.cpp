@@ -91,8 +91,10 @@ TEST_F(CanvDrawGrid, FlatPicturesCoverThePlotWhateverTheOrigin) {
       const wxColour bg = CTovSigStyle::GetColour(B().style.bgColour);
       const int l = static_cast<int>(p.x) + 3, r = static_cast<int>(p.x + p.w) - 3;
       const int t = static_cast<int>(p.y) + 3, b = static_cast<int>(p.y + p.h) - 3;
-      for (const wxPoint& q : {wxPoint(l, t), wxPoint(r, t), wxPoint(l, b), wxPoint(r, b)})
-        EXPECT_NE(wxColour(img.GetRed(q.x, q.y), img.GetGreen(q.x, q.y), img.GetBlue(q.x, q.y)), bg) << q.x << "," << q.y;
+      for (const wxPoint& q : {wxPoint(l, t), wxPoint(r, t), wxPoint(l, b), wxPoint(r, b)}) {
+        const wxColour got(img.GetRed(q.x, q.y), img.GetGreen(q.x, q.y), img.GetBlue(q.x, q.y));
+        EXPECT_NE(got, bg) << q.x << "," << q.y;
+      }
     }
   }
 }

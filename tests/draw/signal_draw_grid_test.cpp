@@ -181,7 +181,9 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
       for (int x = 0; x < 400; ++x)
         if (fast.GetRed(x, y) != slow.GetRed(x, y) || fast.GetGreen(x, y) != slow.GetGreen(x, y) ||
             fast.GetBlue(x, y) != slow.GetBlue(x, y))
-          if (differ++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " " << int(fast.GetRed(x, y)) << " vs " << int(slow.GetRed(x, y));
+          if (differ++ < 5)
+            ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(fast.GetRed(x, y)) << " against "
+                          << int(slow.GetRed(x, y));
     EXPECT_EQ(differ, 0);
   }
 }
