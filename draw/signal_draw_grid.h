@@ -1,11 +1,13 @@
 // CTovSignalDrawGrid: draws a grid signal by the line type of channel 0:
 // 11 the contour lines of its contour signal (made from the grid and kept
-// until the isolines setting changes, drawn by the 3D drawer's contour
-// form with its level legend); 13 the rows as profiles over x and 14 the columns as profiles over y, the
-// band between neighbours filled by value; 15 a colour map of filled cells;
-// 16 a colour map interpolated pixel by pixel, filled into an image and
-// drawn in one piece. Colours come from the block's contour colour map;
-// a quadrilateral takes the colour of the largest of its four values.
+// until the isolines setting changes, drawn by the 3D drawer's contour form
+// with its level legend); 13 the rows as profiles over x and 14 the columns
+// as profiles over y, the band between neighbours filled by value; 15 a
+// colour map of filled cells (runs of one colour filled at once, the cell
+// outlines drawn as the grid's lines); 16 a colour map interpolated pixel by
+// pixel, filled into an image and drawn in one piece. Colours come from the
+// block's contour colour map; a quadrilateral takes the colour of the
+// largest of its four values. Cells outside the clipping box are left out.
 // The 3D surface (12) is not drawn yet; any other line type draws nothing.
 #pragma once
 
