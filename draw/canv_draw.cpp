@@ -8,6 +8,8 @@
 #include "draw/copy_mode.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw.h"
+#include "draw/signal_draw_grid.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -272,9 +274,12 @@ void CTovCanvDraw::CopyAttributes() {
   }
 }
 
-void CTovCanvDraw::PrepareGrid(int /*block*/) {
-  // The grid drawer refreshes its contour signal or its surface mesh here
-  // once it exists; every other block is left alone.
+void CTovCanvDraw::PrepareGrid(int block) {
+  // The grid drawer refreshes its contour signal or its surface mesh here;
+  // every other block is left alone.
+  CTovSigBlock& b = style.Block(block);
+  auto* grid = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
+  if (grid && b.style.lineType[0] == kGrid3D) grid->BuildMesh3D(style, block);
 }
 
 void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {
