@@ -15,18 +15,6 @@
 
 namespace {
 
-// An n x n grid of a smooth bump.
-std::unique_ptr<CTovSignal> make_grid(int32_t n) {
-  auto s = std::make_unique<CTovSignal>();
-  float** rows = s->Grid.Alloc(n, n);
-  for (int32_t r = 0; r < n; ++r)
-    for (int32_t c = 0; c < n; ++c) rows[r][c] = std::sin(0.01f * static_cast<float>(r)) * std::cos(0.013f * static_cast<float>(c));
-  s->Grid.yscale = 1.0;
-  s->Type = kSigGrid;
-  s->Scale = 1.0f;
-  return s;
-}
-
 // A CWT of 4 octaves x 8 voices over n samples per scale.
 std::unique_ptr<CTovSignal> make_cwt(int32_t n) {
   auto s = std::make_unique<CTovSignal>();
@@ -43,11 +31,11 @@ std::unique_ptr<CTovSignal> make_cwt(int32_t n) {
 }
 
 void BM_GridCells(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
 }
 void BM_GridSmooth(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSmoothZ);
 }
 void BM_CwtDensity(benchmark::State& st) {

@@ -4,6 +4,8 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -396,11 +398,28 @@ void CTovPlot3D::SortFaces() {
     const double ex = q.x - eye[0], ey = q.y - eye[1], ez = q.z - eye[2];
     faceDistance[static_cast<size_t>(f)] = static_cast<float>(ex * ex + ey * ey + ez * ez);
   }
-  std::iota(faceOrder.begin(), faceOrder.begin() + faceCount, 0);
-  const float* dist = faceDistance.data();
-  std::sort(faceOrder.begin(), faceOrder.begin() + faceCount, [dist](int32_t a, int32_t b) {
-    return dist[a] < dist[b] || (dist[a] == dist[b] && a < b);
-  });
+  // Ascending distance, equal distances by face index: a stable radix sort
+  // of the distances' bit patterns (non-negative floats order as their bits).
+  const size_t n = static_cast<size_t>(faceCount);
+  std::vector<uint32_t> key(n), keyTmp(n);
+  std::vector<int32_t> tmp(n);
+  for (size_t f = 0; f < n; ++f) {
+    const float d = faceDistance[f];
+    key[f] = std::bit_cast<uint32_t>(std::isnan(d) ? std::numeric_limits<float>::infinity() : d);
+    faceOrder[f] = static_cast<int32_t>(f);
+  }
+  for (int shift = 0; shift < 32; shift += 8) {
+    size_t count[257] = {};
+    for (size_t i = 0; i < n; ++i) ++count[((key[i] >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (size_t i = 0; i < n; ++i) {
+      const size_t at = count[(key[i] >> shift) & 0xFF]++;
+      keyTmp[at] = key[i];
+      tmp[at] = faceOrder[i];
+    }
+    key.swap(keyTmp);
+    std::copy(tmp.begin(), tmp.end(), faceOrder.begin());
+  }
 }
 
 std::vector<int32_t> CTovPlot3D::DrawOrder() const {
@@ -438,6 +457,17 @@ void CTovPlot3D::SmoothCells(int32_t f, Cell cell) const {
   for (int j = 0; j < 4; ++j) ci[j] = contour_index(v[j][2], zBottom, zTop);
   const int nx = std::max(std::abs(ci[0] - ci[1]), std::abs(ci[2] - ci[3])) + 1;
   const int ny = std::max(std::abs(ci[0] - ci[3]), std::abs(ci[1] - ci[2])) + 1;
+  if (nx == 1 && ny == 1) {
+    // One cell: the face itself, already projected.
+    ScreenPoint p[4];
+    float top = v[0][2];
+    for (int j = 0; j < 4; ++j) {
+      p[j] = {projected[2 * static_cast<size_t>(k[j])], projected[2 * static_cast<size_t>(k[j]) + 1]};
+      top = std::max(top, v[j][2]);
+    }
+    cell(p, contour_index(top, zBottom, zTop));
+    return;
+  }
   const double W = v[1][0] - v[0][0], H = v[3][1] - v[0][1];
   auto height = [&](double u, double w) {
     return (((W - u) * v[0][2] + u * v[1][2]) * (H - w) + ((W - u) * v[3][2] + u * v[2][2]) * w) / (W * H);
@@ -582,7 +612,8 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
   if ((faces ? faceCount : edgeCount) <= rasterLimit || demo) return false;
   CTovSurfaceRaster raster(clipXmin, clipYmin, clipXmax - clipXmin + 1, clipYmax - clipYmin + 1);
   if (!raster.IsOk()) return false;
-  const wxColour line = d.GetPen().IsOk() ? d.GetPen().GetColour() : *wxBLACK;
+  using Rgb = CTovSurfaceRaster::Rgb;
+  const Rgb line(d.GetPen().IsOk() ? d.GetPen().GetColour() : *wxBLACK);
   auto at = [this](int32_t k) { return CTovSurfaceRaster::Point{projected[2 * static_cast<size_t>(k)], projected[2 * static_cast<size_t>(k) + 1]}; };
   if (!faces) {
     for (int32_t r = 0; r < rows; ++r)
@@ -591,7 +622,7 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
       for (int32_t r = 0; r + 1 < rows; ++r) raster.Line(at(r * columns + c), at((r + 1) * columns + c), line);
   } else {
     SortFaces();
-    const wxColour fill = d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE;
+    const Rgb fill(d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE);
     for (int32_t i = faceCount - 1; i >= 0; --i) {
       const int32_t f = faceOrder[static_cast<size_t>(i)];
       int32_t k[4];
@@ -600,13 +631,13 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
       if (colourMode == 3 && red) {
         SmoothCells(f, [&](const ScreenPoint* s, int c) {
           const CTovSurfaceRaster::Point q[4] = {{s[0].x, s[0].y}, {s[1].x, s[1].y}, {s[2].x, s[2].y}, {s[3].x, s[3].y}};
-          const wxColour col(red[c], green[c], blue[c]);
+          const Rgb col(red[c], green[c], blue[c]);
           raster.Quad(q, col, col);
         });
         continue;
       }
       const int c = faceColour[static_cast<size_t>(f)];
-      raster.Quad(p, colourMode == 2 && red ? wxColour(red[c], green[c], blue[c]) : fill, line);
+      raster.Quad(p, colourMode == 2 && red ? Rgb(red[c], green[c], blue[c]) : fill, line);
     }
   }
   raster.DrawOn(d);

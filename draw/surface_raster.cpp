@@ -18,21 +18,11 @@ CTovSurfaceRaster::CTovSurfaceRaster(int32_t x, int32_t y, int32_t w, int32_t h)
   std::fill_n(alpha_, static_cast<size_t>(w_) * h_, 0);
 }
 
-void CTovSurfaceRaster::Put(int64_t x, int64_t y, const wxColour& c) {
-  x -= x_;
-  y -= y_;
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-  const size_t at = static_cast<size_t>(y) * w_ + static_cast<size_t>(x);
-  rgb_[3 * at] = c.Red();
-  rgb_[3 * at + 1] = c.Green();
-  rgb_[3 * at + 2] = c.Blue();
-  alpha_[at] = 255;
-}
-
-void CTovSurfaceRaster::Quad(const Point p[4], const wxColour& fill, const wxColour& outline) {
+void CTovSurfaceRaster::Quad(const Point p[4], Rgb fill, Rgb outline) {
   // Integer corners, as a polygon call would get them.
   double px[4], py[4];
   for (int k = 0; k < 4; ++k) px[k] = to_pixel(p[k].x), py[k] = to_pixel(p[k].y);
+  const unsigned char rgb[3] = {fill.r, fill.g, fill.b};
   const double top = std::max<double>(*std::min_element(py, py + 4), y_);
   const double bottom = std::min<double>(*std::max_element(py, py + 4), y_ + h_ - 1);
   for (int64_t y = static_cast<int64_t>(std::ceil(top)); y <= bottom; ++y) {
@@ -48,14 +38,24 @@ void CTovSurfaceRaster::Quad(const Point p[4], const wxColour& fill, const wxCol
     for (int s = 0; s + 1 < n; s += 2) {
       const int64_t from = std::max<int64_t>(static_cast<int64_t>(std::ceil(xs[s] - 0.5)), x_);
       const int64_t to = std::min<int64_t>(static_cast<int64_t>(std::ceil(xs[s + 1] - 0.5)) - 1, x_ + w_ - 1);
-      for (int64_t x = from; x <= to; ++x) Put(x, y, fill);
+      unsigned char* row = rgb_ + 3 * (static_cast<size_t>(y - y_) * w_);
+      unsigned char* alpha = alpha_ + static_cast<size_t>(y - y_) * w_;
+      for (int64_t x = from; x <= to; ++x) {
+        std::copy(rgb, rgb + 3, row + 3 * (x - x_));
+        alpha[x - x_] = 255;
+      }
     }
   }
   for (int k = 0; k < 4; ++k) Line(p[k], p[(k + 1) % 4], outline);
 }
 
-void CTovSurfaceRaster::Line(Point a, Point b, const wxColour& c) {
+void CTovSurfaceRaster::Line(Point a, Point b, Rgb c) {
   int64_t x1 = to_pixel(a.x), y1 = to_pixel(a.y), x2 = to_pixel(b.x), y2 = to_pixel(b.y);
+  const auto inside = [this](int64_t x, int64_t y) { return x >= x_ && y >= y_ && x < x_ + w_ && y < y_ + h_; };
+  if (inside(x1, y1) && inside(x2, y2)) {
+    Walk(x1, y1, x2, y2, c);
+    return;
+  }
   // Clipped to the image first (Liang-Barsky), so that the walk is short.
   const double ex = static_cast<double>(x2 - x1), ey = static_cast<double>(y2 - y1);
   double t0 = 0, t1 = 1;
@@ -75,11 +75,21 @@ void CTovSurfaceRaster::Line(Point a, Point b, const wxColour& c) {
   const int64_t ax = x1, ay = y1;
   x1 = ax + std::llround(t0 * ex), y1 = ay + std::llround(t0 * ey);
   x2 = ax + std::llround(t1 * ex), y2 = ay + std::llround(t1 * ey);
+  Walk(x1, y1, x2, y2, c);
+}
+
+// Bresenham's walk from (x1, y1) to (x2, y2).
+void CTovSurfaceRaster::Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb colour) {
+  const unsigned char rgb[3] = {colour.r, colour.g, colour.b};
   const int64_t ddx = std::abs(x2 - x1), ddy = -std::abs(y2 - y1);
   const int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int64_t err = ddx + ddy;
   for (;;) {
-    Put(x1, y1, c);
+    if (x1 >= x_ && y1 >= y_ && x1 < x_ + w_ && y1 < y_ + h_) {
+      const size_t at = static_cast<size_t>(y1 - y_) * w_ + static_cast<size_t>(x1 - x_);
+      std::copy(rgb, rgb + 3, rgb_ + 3 * at);
+      alpha_[at] = 255;
+    }
     if (x1 == x2 && y1 == y2) break;
     const int64_t e2 = 2 * err;
     if (e2 >= ddy) err += ddy, x1 += sx;

@@ -18,17 +18,24 @@ class CTovSurfaceRaster {
   struct Point {
     float x, y;
   };
+  // A colour as three bytes (cheaper to pass around than a toolkit colour).
+  struct Rgb {
+    unsigned char r, g, b;
+    explicit Rgb(const wxColour& c) : r(c.Red()), g(c.Green()), b(c.Blue()) {}
+    Rgb(unsigned char ar, unsigned char ag, unsigned char ab) : r(ar), g(ag), b(ab) {}
+    bool operator==(const Rgb&) const = default;
+  };
   // The rectangle x, y, w, h of the picture (w, h at least 1).
   CTovSurfaceRaster(int32_t x, int32_t y, int32_t w, int32_t h);
   bool IsOk() const { return image_.IsOk(); }
 
   // The quadrilateral filled, then outlined one pixel wide.
-  void Quad(const Point p[4], const wxColour& fill, const wxColour& outline);
-  void Line(Point a, Point b, const wxColour& c);
+  void Quad(const Point p[4], Rgb fill, Rgb outline);
+  void Line(Point a, Point b, Rgb c);
   void DrawOn(wxDC& dc);
 
  private:
-  void Put(int64_t x, int64_t y, const wxColour& c);
+  void Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c);
   wxImage image_;
   int32_t x_, y_, w_, h_;
   unsigned char* rgb_ = nullptr;
