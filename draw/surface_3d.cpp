@@ -81,6 +81,7 @@ void CTovPlot3D::FreeMesh() {
   demo = false;
   vertexCount = edgeCount = faceCount = 0;
   partCount = 0;
+  boxReady = false;
   columns = rows = 0;
   firstColumn = firstRow = -1;
   columnCount = rowCount = 0;
@@ -603,7 +604,8 @@ void CTovPlot3D::Render(wxDC& d, const CTovCanvStyle* style) {
       return;
     }
   }
-  if (style) DrawFrontEdges(*style, toCorner[2] >= 0 && style->Current().style.drawAxes);
+  // The box exists only where the axis drawer drew it (with drawAxes).
+  if (style && style->Current().style.drawAxes) DrawFrontEdges(*style, toCorner[2] >= 0);
   dc = nullptr;
 }
 

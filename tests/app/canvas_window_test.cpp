@@ -296,6 +296,9 @@ TEST(CanvasWindowTest, KeysTurnPanAndZoomTheSurface) {
   c.RefreshCanvas();
   pump(50);
   ErrorCount log;
+  const fs::path dir = build_dir() / "screenshots";
+  fs::create_directories(dir);
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d.png").string(), kBitmapPng));
   const CTovView3D& v = s.view3D;
   const double step = 5 * std::numbers::pi / 180;
   const double az = v.azimuth, el = v.elevation;
@@ -327,7 +330,30 @@ TEST(CanvasWindowTest, KeysTurnPanAndZoomTheSurface) {
   for (int k = 0; k < 60; ++k) f.Key(WXK_NUMPAD_ADD);
   EXPECT_EQ(v.distance, 10);
   EXPECT_EQ(log.errors, 0);
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d_near.png").string(), kBitmapPng));
+}
+
+TEST(CanvasWindowTest, AScreenshotOfASmoothSurfaceInItsShadedBox) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f(wave_grid());
+  CTovCanvDraw& c = f.Canvas();
+  CTovSigStyle& s = c.Style().blocks[0].style;
+  s.lineType[0] = kGrid3D;
+  s.view3D.drawStyle = 3;
+  s.gridX = s.gridY = true;
+  s.bgColourArea = 3;
+  c.RefreshCanvas();
+  pump(50);
+  // The grid lines bring the walls, and the user's frame setting stays off.
+  EXPECT_FALSE(s.frame);
+  const wxImage& picture = c.GetBitmap();
+  const wxColour wall = CTovSigStyle::GetColour(3);
+  int wallPixels = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      wallPixels += picture.GetRed(x, y) == wall.Red() && picture.GetGreen(x, y) == wall.Green() && picture.GetBlue(x, y) == wall.Blue();
+  EXPECT_GT(wallPixels, 1000);
   const fs::path dir = build_dir() / "screenshots";
   fs::create_directories(dir);
-  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d_near.png").string(), kBitmapPng));
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d_smooth_walls.png").string(), kBitmapPng));
 }

@@ -401,3 +401,35 @@ TEST_F(Surface3DTest, RasterisedSurfaceMatchesThePolygonPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, FromBelowTheXAndYAxesAreDrawnAgainOverTheSurface) {
+  // Tick labels: x "0" "1" "2"; y "0.0" "1.0"; z (y's format) "0.0" "2.5".
+  const double ticks[9] = {0, 3, 1, 0, 2, 1, 0, 5, 2.5};
+  style.blocks[0].style.formatX = "%g";
+  style.blocks[0].style.formatY = "%3.1f";
+  engine.SetViewport(0, 0, 400, 300);
+  const struct {
+    double elevation;
+    bool again;
+  } cases[] = {{30, false}, {-30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elevation);
+    engine.SetView(view_of(230, c.elevation, 0, 50, 10, 1.0, 2));
+    RecordingDC dc;
+    engine.RenderBox(dc, ticks, style);
+    const std::vector<std::string> box = dc.Texts();
+    EXPECT_EQ(std::count(box.begin(), box.end(), "1"), 1);
+    EXPECT_EQ(std::count(box.begin(), box.end(), "1.0"), 1);
+    EXPECT_EQ(std::count(box.begin(), box.end(), "2.5"), 1);
+    dc.Clear();
+    engine.Render(dc, &style);
+    const std::vector<std::string> after = dc.Texts();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "1"), c.again ? 1 : 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "1.0"), c.again ? 1 : 0);
+    EXPECT_EQ(dc.Of(DrawOp::kPolygon).size(), 6u);
+  }
+}
+
+}  // namespace
