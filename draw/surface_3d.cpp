@@ -2,6 +2,7 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <bit>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr int64_t kMaxVertices = 25'000'000;
 
 // The preview object: a large and a small box side by side.
 constexpr float kDemoVertices[16][3] = {{-2, -1, 0}, {-2, -1, 4}, {2, -1, 4}, {2, -1, 0}, {-2, 1, 0}, {-2, 1, 4},
@@ -136,7 +138,13 @@ bool CTovPlot3D::BuildSurface(const CTovSignal& s, double, double) {
   columns = m;
   rows = n;
   const int64_t count = static_cast<int64_t>(m) * n;
-  if (count > (int64_t{1} << 31) / 4) return false;
+  // About 60 bytes a vertex while drawing: larger windows are refused (the
+  // engine stays empty) instead of running out of memory.
+  if (count > kMaxVertices) {
+    wxLogWarning("The 3D view shows at most %lld grid points; zoom in to see this grid (%d x %d).",
+                 static_cast<long long>(kMaxVertices), m, n);
+    return false;
+  }
   vertexCount = static_cast<int32_t>(count);
   zMin = zMax = g.rows[firstRow][firstColumn];
   for (int32_t r = 0; r < n; ++r) {

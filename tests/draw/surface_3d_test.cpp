@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 
@@ -429,6 +430,44 @@ TEST_F(Surface3DTest, FromBelowTheXAndYAxesAreDrawnAgainOverTheSurface) {
     EXPECT_EQ(std::count(after.begin(), after.end(), "1"), c.again ? 1 : 0);
     EXPECT_EQ(std::count(after.begin(), after.end(), "1.0"), c.again ? 1 : 0);
     EXPECT_EQ(dc.Of(DrawOp::kPolygon).size(), 6u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, DegenerateGridsDrawWithoutFault) {
+  // One row, one column, undefined and infinite cells: every mode draws
+  // (or skips) without a fault; a single row has only its row edges.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    int32_t xsize, ysize;
+    std::vector<float> cells;
+    int32_t edges;
+  } cases[] = {
+      {5, 1, {1, 2, 3, 4, 5}, 4},
+      {1, 4, {1, 2, 3, 4}, 3},
+      {3, 2, {1, kUndefined, 3, 4, 5, 6}, 7},
+      {3, 2, {1, nan, 3, 4, inf, 6}, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xsize * 10 + c.ysize);
+    auto g = make_grid(c.xsize, c.ysize, c.cells);
+    show_grid(style, g.get(), 0, 0, c.xsize - 1, c.ysize - 1);
+    CTovPlot3D e;
+    e.BuildMesh(style, 0);
+    EXPECT_EQ(e.EdgeCount(), c.edges);
+    e.SetViewport(0, 0, 300, 200);
+    const double ticks[9] = {0, 4, 1, 0, 3, 1, 0, 5, 1};
+    for (int mode = 0; mode < 4; ++mode) {
+      e.SetView(view_of(230, 15, 0, 50, 10, 1.0, mode));
+      RecordingDC dc;
+      e.RenderBox(dc, ticks, style);
+      e.Render(dc, &style);
+      for (const DrawOp& op : dc.ops())
+        for (const wxPoint& p : op.points) EXPECT_LE(std::abs(p.x), 1 << 30);
+    }
   }
 }
 
