@@ -42,7 +42,11 @@ void CTovSignalDrawGrid::DrawBox3D(wxDC& dc, CTovCanvStyle& style, const double 
 
 void CTovSignalDrawGrid::DrawSurface3D(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigBlock& b = style.Block(i);
-  // The hidden-line fill is the canvas background.
+  // Coloured surfaces are outlined in the channel's own colour, whatever
+  // the background; the hidden-line fill is the canvas background.
+  const int32_t mode = b.style.view3D.drawStyle;
+  const int32_t colour = b.style.colour[0];
+  dc.SetPen(mode == 2 || mode == 3 ? b.style.GetChannelPenRaw(colour, 0) : b.style.GetChannelPenAt(colour, 0));
   dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(CTovSigStyle::GetColour(b.style.bgColour), wxBRUSHSTYLE_SOLID));
   set_viewport(engine, style.plotRect, 1, 1, -2, -2);
   engine.Render(dc, &style);

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <set>
 
+#include "draw/canv_draw.h"
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
 #include "draw/signal_draw_grid.h"
@@ -469,6 +470,37 @@ TEST_F(Surface3DTest, DegenerateGridsDrawWithoutFault) {
         for (const wxPoint& p : op.points) EXPECT_LE(std::abs(p.x), 1 << 30);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, CanvasBuildsTheMeshPerWorldWindowAndPansByFourPixels) {
+  auto wave = make_grid(8, 6, std::vector<float>(48, 0.0f));
+  for (int k = 0; k < 48; ++k) wave->Grid.rows[k / 8][k % 8] = static_cast<float>((k % 8) * (k / 8));
+  CTovCanvDraw canvas(400, 300, false);
+  canvas.SetSignal(wave.get());
+  CTovSigBlock& b = canvas.Style().blocks[0];
+  b.style.lineType[0] = kGrid3D;
+  canvas.RefreshCanvas();
+  auto* drawer = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
+  ASSERT_NE(drawer, nullptr);
+  CTovPlot3D& e = drawer->Engine();
+  EXPECT_EQ(e.Window(), (std::array<int32_t, 4>{0, 8, 0, 6}));
+  double x0, y0, x1, y1;
+  e.Project(4, 3, 1, &x0, &y0);
+  // Each step of the vertical offset moves the picture by 4 pixels.
+  b.style.view3D.panY = 5;
+  canvas.RefreshCanvas();
+  e.Project(4, 3, 1, &x1, &y1);
+  EXPECT_NEAR(x1, x0, 1e-4);
+  EXPECT_NEAR(y1 - y0, 20.0, 1e-4);
+  // A zoomed world window gets its own mesh.
+  b.style.from.Set(2, 1, 0);
+  b.style.to.Set(5, 4, 0);
+  canvas.RefreshCanvas();
+  EXPECT_EQ(e.Window(), (std::array<int32_t, 4>{2, 4, 1, 4}));
 }
 
 }  // namespace
