@@ -115,7 +115,12 @@ void CTovPlot3D::BuildMesh(const CTovCanvStyle& style, int block) {
   if (r0 + rn > g.ysize) rn = g.ysize - r0;
   if (cn < 1) c0 = 0, cn = g.xsize;
   if (rn < 1) r0 = 0, rn = g.ysize;
-  if (partCount > 0 && !demo && c0 == firstColumn && cn == columnCount && r0 == firstRow && rn == rowCount) return;
+  if (partCount > 0 && !demo && c0 == firstColumn && cn == columnCount && r0 == firstRow && rn == rowCount) {
+    // The same mesh; a contour signal made since is taken into the floor.
+    const int32_t serial = b.signal ? b.signal->GetSerial() : 0;
+    if (serial != overlaySource) BuildContourOverlay(style, block);
+    return;
+  }
   FreeMesh();
   firstColumn = static_cast<int32_t>(c0);
   columnCount = static_cast<int32_t>(cn);
@@ -536,6 +541,7 @@ void CTovPlot3D::BuildContourOverlay(const CTovCanvStyle& style, int block) {
   overlayColour = {};
   const CTovSigBlock& b = style.Block(block);
   const CTovSignal* s = b.signal;
+  overlaySource = s ? s->GetSerial() : 0;
   if (!HasMesh() || demo || !s || s->Type != kSigContour || !b.listed || s->ContourCount <= 0 || !s->ContourStart) return;
   const CTovChannel *cx = s->GetChannel(1), *cy = s->GetChannel(2), *cl = s->GetChannel(3);
   if (!cx || !cy || !cl || !cx->Data || !cy->Data || !cl->Data) return;

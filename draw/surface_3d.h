@@ -38,7 +38,8 @@ class CTovPlot3D {
 
   // Builds, or keeps when the window is unchanged, the mesh of the world
   // window of the grid in block `block`'s listed signal; then the contour
-  // overlay from the block's signal when that is a contour signal.
+  // overlay from the block's signal when that is a contour signal (also
+  // for a kept mesh, when the block's signal is another one since).
   void BuildMesh(const CTovCanvStyle& style, int block);
   // The preview object of the style dialog (always drawn as a wire frame).
   void BuildDemo();
@@ -173,6 +174,7 @@ class CTovPlot3D {
   std::vector<ScreenPoint> overlayScreen;
   std::vector<int32_t> overlayStart;
   std::vector<uint8_t> overlayColour;
+  int32_t overlaySource = 0;  // serial number of the signal the overlay came from
 
   // Box and axes
   double tickRange[9]{};

@@ -355,7 +355,8 @@ TEST_F(Surface3DTest, ContourFloorTakesThePointsOnTheWindowBorder) {
   ASSERT_TRUE(pts->NewContours(1));
   style.blocks[0].signal = pts.get();
   style.blocks[0].style.view3D.contour = true;
-  engine.BuildContourOverlay(style, 0);
+  // The mesh stays; the block's new contour signal becomes the floor.
+  engine.BuildMesh(style, 0);
   ASSERT_EQ(engine.OverlayCount(), 1);
   engine.SetView(view_of(230, 15, 0, 50, 10, 1.0, 0));
   RecordingDC dc;
