@@ -177,12 +177,14 @@ void CTovPlot3D::DrawAxis(Axis axis, const CTovCanvStyle& style) {
   if (axis != kAxisZ && !log && (hi - lo) / step > 0 && length / ((hi - lo) / step) < (axis == kAxisX ? 38 : 40))
     factor = 2;
   const double origin = axis == kAxisX ? x0 : axis == kAxisY ? y0 : 0.0;
+  // The z axis uses the logarithm of its base as the grid drawer passed it.
+  const double lnb = axis == kAxisZ && lnBaseZ > 0 ? lnBaseZ : std::log(base);
   // Minor ticks of a logarithmic axis with whole-decade steps.
   int minorStart = 0, minorStep = 1;
   if (log && step == 1 && base > 1) {
     double span;
     if (axis == kAxisZ) {
-      span = std::log(std::max(zMax, 1e-300)) / std::log(base) - std::log(std::max(zMin, 1e-300)) / std::log(base);
+      span = std::log(std::max(zMax, 1e-300)) / lnb - std::log(std::max(zMin, 1e-300)) / lnb;
       minorStart = span >= 10 ? 10 : 2;
       minorStep = span >= 10 ? 5 : span >= 5 ? 3 : 1;
     } else {
@@ -198,7 +200,7 @@ void CTovPlot3D::DrawAxis(Axis axis, const CTovCanvStyle& style) {
       if (axis == kAxisZ) {
         const double ext = corner[4].z - corner[0].z;
         if (!log) return (value - zMin) / (zMax - zMin) * ext;
-        const double a = std::log(std::max(zMin, 1e-300)) / std::log(base), c = std::log(std::max(zMax, 1e-300)) / std::log(base);
+        const double a = std::log(std::max(zMin, 1e-300)) / lnb, c = std::log(std::max(zMax, 1e-300)) / lnb;
         return c != a ? (value - a) * ext / (c - a) : 0.0;
       }
       const bool ax = axis == kAxisX;
@@ -213,7 +215,7 @@ void CTovPlot3D::DrawAxis(Axis axis, const CTovCanvStyle& style) {
     DrawTick(axis, v, offset(v), true, style);
     if (minorStart > 0)
       for (int k = minorStart; k < static_cast<int>(base); k += minorStep) {
-        const double m = v + std::log(k) / std::log(base);
+        const double m = v + std::log(k) / lnb;
         DrawTick(axis, m, offset(m), false, style);
       }
   }

@@ -130,14 +130,14 @@ void CTovPlot3D::BuildMesh(const CTovCanvStyle& style, int block) {
   y0 = static_cast<float>(g.yshift + from.y);
   dx = scale;
   dy = ystep;
-  if (!BuildSurface(*s, x0, y0)) {
+  if (!BuildSurface(*s)) {
     Clear();
     return;
   }
   BuildContourOverlay(style, block);
 }
 
-bool CTovPlot3D::BuildSurface(const CTovSignal& s, double, double) {
+bool CTovPlot3D::BuildSurface(const CTovSignal& s) {
   const CTovSigGrid& g = s.Grid;
   const int32_t m = columnCount, n = rowCount;
   columns = m;

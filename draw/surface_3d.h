@@ -96,7 +96,8 @@ class CTovPlot3D {
 
   void FinishMesh();
   void FreeMesh();
-  bool BuildSurface(const CTovSignal& grid, double x0w, double y0w);
+  // The vertices, heights and face colours of the stored window of the grid.
+  bool BuildSurface(const CTovSignal& grid);
   Point3 ToViewFrame(double x, double y, double z) const;
   ScreenPoint ProjectPoint(double x, double y, double z) const;
   void ProjectMesh();
