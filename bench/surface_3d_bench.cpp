@@ -49,5 +49,5 @@ void BM_SurfaceBuildAndDraw(benchmark::State& st) { draw_surface(st, true); }
 }  // namespace
 
 // Arguments: grid size, colour mode (0 wire frame, 1 hidden line, 2 surface grid, 3 smooth).
-BENCHMARK(BM_SurfaceRedraw)->Args({2000, 0})->Args({2000, 1})->Args({2000, 2})->Args({2000, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceRedraw)->Args({300, 2})->Args({2000, 0})->Args({2000, 1})->Args({2000, 2})->Args({2000, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceBuildAndDraw)->Args({2000, 2})->Unit(benchmark::kMillisecond);
