@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "draw/canv_style.h"
 #include "draw/image_dc.h"
@@ -45,4 +47,16 @@ void draw_whole(benchmark::State& state, CTovSignal& sig, int lineType, int widt
     draw.DrawClipped(dc.dc(), style, 0);
   }
   state.SetItemsProcessed(state.iterations() * sig.GetSize());
+}
+
+// An n x n grid of a smooth bump.
+inline std::unique_ptr<CTovSignal> make_bump_grid(int32_t n) {
+  auto s = std::make_unique<CTovSignal>();
+  float** rows = s->Grid.Alloc(n, n);
+  for (int32_t r = 0; r < n; ++r)
+    for (int32_t c = 0; c < n; ++c) rows[r][c] = std::sin(0.01f * static_cast<float>(r)) * std::cos(0.013f * static_cast<float>(c));
+  s->Grid.yscale = 1.0;
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  return s;
 }

@@ -744,11 +744,20 @@ void CTovCanvasStyleDialog::BuildGrid3DPage() {
     g->Add(new wxStaticText(page, wxID_ANY, kViewBars[k].label), 0, wxALIGN_CENTER_VERTICAL);
     g->Add(line, 1, wxEXPAND);
     for (const auto& kind : scroll_event_kinds())
-      view_[k]->Bind(kind, [this, k](wxScrollEvent&) { viewText_[k]->ChangeValue(kViewBars[k].text(view_[k]->GetThumbPosition())); });
+      view_[k]->Bind(kind, [this, k](wxScrollEvent&) {
+        viewText_[k]->ChangeValue(kViewBars[k].text(view_[k]->GetThumbPosition()));
+        Selector& sel = selectors_[kTabGrid3D];
+        sel.store(sel.index);
+        ShowViewPreview();
+      });
   }
   drawStyle_ = row(g, page, "Draw style :", choice(page, "chstgd1", {"line", "hidden-line", "surface grid", "smooth surface"}));
   contour_ = check(page, "Contour plot", "checkcont8");
   page->GetSizer()->Add(contour_, 0, wxLEFT | wxBOTTOM, 8);
+  viewPreview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(90, 90), wxDefaultPosition, wxDefaultSize, 0, "preview3d");
+  page->GetSizer()->Add(viewPreview_, 0, wxLEFT | wxBOTTOM, 8);
+  viewEngine_.BuildDemo();
+  viewEngine_.SetViewport(1, 1, 88, 88);
   Selector& s = selectors_[kTabGrid3D];
   s.show = [this](int i) {
     const CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
@@ -759,6 +768,7 @@ void CTovCanvasStyleDialog::BuildGrid3DPage() {
     }
     select(drawStyle_, v.drawStyle);
     contour_->SetValue(v.contour);
+    ShowViewPreview();
   };
   s.store = [this](int i) {
     CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
@@ -766,6 +776,26 @@ void CTovCanvasStyleDialog::BuildGrid3DPage() {
     v.drawStyle = chosen(drawStyle_);
     v.contour = contour_->GetValue();
   };
+}
+
+// The axis triad in grey and the preview object in red, in the view of the
+// record on the page.
+void CTovCanvasStyleDialog::ShowViewPreview() {
+  const Selector& s = selectors_[kTabGrid3D];
+  viewEngine_.SetView(styles_[static_cast<size_t>(std::clamp(s.index, 0, kMaxBlocks - 1))].view3D);
+  wxBitmap preview(90, 90);
+  {
+    wxMemoryDC dc(preview);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxMEDIUM_GREY_PEN);
+    viewEngine_.DrawTriad(dc);
+    dc.SetPen(*wxRED_PEN);
+    viewEngine_.Render(dc, nullptr);
+  }
+  viewPreview_->SetBitmap(preview);
+  viewPreview_->Refresh();
+  viewPreview_->Update();
 }
 
 void CTovCanvasStyleDialog::AddText() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "draw/canv_style.h"
+#include "draw/surface_3d.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -86,6 +87,8 @@ class CTovCanvasStyleDialog : public wxDialog {
   void BuildLogPage();
   void BuildTextPage();
   void BuildGrid3DPage();
+  // Draws the preview object in the view of the record shown.
+  void ShowViewPreview();
   void ShowSelector(Selector& s);
   void OnSelector(Selector& s);
   void ShowStyle(int s);
@@ -155,6 +158,8 @@ class CTovCanvasStyleDialog : public wxDialog {
   std::array<wxTextCtrl*, 8> viewText_{};
   wxChoice* drawStyle_ = nullptr;
   wxCheckBox* contour_ = nullptr;
+  wxStaticBitmap* viewPreview_ = nullptr;  // "preview3d", 90 x 90
+  CTovPlot3D viewEngine_;                  // the preview object
   // Text page
   wxTextCtrl* text_ = nullptr;
   wxCheckBox* textShow_ = nullptr;

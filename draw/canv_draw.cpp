@@ -285,10 +285,16 @@ void CTovCanvDraw::PrepareGrid(int block) {
   if (!b.listed || b.listed->Type != kSigGrid) return;
   // Contour lines draw the contour signal (kept by the drawer while the
   // isolines setting stays); every other form draws the grid itself, in the
-  // grid's coordinates and origins.
+  // grid's coordinates and origins. The 3D surface refreshes its mesh; its
+  // contour floor is taken from the contour signal while the mesh is built.
   auto* grid = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
   if (b.style.lineType[0] != kContour) b.signal = b.listed;
   else if (grid) grid->MakeContourSignal(style, block);
+  if (grid && b.style.lineType[0] == kGrid3D) {
+    if (b.style.view3D.contour) grid->MakeContourSignal(style, block);
+    grid->BuildMesh3D(style, block);
+    b.signal = b.listed;
+  }
 }
 
 void CTovCanvDraw::DrawBackground(wxDC& dc, bool /*flag*/) {

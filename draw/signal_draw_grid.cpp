@@ -109,6 +109,9 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
     case kSmoothZ:
       DrawSmoothMap(dc, style, i);
       break;
+    case kGrid3D:
+      DrawSurface3D(dc, style, i);
+      break;
     default:
       break;
   }

@@ -1,20 +1,23 @@
 // CTovSignalDrawGrid: draws a grid signal by the line type of channel 0:
 // 11 the contour lines of its contour signal (made from the grid and kept
 // until the isolines setting changes, drawn by the 3D drawer's contour form
-// with its level legend); 13 the rows as profiles over x and 14 the columns
-// as profiles over y, the band between neighbours filled by value; 15 a
-// colour map of filled cells (runs of one colour filled at once, the cell
-// outlines drawn as the grid's lines); 16 a colour map interpolated pixel by
-// pixel, filled into an image and drawn in one piece. Colours come from the
-// block's contour colour map; a quadrilateral takes the colour of the
-// largest of its four values. Cells outside the clipping box are left out.
-// The 3D surface (12) is not drawn yet; any other line type draws nothing.
+// with its level legend); 12 the zoomed part of the grid as a 3D surface
+// with its frame box, drawn by the drawer's own surface engine
+// (signal_draw_grid_3d.cpp); 13 the rows as profiles over x and 14 the
+// columns as profiles over y, the band between neighbours filled by value;
+// 15 a colour map of filled cells (runs of one colour filled at once, the
+// cell outlines drawn as the grid's lines); 16 a colour map interpolated
+// pixel by pixel, filled into an image and drawn in one piece. Colours come
+// from the block's contour colour map; a quadrilateral takes the colour of
+// the largest of its four values. Cells outside the clipping box are left
+// out. Any other line type draws nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "draw/signal_draw_3d.h"
+#include "draw/surface_3d.h"
 
 class CTovSigGrid;
 class CTovSignal;
@@ -39,6 +42,14 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   void DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i);
   void DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i);
 
+  // The 3D surface: the mesh of block i's world window (kept while the
+  // window is unchanged), the view settings, the box and the surface.
+  void BuildMesh3D(CTovCanvStyle& style, int i);
+  void SetView3D(CTovCanvStyle& style) override;
+  void DrawBox3D(wxDC& dc, CTovCanvStyle& style, const double ticks[9]) override;
+  void DrawSurface3D(wxDC& dc, CTovCanvStyle& style, int i);
+  CTovPlot3D& Engine() { return engine; }
+
  private:
   // Fills the polygon of the points in colour index of the value, when it
   // can be seen.
@@ -50,4 +61,5 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   int32_t contourLevels = -1;   // the isolines of the contour signal
   int32_t contourSource = 0;    // serial number of the grid it was made from
   std::unique_ptr<CTovSignal> contourSignal;
+  CTovPlot3D engine;
 };

@@ -16,7 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
+#include <numbers>
 #include <thread>
+
+#include <wx/log.h>
 
 #include "app/main_frame.h"
 #include "draw/canvas_window.h"
@@ -63,14 +67,17 @@ struct CanvasFrame {
   wxFrame* frame = nullptr;
   CTovCanvasWindow* window = nullptr;
 
-  CanvasFrame() {
-    signal = std::make_unique<CTovSignal>();
-    float* d = new float[103]();
-    for (int i = 0; i < 101; ++i) d[i] = static_cast<float>(i);
-    signal->SetData(d, 101);
-    signal->Scale = 1.0f;
-    std::snprintf(signal->Title, sizeof signal->Title, "ramp");
-    signal->Validate();
+  // Without a signal: the ramp.
+  explicit CanvasFrame(std::unique_ptr<CTovSignal> shown = nullptr) : signal(std::move(shown)) {
+    if (!signal) {
+      signal = std::make_unique<CTovSignal>();
+      float* d = new float[103]();
+      for (int i = 0; i < 101; ++i) d[i] = static_cast<float>(i);
+      signal->SetData(d, 101);
+      signal->Scale = 1.0f;
+      std::snprintf(signal->Title, sizeof signal->Title, "ramp");
+      signal->Validate();
+    }
     frame = new wxFrame(nullptr, wxID_ANY, "Canvas", wxPoint(20, 20), wxSize(640, 480));
     frame->CreateStatusBar(2);
     auto canvas = std::make_unique<CTovCanvDraw>(500, 320, false);
@@ -255,3 +262,98 @@ TEST(CanvasWindowTest, AScreenshotOfASignalWithATextObjectAndMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the errors logged while it is the active log target.
+struct ErrorCount : wxLog {
+  int errors = 0;
+  wxLog* previous = wxLog::SetActiveTarget(this);
+  ~ErrorCount() override { wxLog::SetActiveTarget(previous); }
+  void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override { errors += level <= wxLOG_Error; }
+};
+
+std::unique_ptr<CTovSignal> wave_grid() {
+  auto g = std::make_unique<CTovSignal>();
+  float** rows = g->Grid.Alloc(40, 30);
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 40; ++c) rows[r][c] = static_cast<float>(std::sin(c / 6.0) * std::cos(r / 7.0));
+  g->Grid.yscale = 1.0;
+  g->Type = kSigGrid;
+  g->Scale = 1.0f;
+  std::snprintf(g->Title, sizeof g->Title, "wave");
+  return g;
+}
+
+}  // namespace
+
+TEST(CanvasWindowTest, KeysTurnPanAndZoomTheSurface) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f(wave_grid());
+  CTovCanvDraw& c = f.Canvas();
+  CTovSigStyle& s = c.Style().blocks[0].style;
+  s.lineType[0] = kGrid3D;
+  c.RefreshCanvas();
+  pump(50);
+  ErrorCount log;
+  const fs::path dir = build_dir() / "screenshots";
+  fs::create_directories(dir);
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d.png").string(), kBitmapPng));
+  const CTovView3D& v = s.view3D;
+  const double step = 5 * std::numbers::pi / 180;
+  const double az = v.azimuth, el = v.elevation;
+  wxImage before = c.GetBitmap().Copy();
+  const struct {
+    int key;
+    double azimuth, elevation, distance;
+    int panY;
+  } cases[] = {
+      {WXK_RIGHT, az + step, el, 50, 0},        {WXK_LEFT, az, el, 50, 0},
+      {WXK_UP, az, el + step, 50, 0},           {WXK_DOWN, az, el, 50, 0},
+      {WXK_PAGEUP, az, el, 50, -1},             {WXK_PAGEDOWN, az, el, 50, 0},
+      {WXK_NUMPAD_ADD, az, el, 49, 0},          {WXK_NUMPAD_SUBTRACT, az, el, 50, 0},
+      {WXK_NUMPAD_SUBTRACT, az, el, 51, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.key);
+    f.Key(k.key);
+    EXPECT_NEAR(v.azimuth, k.azimuth, 1e-9);
+    EXPECT_NEAR(v.elevation, k.elevation, 1e-9);
+    EXPECT_EQ(v.distance, k.distance);
+    EXPECT_EQ(v.panY, k.panY);
+  }
+  // Every key redrew the surface: the last picture is the view from farther away.
+  const wxImage after = c.GetBitmap();
+  ASSERT_EQ(before.GetSize(), after.GetSize());
+  EXPECT_NE(std::memcmp(before.GetData(), after.GetData(), static_cast<size_t>(after.GetWidth()) * after.GetHeight() * 3), 0);
+  // Zooming in to the nearest distance keeps the eye in front of the box.
+  for (int k = 0; k < 60; ++k) f.Key(WXK_NUMPAD_ADD);
+  EXPECT_EQ(v.distance, 10);
+  EXPECT_EQ(log.errors, 0);
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d_near.png").string(), kBitmapPng));
+}
+
+TEST(CanvasWindowTest, AScreenshotOfASmoothSurfaceInItsShadedBox) {
+  if (!g_gui) GTEST_SKIP() << "no display";
+  CanvasFrame f(wave_grid());
+  CTovCanvDraw& c = f.Canvas();
+  CTovSigStyle& s = c.Style().blocks[0].style;
+  s.lineType[0] = kGrid3D;
+  s.view3D.drawStyle = 3;
+  s.gridX = s.gridY = true;
+  s.bgColourArea = 3;
+  c.RefreshCanvas();
+  pump(50);
+  // The grid lines bring the walls, and the user's frame setting stays off.
+  EXPECT_FALSE(s.frame);
+  const wxImage& picture = c.GetBitmap();
+  const wxColour wall = CTovSigStyle::GetColour(3);
+  int wallPixels = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      wallPixels += picture.GetRed(x, y) == wall.Red() && picture.GetGreen(x, y) == wall.Green() && picture.GetBlue(x, y) == wall.Blue();
+  EXPECT_GT(wallPixels, 1000);
+  const fs::path dir = build_dir() / "screenshots";
+  fs::create_directories(dir);
+  EXPECT_TRUE(c.SaveBitmap((dir / "surface_3d_smooth_walls.png").string(), kBitmapPng));
+}

@@ -10,6 +10,8 @@
 
 #include "app/command_line.h"
 #include "draw/canv_draw.h"
+#include "draw/contour_maps.h"
+#include "draw/signal_draw_grid.h"
 #include "draw/image_dc.h"
 #include "draw/xpm_reader.h"
 #include "numlib/sp/dwt.h"
@@ -144,6 +146,52 @@ TEST_F(ProgramTest, BatchPicturesAreDrawnWithoutADisplay) {
     const int bx = style.WorldToPixelX(0.5 * result.Scale), by = style.WorldToPixelY(0.2);
     EXPECT_TRUE(near(bx, by, background));
   }
+}
+
+TEST_F(ProgramTest, BatchPictureOfAGridDrawsItsSurface) {
+  init_image_reading();
+  // A 6 x 5 grid v(r, c) = r + c: values 0..9.
+  {
+    CTovSignal grid;
+    float** rows = grid.Grid.Alloc(6, 5);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 6; ++c) rows[r][c] = static_cast<float>(r + c);
+    grid.Grid.yscale = 1.0;
+    grid.Type = kSigGrid;
+    grid.Scale = 1.0f;
+    ASSERT_GE(grid.SaveSignal((dir_ / "grid.hvb").string()), 0);
+  }
+  std::string err;
+  const fs::path errors = dir_ / "err.txt";
+  ASSERT_EQ(Run({"-b", "-m:AddConst(grid.hvb,0)", "-ogrid_out.hvb", "-psurface.png:400;300;12", "-e" + errors.string()},
+                &err),
+            0)
+      << err << read_text(errors);
+  wxImage picture((dir_ / "surface.png").string());
+  ASSERT_TRUE(picture.IsOk());
+  ASSERT_EQ(picture.GetSize(), wxSize(400, 300));
+  const auto colour_at = [&](int x, int y) { return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)); };
+  // The canvas around the box.
+  EXPECT_EQ(colour_at(3, 3), CTovSigStyle::GetColour(126));
+  // Where the first face lies: the same canvas drawn here.
+  CTovSignal result;
+  ASSERT_GE(result.LoadSignal((dir_ / "grid_out.hvb").string()), 0);
+  CTovCanvDraw canvas(400, 300, false);
+  canvas.SetSignal(&result);
+  canvas.Style().blocks[0].style.lineType[0] = 12;
+  canvas.RefreshCanvas();
+  auto* drawer = dynamic_cast<CTovSignalDrawGrid*>(canvas.Style().blocks[0].signalDraw.get());
+  ASSERT_NE(drawer, nullptr);
+  double x, y;
+  // Face (0, 0) spans columns and rows 1..2 of the mesh; it lies nearest the
+  // default eye (azimuth 230, elevation 15) and lowest, so nothing covers
+  // it. Its highest corner is 2 of 0..9: colour index trunc(2 / 9 * 31) = 6
+  // of the surface's colour map 0.
+  // Its centre is at the height of value 1 (vertex 1).
+  drawer->Engine().Project(1.5, 1.5, drawer->Engine().Vertex(1)[2], &x, &y);
+  const uint8_t *red, *green, *blue;
+  contour_colour_map(0, &red, &green, &blue);
+  EXPECT_EQ(colour_at(static_cast<int>(x), static_cast<int>(y)), wxColour(red[6], green[6], blue[6]));
 }
 
 TEST_F(ProgramTest, ABadPictureSpecificationFailsTheRunAndWritesNoFile) {

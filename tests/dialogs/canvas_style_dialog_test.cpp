@@ -10,8 +10,10 @@
 #include <wx/listbox.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
 #include <numbers>
 
 #include "dialog_test_support.h"
@@ -291,4 +293,63 @@ TEST(CanvasStyleFields, MarkerValueTruncatesTheSampleIndex) {
 TEST(CanvasStyleFields, UnitsSplitAtTheFirstSeparator) {
   EXPECT_EQ(split_units("s\xC8V\xC8x"), (std::pair<std::string, std::string>{"s", "V\xC8x"}));
   EXPECT_EQ(split_units("no units"), (std::pair<std::string, std::string>{}));
+}
+
+namespace {
+
+// The bounding box of the preview's pixels of a colour (empty: width 0);
+// lines may be smoothed, so a colour is red or grey by its leaning.
+bool reddish(int r, int g, int b) { return r > 150 && g < 110 && b < 110; }
+bool greyish(int r, int g, int b) { return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 60 && r < 200; }
+wxRect extent_of(const wxImage& img, bool (*is)(int, int, int)) {
+  int x0 = img.GetWidth(), y0 = img.GetHeight(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.GetHeight(); ++y)
+    for (int x = 0; x < img.GetWidth(); ++x)
+      if (is(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y))) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  return x1 < 0 ? wxRect() : wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// Moves a 3D bar as a user drags its thumb.
+void drag(wxWindow* d, const char* name, int position) {
+  auto* bar = control<wxScrollBar>(d, name);
+  bar->SetThumbPosition(position);
+  wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), position, wxHORIZONTAL);
+  e.SetEventObject(bar);
+  bar->GetEventHandler()->ProcessEvent(e);
+}
+
+}  // namespace
+
+TEST_F(CanvasFixture, GridViewPreviewFollowsTheBars) {
+  Open();
+  dialog->Show();
+  dialog->Tabs()->SetSelection(CTovCanvasStyleDialog::kTabGrid3D);
+  auto* preview = control<wxStaticBitmap>(dialog, "preview3d");
+  const auto picture = [&] { return preview->GetBitmap().ConvertToImage(); };
+  const wxImage first = picture();
+  ASSERT_EQ(first.GetSize(), wxSize(90, 90));
+  const wxRect object = extent_of(first, reddish), triad = extent_of(first, greyish);
+  EXPECT_GT(object.width, 10);
+  EXPECT_GT(triad.width, 5);
+  // Farther away, the object looks smaller; nearer, larger.
+  drag(dialog, "scrollbargd4", 80);
+  const wxRect far = extent_of(picture(), reddish);
+  EXPECT_LT(far.width, object.width);
+  EXPECT_LT(far.height, object.height);
+  drag(dialog, "scrollbargd4", 40);
+  const wxRect near = extent_of(picture(), reddish);
+  EXPECT_GT(near.width * near.height, object.width * object.height);
+  // Turning changes the picture and the text of the bar.
+  const wxImage before = picture();
+  drag(dialog, "scrollbargd1", 10);
+  EXPECT_EQ(control<wxTextCtrl>(dialog, "textcgd1")->GetValue(), "50");
+  const wxImage after = picture();
+  EXPECT_NE(std::memcmp(before.GetData(), after.GetData(), 90 * 90 * 3), 0);
+  EXPECT_TRUE(gui_test::screenshot(dialog, "canvas_style_grid_3d_preview"));
+  // The page's values reach the canvas on OK only.
+  EXPECT_EQ(canvas.blocks[0].style.view3D.distance, 50.0);
+  press(dialog, kDialogOk);
+  EXPECT_EQ(canvas.blocks[0].style.view3D.distance, 40.0);
 }

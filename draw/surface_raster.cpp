@@ -1,0 +1,110 @@
+#include "draw/surface_raster.h"
+
+#include <wx/dc.h>
+#include <wx/dcgraph.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/pixel.h"
+
+CTovSurfaceRaster::CTovSurfaceRaster(int32_t x, int32_t y, int32_t w, int32_t h)
+    : x_(x), y_(y), w_(std::max(w, 1)), h_(std::max(h, 1)) {
+  if (static_cast<int64_t>(w_) * h_ > (int64_t{1} << 28)) return;
+  image_.Create(w_, h_, true);
+  image_.InitAlpha();
+  rgb_ = image_.GetData();
+  alpha_ = image_.GetAlpha();
+  std::fill_n(alpha_, static_cast<size_t>(w_) * h_, 0);
+}
+
+void CTovSurfaceRaster::Quad(const Point p[4], Rgb fill, Rgb outline) {
+  // Integer corners, as a polygon call would get them.
+  double px[4], py[4];
+  for (int k = 0; k < 4; ++k) px[k] = to_pixel(p[k].x), py[k] = to_pixel(p[k].y);
+  const unsigned char rgb[3] = {fill.r, fill.g, fill.b};
+  const double top = std::max<double>(*std::min_element(py, py + 4), y_);
+  const double bottom = std::min<double>(*std::max_element(py, py + 4), y_ + h_ - 1);
+  for (int64_t y = static_cast<int64_t>(std::ceil(top)); y <= bottom; ++y) {
+    const double cy = y + 0.5;
+    double xs[4];
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int j = (k + 1) % 4;
+      if ((py[k] <= cy) != (py[j] <= cy)) xs[n++] = px[k] + (cy - py[k]) * (px[j] - px[k]) / (py[j] - py[k]);
+    }
+    for (int i = 1; i < n; ++i)  // at most four crossings
+      for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+    for (int s = 0; s + 1 < n; s += 2) {
+      const int64_t from = std::max<int64_t>(static_cast<int64_t>(std::ceil(xs[s] - 0.5)), x_);
+      const int64_t to = std::min<int64_t>(static_cast<int64_t>(std::ceil(xs[s + 1] - 0.5)) - 1, x_ + w_ - 1);
+      unsigned char* row = rgb_ + 3 * (static_cast<size_t>(y - y_) * w_);
+      unsigned char* alpha = alpha_ + static_cast<size_t>(y - y_) * w_;
+      for (int64_t x = from; x <= to; ++x) {
+        std::copy(rgb, rgb + 3, row + 3 * (x - x_));
+        alpha[x - x_] = 255;
+      }
+    }
+  }
+  for (int k = 0; k < 4; ++k) Line(p[k], p[(k + 1) % 4], outline);
+}
+
+void CTovSurfaceRaster::Line(Point a, Point b, Rgb c) {
+  int64_t x1 = to_pixel(a.x), y1 = to_pixel(a.y), x2 = to_pixel(b.x), y2 = to_pixel(b.y);
+  const auto inside = [this](int64_t x, int64_t y) { return x >= x_ && y >= y_ && x < x_ + w_ && y < y_ + h_; };
+  if (inside(x1, y1) && inside(x2, y2)) {
+    Walk(x1, y1, x2, y2, c);
+    return;
+  }
+  // Clipped to the image first (Liang-Barsky), so that the walk is short.
+  const double ex = static_cast<double>(x2 - x1), ey = static_cast<double>(y2 - y1);
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-ex, ex, -ey, ey};
+  const double q[4] = {static_cast<double>(x1 - x_), static_cast<double>(x_ + w_ - 1 - x1), static_cast<double>(y1 - y_),
+                       static_cast<double>(y_ + h_ - 1 - y1)};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return;
+  }
+  const int64_t ax = x1, ay = y1;
+  x1 = ax + std::llround(t0 * ex), y1 = ay + std::llround(t0 * ey);
+  x2 = ax + std::llround(t1 * ex), y2 = ay + std::llround(t1 * ey);
+  Walk(x1, y1, x2, y2, c);
+}
+
+// Bresenham's walk from (x1, y1) to (x2, y2).
+void CTovSurfaceRaster::Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb colour) {
+  const unsigned char rgb[3] = {colour.r, colour.g, colour.b};
+  const int64_t ddx = std::abs(x2 - x1), ddy = -std::abs(y2 - y1);
+  const int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int64_t err = ddx + ddy;
+  for (;;) {
+    if (x1 >= x_ && y1 >= y_ && x1 < x_ + w_ && y1 < y_ + h_) {
+      const size_t at = static_cast<size_t>(y1 - y_) * w_ + static_cast<size_t>(x1 - x_);
+      std::copy(rgb, rgb + 3, rgb_ + 3 * at);
+      alpha_[at] = 255;
+    }
+    if (x1 == x2 && y1 == y2) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= ddy) err += ddy, x1 += sx;
+    if (e2 <= ddx) err += ddx, y1 += sy;
+  }
+}
+
+void CTovSurfaceRaster::DrawOn(wxDC& dc) { draw_image_on(dc, image_, x_, y_); }
+
+void draw_image_on(wxDC& dc, const wxImage& image, int32_t x, int32_t y) {
+  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc); gdc && gdc->GetGraphicsContext()) {
+    // Without a display the graphics context makes its bitmap from the image.
+    wxGraphicsContext* gc = gdc->GetGraphicsContext();
+    gc->DrawBitmap(gc->CreateBitmapFromImage(image), x, y, image.GetWidth(), image.GetHeight());
+  } else {
+    dc.DrawBitmap(wxBitmap(image), x, y, true);
+  }
+}

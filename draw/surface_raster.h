@@ -1,0 +1,47 @@
+// CTovSurfaceRaster: a small software rasteriser for dense 3D meshes. It
+// fills quadrilaterals (odd-even rule, pixel centres) and draws one-pixel
+// lines into an image of a rectangle of the picture; the pixels it never
+// touches stay transparent. DrawOn puts the image onto a device context in
+// one call, which for a mesh of millions of faces is far cheaper than one
+// polygon call per face.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/image.h>
+
+#include <cstdint>
+
+class wxDC;
+
+class CTovSurfaceRaster {
+ public:
+  struct Point {
+    float x, y;
+  };
+  // A colour as three bytes (cheaper to pass around than a toolkit colour).
+  struct Rgb {
+    unsigned char r, g, b;
+    explicit Rgb(const wxColour& c) : r(c.Red()), g(c.Green()), b(c.Blue()) {}
+    Rgb(unsigned char ar, unsigned char ag, unsigned char ab) : r(ar), g(ag), b(ab) {}
+    bool operator==(const Rgb&) const = default;
+  };
+  // The rectangle x, y, w, h of the picture (w, h at least 1).
+  CTovSurfaceRaster(int32_t x, int32_t y, int32_t w, int32_t h);
+  bool IsOk() const { return image_.IsOk(); }
+
+  // The quadrilateral filled, then outlined one pixel wide.
+  void Quad(const Point p[4], Rgb fill, Rgb outline);
+  void Line(Point a, Point b, Rgb c);
+  void DrawOn(wxDC& dc);
+
+ private:
+  void Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c);
+  wxImage image_;
+  int32_t x_, y_, w_, h_;
+  unsigned char* rgb_ = nullptr;
+  unsigned char* alpha_ = nullptr;
+};
+
+// Draws an image (with alpha) at x, y of a device context, also on a
+// context over an image without a display.
+void draw_image_on(wxDC& dc, const wxImage& image, int32_t x, int32_t y);

@@ -1,0 +1,507 @@
+// The 3D surface engine: mesh heights and projected vertices against an
+// independent reference, the zoom window of a grid, the eye distance, the
+// painter's order on meshes whose right order is known by hand, the drawing
+// calls per colour mode, the frame box and the preview object.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <set>
+
+#include "draw/canv_draw.h"
+#include "draw/canv_style.h"
+#include "draw/contour_maps.h"
+#include "draw/signal_draw_grid.h"
+#include "draw/style_names.h"
+#include "draw/surface_3d.h"
+#include "draw_test_support.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+// A grid of ysize rows given row by row; x step 1, y step 1, origin 0.
+std::unique_ptr<CTovSignal> make_grid(int32_t xsize, int32_t ysize, const std::vector<float>& v) {
+  auto s = std::make_unique<CTovSignal>();
+  float** rows = s->Grid.Alloc(xsize, ysize);
+  for (int32_t r = 0; r < ysize; ++r)
+    for (int32_t c = 0; c < xsize; ++c) rows[r][c] = v[static_cast<size_t>(r * xsize + c)];
+  s->Grid.yscale = 1.0;
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  return s;
+}
+
+// Block 0 shows the grid in the window (x0, y0)..(x1, y1), measured from its origin.
+void show_grid(CTovCanvStyle& style, CTovSignal* s, double x0, double y0, double x1, double y1) {
+  style.signalCount = 1;
+  CTovSigBlock& b = style.blocks[0];
+  b.signal = b.listed = s;
+  b.style.from.Set(x0, y0, 0);
+  b.style.to.Set(x1, y1, 0);
+  b.style.lineType[0] = kGrid3D;
+}
+
+CTovView3D view_of(double az, double el, double tw, double dist, int32_t zScale, double xy, int32_t mode = 0) {
+  CTovView3D v;
+  v.azimuth = az * kDeg;
+  v.elevation = el * kDeg;
+  v.twist = tw * kDeg;
+  v.distance = dist;
+  v.zScale = zScale;
+  v.xyScale = xy;
+  v.drawStyle = mode;
+  return v;
+}
+
+// The 4 x 3 grid of the reference computation.
+const std::vector<float> kSmall = {0, 1, 2, 3, 1, 2, 4, 2, 0, 3, 1, 5};
+
+class Surface3DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    init_headless_wx();
+    sig = make_grid(4, 3, kSmall);
+    show_grid(style, sig.get(), 0, 0, 3, 2);
+    engine.BuildMesh(style, 0);
+    engine.SetViewport(10, 20, 200, 150);
+  }
+  std::unique_ptr<CTovSignal> sig;
+  CTovCanvStyle style;
+  CTovPlot3D engine;
+};
+
+TEST_F(Surface3DTest, HeightsAndProjectionEqualTheReference) {
+  // Reference: numpy (float64) with the same mesh rule (height (v - min) *
+  // (max(m, n) / 2) / (max - min) + 0.1), eye at 5 x the mesh radius moved by
+  // the distance setting, E = Rz(twist) Rx(90 - elev) Rz(90 + azim), focal
+  // (h / 2) / tan(12.5 deg), centre (x + w / 2 + 0.5, y + h / 2 + 0.5).
+  const double heights[] = {0.1, 0.5, 0.9, 1.3, 0.5, 0.9, 1.7, 0.9, 0.1, 1.3, 0.5, 2.1};
+  ASSERT_EQ(engine.VertexCount(), 12);
+  for (int k = 0; k < 12; ++k) {
+    const auto v = engine.Vertex(k);
+    EXPECT_FLOAT_EQ(v[0], k % 4 + 1.0f) << k;
+    EXPECT_FLOAT_EQ(v[1], k / 4 + 1.0f) << k;
+    EXPECT_NEAR(v[2], heights[k], 1e-6) << k;
+  }
+  EXPECT_NEAR(engine.BaseDistance(), 10.828203913853859, 1e-5);
+  const struct {
+    CTovView3D view;
+    double eye;
+    double screen[12][2];
+  } cases[] = {
+      {view_of(230, 15, 0, 50, 10, 1.0), 10.828203913853859,
+       {{85.0463, 97.8184}, {110.5000, 80.2284}, {133.6055, 64.2611}, {154.6735, 49.7019},
+        {66.4421, 79.3988}, {91.3158, 63.6371}, {114.0491, 37.7187}, {134.4210, 57.8330},
+        {50.9811, 86.0204}, {74.1712, 48.8098}, {96.7684, 67.8570}, {116.9120, 23.7702}}},
+      {view_of(30, 45, 10, 60, 15, 1.2), 16.24230587078079,
+       {{125.2767, 80.9832}, {112.4829, 84.2547}, {97.6511, 88.0472}, {80.2521, 92.4962},
+        {140.7171, 79.9512}, {128.5132, 83.2971}, {116.2419, 76.4094}, {94.5527, 112.9398},
+        {152.0636, 97.0303}, {146.1290, 82.2448}, {125.5228, 116.5081}, {116.6044, 91.0704}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.eye);
+    engine.SetView(c.view);
+    engine.PrepareView();
+    EXPECT_NEAR(engine.EyeDistance(), c.eye, 1e-4);
+    for (int k = 0; k < 12; ++k) {
+      const auto v = engine.Vertex(k);
+      double x, y;
+      engine.Project(v[0], v[1], v[2], &x, &y);
+      EXPECT_NEAR(x, c.screen[k][0], 2e-3) << k;
+      EXPECT_NEAR(y, c.screen[k][1], 2e-3) << k;
+    }
+  }
+}
+
+TEST_F(Surface3DTest, ZoomWindowIsClampedToTheGrid) {
+  auto big = make_grid(6, 5, std::vector<float>(30, 0.0f));
+  for (int k = 0; k < 30; ++k) big->Grid.rows[k / 6][k % 6] = static_cast<float>(k);
+  const struct {
+    double x0, y0, x1, y1;
+    std::array<int32_t, 4> window;  // first column, columns, first row, rows
+  } cases[] = {
+      {0, 0, 5, 4, {0, 6, 0, 5}},     // the whole grid
+      {1, 1, 3, 2, {1, 3, 1, 2}},     // inside
+      {-2, 0, 2, 4, {0, 5, 0, 5}},    // left of the grid: from column 0, 4 / 1 + 1 columns
+      {2, 0, 20, 4, {2, 4, 0, 5}},    // wider than the grid: cut to it
+      {9, 7, 12, 9, {0, 6, 0, 5}},    // beyond the last column and row: all of them
+      {2, 3, 2, 3, {2, 1, 3, 1}},     // one cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x0);
+    CTovPlot3D e;
+    show_grid(style, big.get(), c.x0, c.y0, c.x1, c.y1);
+    e.BuildMesh(style, 0);
+    EXPECT_EQ(e.Window(), c.window);
+    const int32_t m = c.window[1], n = c.window[3];
+    EXPECT_EQ(e.VertexCount(), m * n);
+    EXPECT_EQ(e.EdgeCount(), n * (m - 1) + (n - 1) * m);
+    EXPECT_EQ(e.FaceCount(), (m - 1) * (n - 1));
+  }
+}
+
+TEST_F(Surface3DTest, MeshIsKeptWhileTheWindowStaysAndRebuiltWhenItChanges) {
+  const float before = engine.Vertex(11)[2];
+  sig->Grid.rows[2][3] = 0.0f;  // the highest cell lowered
+  engine.BuildMesh(style, 0);
+  EXPECT_FLOAT_EQ(engine.Vertex(11)[2], before);
+  show_grid(style, sig.get(), 0, 0, 3, 1);
+  engine.BuildMesh(style, 0);
+  EXPECT_EQ(engine.Rows(), 2);
+  // The new top is 4 (row 1, column 2); its height is max(4, 2) / 2 + 0.1.
+  EXPECT_NEAR(engine.Vertex(6)[2], 2.1, 1e-6);
+}
+
+TEST_F(Surface3DTest, FlatWindowLiesAtTheBottom) {
+  auto flat = make_grid(3, 3, std::vector<float>(9, 7.0f));
+  show_grid(style, flat.get(), 0, 0, 2, 2);
+  CTovPlot3D e;
+  e.BuildMesh(style, 0);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(e.Vertex(k)[2], 0.1, 1e-4) << k;
+  EXPECT_NEAR(e.ZTop(), 0.1, 1e-4);
+}
+
+TEST_F(Surface3DTest, EyeNeverReachesTheViewPlane) {
+  // Distance 50 is the base distance; 40 half way to the mesh; 30 and below
+  // would put the eye at or behind the view plane: it stops short of the box.
+  const struct {
+    double distance;
+    double eye;  // 0: clamped
+  } cases[] = {{50, 10.828203913853859}, {70, 21.656407827707718}, {30, 0}, {10, 0}, {0, 0}};
+  double x0 = 0, x3 = 0, y0 = 0, y3 = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    engine.SetView(view_of(230, 15, 0, c.distance, 10, 1.0));
+    engine.PrepareView();
+    if (c.eye > 0) {
+      EXPECT_NEAR(engine.EyeDistance(), c.eye, 1e-4);
+    } else {
+      // The box with its margins and the floor reach about 5 from the centre.
+      EXPECT_GT(engine.EyeDistance(), 5.0);
+      EXPECT_LT(engine.EyeDistance(), 10.828203913853859);
+    }
+    // The picture is not flipped: vertex 0 stays left of and below vertex 3.
+    const auto a = engine.Vertex(0), b = engine.Vertex(3);
+    engine.Project(a[0], a[1], a[2], &x0, &y0);
+    engine.Project(b[0], b[1], b[2], &x3, &y3);
+    EXPECT_TRUE(std::isfinite(x0) && std::isfinite(y0));
+    EXPECT_LT(x0, x3);
+    EXPECT_GT(y0, y3);
+  }
+}
+
+TEST_F(Surface3DTest, PainterDrawsFacesFarToNear) {
+  // A strip of 10 faces, columns 1..11, all at one height. In the projection
+  // frame face c has its centre at x = c - 3.5 (the mesh is centred on
+  // column 5), the eye at x = 5 r cos(elevation) cos(azimuth), r = 5.0249
+  // the mesh radius (sqrt(5^2 + 0.5^2)).
+  auto strip = make_grid(11, 2, std::vector<float>(22, 1.0f));
+  show_grid(style, strip.get(), 0, 0, 10, 1);
+  CTovPlot3D e;
+  e.BuildMesh(style, 0);
+  e.SetViewport(0, 0, 400, 300);
+  const struct {
+    double az, el;
+    std::vector<int32_t> order;
+  } cases[] = {
+      {0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},    // eye far out on +x
+      {180, 0, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},  // eye far out on -x
+      // Eye at x = 25.124 cos 80 = 4.363: the faces by |c - 7.863|.
+      {0, 80, {0, 1, 2, 3, 4, 5, 6, 9, 7, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.el);
+    e.SetView(view_of(c.az, c.el, 0, 50, 10, 1.0, 1));
+    RecordingDC dc;
+    e.Render(dc, nullptr);
+    EXPECT_EQ(e.DrawOrder(), c.order);
+    EXPECT_EQ(dc.Of(DrawOp::kPolygon).size(), 10u);
+  }
+}
+
+TEST_F(Surface3DTest, EachColourModeDrawsItsCalls) {
+  // 4 x 3 vertices: 17 edges, 6 faces. The colour indices of the vertex
+  // heights on 0.1..2.1 are 0 6 12 18 / 6 12 24 12 / 0 18 6 31, so the
+  // smooth mode cuts the faces into 7x7, 13x13, 13x13, 19x7, 13x19 and
+  // 26x20 cells: 1287 in all.
+  const uint8_t *r, *g, *b;
+  contour_colour_map(0, &r, &g, &b);
+  const struct {
+    int32_t mode;
+    size_t lines, polygons;
+  } cases[] = {{0, 17, 0}, {1, 0, 6}, {2, 0, 6}, {3, 0, 1287}};
+  engine.SetViewport(0, 0, 600, 400);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    engine.SetView(view_of(230, 15, 0, 50, 10, 1.0, c.mode));
+    RecordingDC dc;
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    engine.Render(dc, &style);
+    EXPECT_EQ(dc.Of(DrawOp::kLine).size(), c.lines);
+    const auto polygons = dc.Of(DrawOp::kPolygon);
+    EXPECT_EQ(polygons.size(), c.polygons);
+    if (c.mode == 1) {
+      for (const DrawOp& p : polygons) EXPECT_EQ(p.brush, *wxWHITE);
+    }
+    if (c.mode == 2) {
+      // Each face in the colour of its highest corner: 12, 24, 24, 18, 24, 31.
+      std::multiset<uint32_t> want, got;
+      for (int i : {12, 24, 24, 18, 24, 31}) want.insert(wxColour(r[i], g[i], b[i]).GetRGB());
+      for (const DrawOp& p : polygons) got.insert(p.brush.GetRGB());
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
+TEST_F(Surface3DTest, OneCellWindowDrawsNoSurface) {
+  show_grid(style, sig.get(), 1, 1, 1, 1);
+  CTovPlot3D e;
+  e.BuildMesh(style, 0);
+  EXPECT_EQ(e.VertexCount(), 1);
+  EXPECT_EQ(e.EdgeCount(), 0);
+  EXPECT_EQ(e.FaceCount(), 0);
+  e.SetViewport(0, 0, 200, 200);
+  for (int mode = 0; mode < 4; ++mode) {
+    e.SetView(view_of(230, 15, 0, 50, 10, 1.0, mode));
+    RecordingDC dc;
+    e.Render(dc, nullptr);
+    EXPECT_TRUE(dc.ops().empty());
+  }
+}
+
+TEST_F(Surface3DTest, ZScaleAtOrBelowZeroIsATenth) {
+  // The z scale multiplies the heights in the projection frame; 0 and -3
+  // behave as 1 (one tenth): the same picture.
+  auto picture = [&](int32_t z) {
+    engine.SetView(view_of(230, 15, 0, 50, z, 1.0));
+    engine.PrepareView();
+    const auto v = engine.Vertex(11);
+    double x, y;
+    engine.Project(v[0], v[1], v[2], &x, &y);
+    return std::pair(x, y);
+  };
+  EXPECT_EQ(picture(0), picture(1));
+  EXPECT_EQ(picture(-3), picture(1));
+  EXPECT_NE(picture(0), picture(10));
+}
+
+TEST_F(Surface3DTest, PreviewObjectIsAWireFrameWithItsTriad) {
+  CTovPlot3D e;
+  e.BuildDemo();
+  EXPECT_EQ(e.VertexCount(), 16);
+  EXPECT_EQ(e.EdgeCount(), 24);
+  e.SetViewport(1, 1, 88, 88);
+  e.SetView(view_of(230, 15, 0, 50, 10, 1.0, 2));  // a surface style still draws lines
+  EXPECT_EQ(e.ColourMode(), 0);
+  RecordingDC dc;
+  e.DrawTriad(dc);
+  // Per axis the shaft and the three sides of its arrow head.
+  EXPECT_EQ(dc.Of(DrawOp::kLine).size(), 12u);
+  dc.Clear();
+  e.Render(dc, nullptr);
+  const auto lines = dc.Of(DrawOp::kLine);
+  EXPECT_EQ(lines.size(), 24u);
+  for (const DrawOp& l : lines)
+    for (const wxPoint& p : l.points) {
+      EXPECT_GE(p.x, 1);
+      EXPECT_LE(p.x, 88);
+      EXPECT_GE(p.y, 1);
+      EXPECT_LE(p.y, 88);
+    }
+}
+
+TEST_F(Surface3DTest, BoxIsEdgesOrThreeShadedWallsAndLeavesTheStyleAlone) {
+  CTovSigStyle& st = style.blocks[0].style;
+  st.gridX = true;
+  st.frame = false;
+  const double ticks[9] = {0, 3, 1, 0, 2, 1, 0, 5, 1};
+  engine.SetViewport(0, 0, 400, 300);
+  const struct {
+    int32_t area;
+    size_t walls;
+  } cases[] = {{126, 0}, {3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    st.bgColour = 126;
+    st.bgColourArea = c.area;
+    engine.SetView(view_of(230, 15, 0, 50, 10, 1.0, 2));
+    RecordingDC dc;
+    engine.RenderBox(dc, ticks, style);
+    const auto walls = dc.Of(DrawOp::kPolygon);
+    ASSERT_EQ(walls.size(), c.walls);
+    if (c.walls == 3) {
+      // Each component lowered by 30 and 60, unless that would go below 0.
+      const wxColour w = CTovSigStyle::GetColour(3);
+      auto down = [](int v, int by) { return v >= by ? v - by : v; };
+      EXPECT_EQ(walls[0].brush, w);
+      EXPECT_EQ(walls[1].brush, wxColour(down(w.Red(), 30), down(w.Green(), 30), down(w.Blue(), 30)));
+      EXPECT_EQ(walls[2].brush, wxColour(down(w.Red(), 60), down(w.Green(), 60), down(w.Blue(), 60)));
+    }
+    EXPECT_FALSE(st.frame);
+    EXPECT_FALSE(dc.Texts().empty());
+  }
+}
+
+TEST_F(Surface3DTest, ContourFloorTakesThePointsOnTheWindowBorder) {
+  // A contour signal of one line of four points; the window is x 0..3, y 0..2:
+  // (3, 2) lies on its corner, (3.5, 1) outside.
+  CTovSignal contour;
+  std::vector<std::vector<float>> ch = {{0, 1.5f, 3, 3.5f}, {0, 1, 2, 1}, {2, 2, 2, 2}};
+  auto pts = make_channels(ch);
+  pts->Type = kSigContour;
+  ASSERT_TRUE(pts->NewContours(1));
+  style.blocks[0].signal = pts.get();
+  style.blocks[0].style.view3D.contour = true;
+  // The mesh stays; the block's new contour signal becomes the floor.
+  engine.BuildMesh(style, 0);
+  ASSERT_EQ(engine.OverlayCount(), 1);
+  engine.SetView(view_of(230, 15, 0, 50, 10, 1.0, 0));
+  RecordingDC dc;
+  engine.Render(dc, &style);
+  // 17 mesh edges and the floor's two segments between its three used points.
+  EXPECT_EQ(dc.Of(DrawOp::kLine).size(), 19u);
+}
+
+TEST_F(Surface3DTest, RasterisedSurfaceMatchesThePolygonPicture) {
+  // The same mesh drawn face by face and through the image: nearly every
+  // pixel agrees (edges may differ by the rounding of one pixel).
+  auto wave = make_grid(30, 20, std::vector<float>(600, 0.0f));
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 30; ++c) wave->Grid.rows[r][c] = static_cast<float>(std::sin(c / 4.0) * std::cos(r / 5.0));
+  show_grid(style, wave.get(), 0, 0, 29, 19);
+  for (int mode : {0, 2, 3}) {
+    SCOPED_TRACE(mode);
+    wxImage images[2];
+    for (int k = 0; k < 2; ++k) {
+      CTovPlot3D e;
+      e.BuildMesh(style, 0);
+      e.SetViewport(0, 0, 300, 200);
+      e.SetView(view_of(230, 30, 0, 50, 10, 1.0, mode));
+      e.SetRasterLimit(k == 0 ? 1 << 30 : 0);
+      images[k] = wxImage(300, 200);
+      images[k].SetRGB(wxRect(0, 0, 300, 200), 255, 255, 255);
+      CTovImageDC idc(images[k]);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetPen(*wxBLACK_PEN);
+      idc.dc().SetBrush(*wxWHITE_BRUSH);
+      e.Render(idc.dc(), &style);
+    }
+    int same = 0, drawn = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const bool white = images[0].GetRed(x, y) == 255 && images[0].GetGreen(x, y) == 255 && images[0].GetBlue(x, y) == 255;
+        if (white) continue;
+        ++drawn;
+        same += images[0].GetRed(x, y) == images[1].GetRed(x, y) && images[0].GetGreen(x, y) == images[1].GetGreen(x, y) &&
+                images[0].GetBlue(x, y) == images[1].GetBlue(x, y);
+      }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_GT(same, drawn * 8 / 10) << same << " of " << drawn;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, FromBelowTheXAndYAxesAreDrawnAgainOverTheSurface) {
+  // Tick labels: x "0" "1" "2"; y "0.0" "1.0"; z (y's format) "0.0" "2.5".
+  const double ticks[9] = {0, 3, 1, 0, 2, 1, 0, 5, 2.5};
+  style.blocks[0].style.formatX = "%g";
+  style.blocks[0].style.formatY = "%3.1f";
+  engine.SetViewport(0, 0, 400, 300);
+  const struct {
+    double elevation;
+    bool again;
+  } cases[] = {{30, false}, {-30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elevation);
+    engine.SetView(view_of(230, c.elevation, 0, 50, 10, 1.0, 2));
+    RecordingDC dc;
+    engine.RenderBox(dc, ticks, style);
+    const std::vector<std::string> box = dc.Texts();
+    EXPECT_EQ(std::count(box.begin(), box.end(), "1"), 1);
+    EXPECT_EQ(std::count(box.begin(), box.end(), "1.0"), 1);
+    EXPECT_EQ(std::count(box.begin(), box.end(), "2.5"), 1);
+    dc.Clear();
+    engine.Render(dc, &style);
+    const std::vector<std::string> after = dc.Texts();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "1"), c.again ? 1 : 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "1.0"), c.again ? 1 : 0);
+    EXPECT_EQ(dc.Of(DrawOp::kPolygon).size(), 6u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, DegenerateGridsDrawWithoutFault) {
+  // One row, one column, undefined and infinite cells: every mode draws
+  // (or skips) without a fault; a single row has only its row edges.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    int32_t xsize, ysize;
+    std::vector<float> cells;
+    int32_t edges;
+  } cases[] = {
+      {5, 1, {1, 2, 3, 4, 5}, 4},
+      {1, 4, {1, 2, 3, 4}, 3},
+      {3, 2, {1, kUndefined, 3, 4, 5, 6}, 7},
+      {3, 2, {1, nan, 3, 4, inf, 6}, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xsize * 10 + c.ysize);
+    auto g = make_grid(c.xsize, c.ysize, c.cells);
+    show_grid(style, g.get(), 0, 0, c.xsize - 1, c.ysize - 1);
+    CTovPlot3D e;
+    e.BuildMesh(style, 0);
+    EXPECT_EQ(e.EdgeCount(), c.edges);
+    e.SetViewport(0, 0, 300, 200);
+    const double ticks[9] = {0, 4, 1, 0, 3, 1, 0, 5, 1};
+    for (int mode = 0; mode < 4; ++mode) {
+      e.SetView(view_of(230, 15, 0, 50, 10, 1.0, mode));
+      RecordingDC dc;
+      e.RenderBox(dc, ticks, style);
+      e.Render(dc, &style);
+      for (const DrawOp& op : dc.ops())
+        for (const wxPoint& p : op.points) EXPECT_LE(std::abs(p.x), 1 << 30);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Surface3DTest, CanvasBuildsTheMeshPerWorldWindowAndPansByFourPixels) {
+  auto wave = make_grid(8, 6, std::vector<float>(48, 0.0f));
+  for (int k = 0; k < 48; ++k) wave->Grid.rows[k / 8][k % 8] = static_cast<float>((k % 8) * (k / 8));
+  CTovCanvDraw canvas(400, 300, false);
+  canvas.SetSignal(wave.get());
+  CTovSigBlock& b = canvas.Style().blocks[0];
+  b.style.lineType[0] = kGrid3D;
+  canvas.RefreshCanvas();
+  auto* drawer = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
+  ASSERT_NE(drawer, nullptr);
+  CTovPlot3D& e = drawer->Engine();
+  EXPECT_EQ(e.Window(), (std::array<int32_t, 4>{0, 8, 0, 6}));
+  double x0, y0, x1, y1;
+  e.Project(4, 3, 1, &x0, &y0);
+  // Each step of the vertical offset moves the picture by 4 pixels.
+  b.style.view3D.panY = 5;
+  canvas.RefreshCanvas();
+  e.Project(4, 3, 1, &x1, &y1);
+  EXPECT_NEAR(x1, x0, 1e-4);
+  EXPECT_NEAR(y1 - y0, 20.0, 1e-4);
+  // A zoomed world window gets its own mesh.
+  b.style.from.Set(2, 1, 0);
+  b.style.to.Set(5, 4, 0);
+  canvas.RefreshCanvas();
+  EXPECT_EQ(e.Window(), (std::array<int32_t, 4>{2, 4, 1, 4}));
+}
+
+}  // namespace
