@@ -321,7 +321,11 @@ void CTovCanvDraw::Draw(wxDC& dc, bool flag) {
     if (drawnGridType >= 0 && type != drawnGridType) b0.zoomed = true;
     drawnGridType = type;
   }
-  if (b0.zoomed) style.ResetZoom(0);
+  if (b0.zoomed) {
+    style.ResetZoom(0);
+    // A surface mesh follows the world window it was built for.
+    if (b0.listed && b0.listed->Type == kSigGrid) PrepareGrid(0);
+  }
   if (!b0.axisDraw) {
     wxLogError("Pointer zero : pAxisDraw (CTovCanvDraw::Draw )");
     return;
