@@ -15,9 +15,13 @@ class CTovCanvSDraw : public CTovCanvMDraw {
   ~CTovCanvSDraw() override;
 
   void Draw(wxDC& dc, bool flag) override;
+  // Nothing: the strips draw their titles into the picture.
+  void DrawTitles(wxDC& dc) override;
   bool SetSignal(CTovSignal* chain) override;
   void AddSignal(CTovSignal* chain) override;
   int16_t FindArea(double x, double y) override;
+  // The multiple-signal canvas's text; every block then draws as a series.
+  bool ReadWindow(std::istream& in, const std::string& file, std::string* error = nullptr) override;
   void CalcSignal(int16_t block) override;
   void LayoutAreas(wxDC& dc) override;
   // Block i's title line and its axis drawer's rectangle inside strip s.
@@ -36,7 +40,6 @@ class CTovCanvSDraw : public CTovCanvMDraw {
  protected:
   // Every block's drawers replaced by the single-channel pair.
   void SeriesDrawers(int from);
-  void DrawStrips(wxDC& dc, CTovSignal& scratch);
 
   int16_t stripCount = 0;
   std::array<int16_t, kMaxCanvasAreas> stripSignal{};
