@@ -130,7 +130,16 @@ void CTovCanvSDraw::PlaceStrip(wxDC& dc, int16_t block, int16_t strip) {
 int16_t CTovCanvSDraw::FindArea(double x, double y) {
   for (int16_t s = 0; s < stripCount; ++s) {
     const CTovRect& p = plotRects[static_cast<size_t>(s)];
-    if (holds(p, x, y)) return FocusBlock(stripSignal[static_cast<size_t>(s)], p);
+    if (!holds(p, x, y)) continue;
+    const int16_t block = stripSignal[static_cast<size_t>(s)];
+    CTovSigBlock& b = style.Block(block);
+    CalcSignal(block);
+    b.worldMin.y = stripMinY[static_cast<size_t>(s)];
+    b.worldMax.y = stripMaxY[static_cast<size_t>(s)];
+    style.current = block;
+    style.plotRect = p;
+    style.CalcScale();
+    return block;
   }
   return -1;
 }
@@ -176,6 +185,8 @@ void CTovCanvSDraw::Draw(wxDC& dc, bool flag) {
       DrawBlock(dc, i, static_cast<size_t>(s), true);
       style.current = i;
       stripSignal[static_cast<size_t>(s)] = i;
+      stripMinY[static_cast<size_t>(s)] = shown.worldMin.y;
+      stripMaxY[static_cast<size_t>(s)] = shown.worldMax.y;
       ++s;
     }
   }

@@ -43,4 +43,7 @@ class CTovCanvSDraw : public CTovCanvMDraw {
 
   int16_t stripCount = 0;
   std::array<int16_t, kMaxCanvasAreas> stripSignal{};
+  // The y window each strip was drawn with (its channel's own), so that a
+  // read-out in the strip gives that channel's values.
+  std::array<double, kMaxCanvasAreas> stripMinY{}, stripMaxY{};
 };

@@ -58,6 +58,14 @@ TEST_F(CanvSDraw, EveryChannelOfEverySignalGetsAStrip) {
   const CTovRect p4 = canvas.PlotRectOf(4);
   EXPECT_EQ(canvas.FindArea(p4.x + 1, p4.y + 1), 1);
   EXPECT_EQ(canvas.FindArea(p4.x - 1, p4.y + 1), -1);
+  // The read-out of a strip gives its channel's values: channel 2 of the
+  // first signal spans 2 .. 2.9, so the middle row reads 2.45.
+  const CTovRect p2 = canvas.PlotRectOf(2);
+  double x = p2.x + p2.w / 2, y = p2.y + p2.h / 2;
+  ASSERT_TRUE(canvas.PixelToWorld(x, y));
+  EXPECT_NEAR(y, 2.45, 0.9 / p2.h);  // within a pixel
+  double ox = 3, oy = 3;
+  EXPECT_FALSE(canvas.PixelToWorld(ox, oy));
 }
 
 TEST_F(CanvSDraw, StripsLowerThanEightyPixelsShowTheWarningInstead) {
