@@ -13,12 +13,6 @@
 #include "signal/listed_signal.h"
 #include "signal/message_bridges.h"
 
-namespace {
-
-bool holds(const CTovRect& r, double x, double y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
-}  // namespace
-
 CTovCanvMDraw::CTovCanvMDraw(int32_t w, int32_t h, bool multi) : CTovCanvDraw(w, h, multi) {
   mode = kModePositioning;
   selIndex = -1;
@@ -140,7 +134,7 @@ bool CTovCanvMDraw::PixelToWorld(double& x, double& y) {
 CTovRect* CTovCanvMDraw::FindAreaRect(double x, double y) {
   for (int16_t i = 0; i < std::min<int>(style.signalCount, kMaxCanvasAreas); ++i) {
     CTovRect& r = areaRects[static_cast<size_t>(i)];
-    if (!holds(r, x, y)) continue;
+    if (!rect_holds(r, x, y)) continue;
     selIndex = i;
     selKind = 0;
     return &r;

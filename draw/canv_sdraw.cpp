@@ -18,8 +18,6 @@ namespace {
 constexpr int16_t kScratchBlock = kMaxBlocks;  // the 31st block
 constexpr double kLowestStrip = 80.0;
 
-bool holds(const CTovRect& r, double x, double y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
 // The scratch signal of a drawing: it shows one channel of a signal at a
 // time through the channel's own samples, and hands them back when it goes.
 class ScratchSignal {
@@ -127,22 +125,44 @@ void CTovCanvSDraw::PlaceStrip(wxDC& dc, int16_t block, int16_t strip) {
   if (b.axisDraw) b.axisDraw->SetAxisRect(r);
 }
 
+int16_t CTovCanvSDraw::FocusStrip(int16_t s) {
+  const int16_t block = stripSignal[static_cast<size_t>(s)];
+  CTovSigBlock& b = style.Block(block);
+  CalcSignal(block);
+  b.worldMin.y = stripMinY[static_cast<size_t>(s)];
+  b.worldMax.y = stripMaxY[static_cast<size_t>(s)];
+  style.current = block;
+  style.plotRect = plotRects[static_cast<size_t>(s)];
+  style.CalcScale();
+  return block;
+}
+
 int16_t CTovCanvSDraw::FindArea(double x, double y) {
-  for (int16_t s = 0; s < stripCount; ++s) {
-    const CTovRect& p = plotRects[static_cast<size_t>(s)];
-    if (!holds(p, x, y)) continue;
-    const int16_t block = stripSignal[static_cast<size_t>(s)];
-    CTovSigBlock& b = style.Block(block);
-    CalcSignal(block);
-    b.worldMin.y = stripMinY[static_cast<size_t>(s)];
-    b.worldMax.y = stripMaxY[static_cast<size_t>(s)];
-    style.current = block;
-    style.plotRect = p;
-    style.CalcScale();
-    return block;
-  }
+  for (int16_t s = 0; s < stripCount; ++s)
+    if (rect_holds(plotRects[static_cast<size_t>(s)], x, y)) return FocusStrip(s);
   return -1;
 }
+
+void CTovCanvSDraw::DrawStripMarkers(wxDC& dc, bool zoom) {
+  use_copy_mode(dc);
+  const int16_t previous = style.current;
+  const CTovRect plot = style.plotRect;
+  for (int16_t s = 0; s < stripCount; ++s) {
+    if (!MarkersAllowed(stripSignal[static_cast<size_t>(s)])) continue;
+    const int16_t block = FocusStrip(s);
+    const CTovRect& p = style.plotRect;
+    dc.SetClippingRegion(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w) + 1,
+                         static_cast<int>(p.h) + 7);
+    if (zoom) DrawZoomMarkersOf(dc, block);
+    else DrawPosMarkersOf(dc, block);
+    dc.DestroyClippingRegion();
+  }
+  style.current = previous;
+  style.plotRect = plot;
+}
+
+void CTovCanvSDraw::DrawZoomMarkers(wxDC& dc) { DrawStripMarkers(dc, true); }
+void CTovCanvSDraw::DrawPosMarkers(wxDC& dc) { DrawStripMarkers(dc, false); }
 
 // ------------------------------------------------------------ drawing
 

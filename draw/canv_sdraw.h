@@ -17,6 +17,9 @@ class CTovCanvSDraw : public CTovCanvMDraw {
   void Draw(wxDC& dc, bool flag) override;
   // Nothing: the strips draw their titles into the picture.
   void DrawTitles(wxDC& dc) override;
+  // A block's markers in every strip of its channels, clipped to the strip.
+  void DrawZoomMarkers(wxDC& dc) override;
+  void DrawPosMarkers(wxDC& dc) override;
   bool SetSignal(CTovSignal* chain) override;
   void AddSignal(CTovSignal* chain) override;
   int16_t FindArea(double x, double y) override;
@@ -38,6 +41,10 @@ class CTovCanvSDraw : public CTovCanvMDraw {
   int32_t scrollPosition = 0;
 
  protected:
+  // Strip s's block becomes current with the strip's plot rectangle, its x
+  // page and its channel's y window; answers the block.
+  int16_t FocusStrip(int16_t s);
+  void DrawStripMarkers(wxDC& dc, bool zoom);
   // Every block's drawers replaced by the single-channel pair.
   void SeriesDrawers(int from);
 

@@ -16,8 +16,6 @@ namespace {
 constexpr double kPlotShare = 0.75;  // of the canvas width, the rest is the strip
 constexpr double kNarrowestStrip = 50.0;
 
-bool holds(const CTovRect& r, double x, double y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
 }  // namespace
 
 CTovCanvTDraw::CTovCanvTDraw(int32_t w, int32_t h, bool multi) : CTovCanvDraw(w, h, multi) { style.windowKind = 3; }
@@ -56,7 +54,7 @@ void CTovCanvTDraw::ResetLayout() {
 }
 
 CTovRect* CTovCanvTDraw::FindAreaRect(double x, double y) {
-  if (holds(stripRect, x, y)) {
+  if (rect_holds(stripRect, x, y)) {
     selIndex = 0;
     selKind = kSelValueStrip;
     return &stripRect;

@@ -68,6 +68,30 @@ TEST_F(CanvSDraw, EveryChannelOfEverySignalGetsAStrip) {
   EXPECT_FALSE(canvas.PixelToWorld(ox, oy));
 }
 
+TEST_F(CanvSDraw, MarkersStandInEveryStripOfTheirSignalOnly) {
+  Channels(1, 11);
+  Channels(2, 11);
+  CTovCanvSDraw canvas(600, 400);
+  canvas.scrollSpan = 0;
+  ASSERT_TRUE(canvas.SetSignal(signals.Chain()));
+  CTovSigBlock& b1 = canvas.Style().blocks[1];
+  b1.zoomCount = 1;
+  b1.zoomMarkers[0].pos = 2.5;
+  RecordingDC dc;
+  canvas.Draw(dc, false);
+  RecordingDC markers;
+  canvas.DrawZoomMarkers(markers);
+  const auto segments = markers.Segments();
+  ASSERT_EQ(segments.size(), 2u);
+  for (int s = 1; s < 3; ++s) {
+    // x from 0 to 10 over the strip's plot.
+    const CTovRect& p = canvas.PlotRectOf(s);
+    const wxPoint top(static_cast<int>(p.x + 0.25 * p.w + 0.5), static_cast<int>(p.y));
+    EXPECT_EQ(segments[static_cast<size_t>(s - 1)].first, top) << s;
+    EXPECT_EQ(segments[static_cast<size_t>(s - 1)].second, wxPoint(top.x, static_cast<int>(p.y + p.h))) << s;
+  }
+}
+
 TEST_F(CanvSDraw, StripsLowerThanEightyPixelsShowTheWarningInstead) {
   // One channel: the strip is (H - 10) - 10 pixels high.
   const struct {
