@@ -48,6 +48,19 @@ void CTovCanvMDraw::AddSignal(CTovSignal* chain) {
   RefreshCanvas();
 }
 
+int16_t CTovCanvMDraw::RemoveSignal(int32_t serial) {
+  const int n = std::min<int>(style.signalCount, kMaxCanvasAreas);
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const CTovSignal* s = style.blocks[static_cast<size_t>(i)].listed;
+    if (s && s->GetSerial() == serial) continue;
+    areaRects[static_cast<size_t>(kept)] = areaRects[static_cast<size_t>(i)];
+    plotRects[static_cast<size_t>(kept)] = plotRects[static_cast<size_t>(i)];
+    ++kept;
+  }
+  return CTovCanvDraw::RemoveSignal(serial);
+}
+
 void CTovCanvMDraw::CalcSignal(int16_t block) {
   style.InitOffsets(block);
   style.InitSampling(block);

@@ -27,6 +27,9 @@ class CTovCanvMDraw : public CTovCanvDraw {
   void DrawPosMarkers(wxDC& dc) override;
   bool SetSignal(CTovSignal* chain) override;
   void AddSignal(CTovSignal* chain) override;
+  // As the drawing canvas; the areas of the later signals move down with
+  // their blocks, so a placed area stays with its signal.
+  int16_t RemoveSignal(int32_t serial) override;
   int16_t Cut() override;
   void Copy() override;
   int16_t Paste() override;

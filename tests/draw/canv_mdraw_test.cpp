@@ -108,8 +108,15 @@ TEST_F(CanvMDraw, APlacedAreaKeepsItsSizeFollowsResizesAndAddingASignalLaysOutAg
   EXPECT_NE(canvas.Style().blocks[2].axisDraw, nullptr);
   EXPECT_NE(canvas.Style().blocks[2].signalDraw, nullptr);
 
-  canvas.FindAreaRect(20, 20);
-  canvas.SetAreaRect(CTovRect{20, 20, 300, 300});
+  // A placed area stays with its signal when an earlier one goes.
+  canvas.FindAreaRect(20, 700);
+  ASSERT_EQ(canvas.SetAreaRect(CTovRect{600, 500, 300, 200}), 1);
+  canvas.RemoveSignal(signals.owned[0]->GetSerial());
+  ASSERT_EQ(canvas.Style().signalCount, 2);
+  EXPECT_EQ(canvas.Style().blocks[1].listed, signals.owned[2].get());
+  canvas.Draw(dc, false);
+  expect_rect_near(canvas.AreaRectOf(1), {600, 500, 300, 200}, "placed area after a removal");
+
   canvas.ResetLayout();
   EXPECT_TRUE(canvas.AutoLayout());
 }
