@@ -9,6 +9,7 @@
 #include "draw/axis_draw.h"
 #include "draw/canv_clip_port.h"
 #include "draw/copy_mode.h"
+#include "draw/pixel.h"
 #include "draw/signal_draw.h"
 #include "signal/listed_signal.h"
 #include "signal/message_bridges.h"
@@ -98,7 +99,7 @@ CTovRect CTovCanvMDraw::TitledArea(wxDC& dc, int16_t block, const CTovRect& r) {
   CTovRect area = r;
   if (t.posV == 2) {
     dc.SetFont(t.GetFont());
-    b.titleY = static_cast<int32_t>(area.y);
+    b.titleY = to_pixel(area.y);
     const double line = dc.GetCharHeight() + 5;
     area.y += line;
     area.h -= line;
@@ -138,7 +139,7 @@ bool CTovCanvMDraw::PixelToWorld(double& x, double& y) {
     x = y = 0;
     return false;
   }
-  const int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+  const int32_t px = to_pixel(x), py = to_pixel(y);
   x = style.PixelToWorldX(px, i, py) + style.Block(i).originX;
   y = style.PixelToWorldY(py, i, px);
   return true;
@@ -183,10 +184,12 @@ void CTovCanvMDraw::DrawBackground(wxDC& dc, bool /*flag*/) {
 }
 
 void CTovCanvMDraw::ClearRect(wxDC& dc, const CTovRect& r, int16_t block) {
+  const int32_t w = to_pixel(r.w), h = to_pixel(r.h);
+  if (w <= 0 || h <= 0) return;  // an area read from a file may be empty
   use_copy_mode(dc);
   dc.SetBackground(*wxTheBrushList->FindOrCreateBrush(CTovSigStyle::GetColour(style.Block(block).style.bgColour),
                                                       wxBRUSHSTYLE_SOLID));
-  dc.SetClippingRegion(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
+  dc.SetClippingRegion(to_pixel(r.x), to_pixel(r.y), w, h);
   dc.Clear();
   dc.DestroyClippingRegion();
 }

@@ -8,6 +8,7 @@
 
 #include "draw/axis_draw.h"
 #include "draw/copy_mode.h"
+#include "draw/pixel.h"
 #include "draw/draw_prefs.h"
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw.h"
@@ -151,8 +152,7 @@ void CTovCanvSDraw::DrawStripMarkers(wxDC& dc, bool zoom) {
     if (!MarkersAllowed(stripSignal[static_cast<size_t>(s)])) continue;
     const int16_t block = FocusStrip(s);
     const CTovRect& p = style.plotRect;
-    dc.SetClippingRegion(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w) + 1,
-                         static_cast<int>(p.h) + 7);
+    dc.SetClippingRegion(to_pixel(p.x), to_pixel(p.y), std::max(0, to_pixel(p.w)) + 1, std::max(0, to_pixel(p.h)) + 7);
     if (zoom) DrawZoomMarkersOf(dc, block);
     else DrawPosMarkersOf(dc, block);
     dc.DestroyClippingRegion();

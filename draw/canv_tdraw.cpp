@@ -4,11 +4,13 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "draw/axis_draw.h"
 #include "draw/copy_mode.h"
 #include "draw/image_dc.h"
+#include "draw/pixel.h"
 #include "draw/signal_draw.h"
 
 namespace {
@@ -103,8 +105,10 @@ void CTovCanvTDraw::ClearStrip(wxDC& dc) {
   dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(c, wxBRUSHSTYLE_SOLID));
   dc.SetBackground(*wxTheBrushList->FindOrCreateBrush(c, wxBRUSHSTYLE_SOLID));
   dc.SetPen(*wxThePenList->FindOrCreatePen(c, 1, wxPENSTYLE_SOLID));
-  const int32_t left = static_cast<int32_t>(stripRect.x), right = static_cast<int32_t>(stripRect.x + stripRect.w);
-  const int32_t top = static_cast<int32_t>(stripRect.y), bottom = static_cast<int32_t>(stripRect.y + stripRect.h);
+  const int32_t left = to_pixel(stripRect.x), right = to_pixel(stripRect.x + stripRect.w);
+  // Rows outside the buffer (one row more than the canvas) show nothing.
+  const int32_t top = std::max(to_pixel(stripRect.y), -1);
+  const int32_t bottom = std::min(to_pixel(stripRect.y + stripRect.h), height + 1);
   for (int32_t y = top; y < bottom; ++y) dc.DrawLine(left, y, right, y);
 }
 
@@ -116,7 +120,7 @@ void CTovCanvTDraw::DrawPosMarkers(wxDC& dc) {
   if (!(p.x < px && px < p.x + p.w)) return;
   use_copy_mode(dc);
   dc.SetPen(*wxBLACK_PEN);
-  dc.DrawLine(px, static_cast<int32_t>(p.y), px, static_cast<int32_t>(p.y + p.h));
+  dc.DrawLine(px, to_pixel(p.y), px, to_pixel(p.y + p.h));
 }
 
 void CTovCanvTDraw::MoveCursor(double x, int32_t code) {

@@ -299,4 +299,24 @@ TEST_F(MDrawWindowText, MarkersOfBlocksBeyondTheSignalsAndAnEndedStreamAreHarmle
   EXPECT_EQ(canvas.Style().blocks[1].zoomCount, 0);
 }
 
+TEST_F(MDrawWindowText, AreasOutOfAnyRangeDrawWithoutHarm) {
+  CTovSignal* one = Listed("one", 0);
+  CTovCanvMDraw source(600, 400);
+  ASSERT_TRUE(source.SetSignal(one));
+  std::ostringstream section;
+  CTovCanvStyle::WriteCanvas(source.Style().blocks[0].style, section);
+  for (const char* area : {"nan,1e300,-50,-7", "0,0,1e300,1e300", "-1e300,-1e300,1e300,5", "10,10,0,0"}) {
+    const std::string text = std::string("[Signal]\n:one\n") + area + "\n" + section.str() + "[Signal]\n:one\n" +
+                             "300,10,200,200\n" + section.str() + "[Marker Zoom]\n[Marker Zoom]\n[Marker Pos]\n";
+    CTovCanvMDraw canvas(600, 400);
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(canvas.ReadWindow(in, "/w/m.hvf", &error)) << error;
+    EXPECT_FALSE(canvas.AutoLayout()) << area;
+    canvas.RefreshCanvas();
+    EXPECT_EQ(canvas.GetBitmap().GetWidth(), 601) << area;
+    EXPECT_EQ(canvas.AreaRectOf(1), (CTovRect{300, 10, 200, 200})) << area;
+  }
+}
+
 }  // namespace
