@@ -185,4 +185,37 @@ TEST_F(CanvTDraw, TheCursorLineAndTheValueBarsStandWhereTheMappingPutsThem) {
   EXPECT_EQ(style.plotRect, p);
 }
 
+TEST_F(CanvTDraw, TheBackBufferShowsTheValueBarsAtTheCursorAndTheExportTheCursorLine) {
+  CTovSigStyle& st = canvas.Style().blocks[0].style;
+  st.colour[0] = 127;
+  st.colour[1] = 127;
+  canvas.MoveCursor(2.5, 0);  // sample 5: values 5 and 15
+  canvas.RefreshCanvas();
+  const CTovSigBlock& b = canvas.Style().blocks[0];
+  const double y0 = b.worldMin.y, y1 = b.worldMax.y;
+  const auto probe = [&](const wxImage& img, const std::vector<double>& values) {
+    const CTovRect sp = canvas.StripPlotRect();
+    const auto row = [&](double v) { return static_cast<int>(sp.y + sp.h - (v - y0) / (y1 - y0) * sp.h + 0.5); };
+    // Two bars side by side over the strip's plot width, 4 pixels apart.
+    const int bw = (static_cast<int>(sp.w) - 8) / 2;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const int x = static_cast<int>(sp.x) + static_cast<int>(i) * (bw + 4) + bw / 2;
+      EXPECT_TRUE(dark(img, x, (row(values[i]) + row(0)) / 2)) << "bar " << i << " value " << values[i];
+      EXPECT_FALSE(dark(img, x, row(values[i]) - 3)) << "above bar " << i << " value " << values[i];
+    }
+  };
+  probe(canvas.GetBitmap(), {5, 15});
+  // The cursor moves on the back buffer alone: the bars follow.
+  canvas.MoveCursor(0, kCursorForward);  // sample 6: values 6 and 14
+  canvas.MoveCursor(0, kCursorForward);
+  canvas.MoveCursor(0, kCursorForward);
+  canvas.MoveCursor(0, kCursorForward);  // sample 9: values 9 and 11
+  probe(canvas.GetBitmap(), {9, 11});
+  // The exported picture has the cursor line over the plot.
+  const wxImage picture = canvas.RenderBitmap();
+  const CTovRect p = canvas.Style().plotRect;
+  const int px = static_cast<int>(p.x + (4.5 - b.worldMin.x) / (b.worldMax.x - b.worldMin.x) * p.w + 0.5);
+  for (double f : {0.1, 0.5, 0.9}) EXPECT_TRUE(dark(picture, px, static_cast<int>(p.y + f * p.h))) << f;
+}
+
 }  // namespace
