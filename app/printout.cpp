@@ -41,7 +41,7 @@ CTovPrintout::Content CTovPrintout::WhatToPrint(CTovCanvZoom** canvas, wxString*
     case CTovChild::kText:
     case CTovChild::kFunctionList:
       if (auto* t = dynamic_cast<CTovTextChild*>(window)) {
-        *text = t->Text()->GetValue();
+        if (text) *text = t->Text()->GetValue();
         return Content::kText;
       }
       break;
@@ -69,8 +69,7 @@ void CTovPrintout::OnPreparePrinting() {
 
 void CTovPrintout::GetPageInfo(int* min_page, int* max_page, int* from, int* to) {
   CTovCanvZoom* canvas = nullptr;
-  wxString text;
-  const bool text_pages = WhatToPrint(&canvas, &text) == Content::kText;
+  const bool text_pages = WhatToPrint(&canvas, nullptr) == Content::kText;
   const int last = text_pages && !laidOut ? kUnknownLastPage : pageCount;
   *min_page = *from = 1;
   *max_page = *to = last;
@@ -82,8 +81,7 @@ bool CTovPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
   if (!dc) return false;
   CTovCanvZoom* canvas = nullptr;
-  wxString text;
-  switch (WhatToPrint(&canvas, &text)) {
+  switch (WhatToPrint(&canvas, nullptr)) {
     case Content::kRefused:
       if (options_.error) options_.error("Window not appropriate for preview");
       return true;
@@ -93,7 +91,11 @@ bool CTovPrintout::OnPrintPage(int page) {
       if (HasPage(page)) PrintCanvas(*dc, *canvas);
       return true;
     case Content::kText:
-      if (!laidOut) LayOutText(*dc, text);
+      if (!laidOut) {
+        wxString text;
+        WhatToPrint(&canvas, &text);
+        LayOutText(*dc, text);
+      }
       if (HasPage(page)) PrintText(*dc, page);
       return true;
   }

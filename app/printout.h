@@ -47,7 +47,8 @@ class CTovPrintout : public wxPrintout {
   int32_t PageCount() const { return pageCount; }
 
  private:
-  // What the page shows, by the window's kind.
+  // What the page shows, by the window's kind; *text (when given) is the
+  // text to print.
   enum class Content { kNothing, kCanvas, kText, kRefused };
   Content WhatToPrint(CTovCanvZoom** canvas, wxString* text) const;
   void PrintCanvas(wxDC& dc, CTovCanvZoom& canvas);

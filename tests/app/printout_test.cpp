@@ -4,6 +4,7 @@
 // dialog answered by a hook, a cancelled dialog is no error, and the preview
 // builds its pages.
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/textctrl.h>
 
@@ -295,6 +296,15 @@ TEST_F(PrintoutTest, PrintsAPostScriptFileWithoutADialog) {
   EXPECT_EQ(CTovChild::Active(), nullptr);
   EXPECT_LT(fs::file_size(area), fs::file_size(file));
 
+  // A signal window prints its canvas.
+  CTovSignal* s = saw_tooth().release();
+  ASSERT_GE(frame_->Core().Bar()->AddSignal(s, false), 0);
+  CTovSignalChild* sw = frame_->OpenSignalWindow(s);
+  ASSERT_NE(sw, nullptr);
+  const fs::path canvas = PrintToFile(sw, CTovChild::kPrint, "canvas.ps");
+  EXPECT_GT(fs::file_size(canvas), fs::file_size(area) + 1000);
+  EXPECT_FALSE(PrintError()) << ErrorText();
+
   // A cancelled dialog prints nothing and is no error.
   AnswerPrintDialog(fs::path());
   Send(w, CTovChild::kPrint);
@@ -365,6 +375,8 @@ TEST_F(PrintoutTest, PreviewBuildsItsPages) {
   ASSERT_GE(frame_->Core().Bar()->AddSignal(s, false), 0);
   CTovSignalChild* sw = frame_->OpenSignalWindow(s);
   ASSERT_NE(sw, nullptr);
+  for (int id : {CTovChild::kPageSetup, CTovChild::kPrintPreview, CTovChild::kPrint})
+    EXPECT_NE(sw->GetMenuBar()->FindItem(id), nullptr) << id;
   Send(sw, CTovChild::kPrintPreview);
   gui_test::settle();
   wxPreviewFrame* signal_preview = nullptr;
