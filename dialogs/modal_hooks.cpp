@@ -85,8 +85,11 @@ int print_postscript(wxWindow* parent, wxPrintout* printout, wxPrintDialogData* 
   wxPrintDialogData& d = printer.GetPrintDialogData();
   // All pages unless a range was chosen; the printout's page count ends it.
   if (d.GetToPage() < 1) {
+    d.SetMinPage(1);
+    d.SetMaxPage(kAllPages);
     d.SetFromPage(1);
     d.SetToPage(kAllPages);
+    d.SetAllPages(true);
   }
   bool prompt = true;
   if (modal_hooks().print) {
