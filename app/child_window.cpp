@@ -1,12 +1,11 @@
 #include "app/child_window.h"
 
-#include <wx/cmndata.h>
 #include <wx/menu.h>
-#include <wx/printdlg.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
 
+#include "app/frame_print.h"
 #include "signal/frame_services.h"
 #include "signal/signal_bar.h"
 
@@ -19,12 +18,6 @@ std::vector<CTovChild*>& children() {
 
 CTovChild* g_active = nullptr;
 bool g_closing = false;
-
-// The page settings every window prints with.
-wxPrintData& print_data() {
-  static wxPrintData data;
-  return data;
-}
 
 }  // namespace
 
@@ -81,49 +74,17 @@ void CTovChild::OnActivate(wxActivateEvent& event) {
 }
 
 void CTovChild::OnPrintCommand(wxCommandEvent& event) {
+  // The main frame prints; a preview or print of this window makes it the
+  // window printed.
+  wxWindow* frame = GetParent();
+  if (!frame) return;
   if (event.GetId() == kPageSetup) {
-    wxPageSetupDialogData setup(print_data());
-    wxPageSetupDialog dialog(this, &setup);
-    if (dialog.ShowModal() == wxID_OK) print_data() = dialog.GetPageSetupData().GetPrintData();
+    wxCommandEvent setup(wxEVT_MENU, kPageSetupCommand);
+    frame->GetEventHandler()->ProcessEvent(setup);
     return;
   }
   SetActive(this);
-  wxPrintDialogData data(print_data());
-  if (event.GetId() == kPrintPreview) {
-    auto* preview = new wxPrintPreview(new CTovChildPrintout(this), new CTovChildPrintout(this), &data);
-    if (!preview->IsOk()) {
-      delete preview;
-      frame_services().WriteError("There was a problem previewing.\nPerhaps your current printer is not set correctly?", 0);
-      return;
-    }
-    auto* frame = new wxPreviewFrame(preview, this, "Halvarind print preview", wxPoint(100, 100), wxSize(600, 650));
-    frame->Initialize();
-    frame->Show();
-    return;
-  }
-  wxPrinter printer(&data);
-  CTovChildPrintout printout(this);
-  if (printer.Print(this, &printout, true)) {
-    print_data() = printer.GetPrintDialogData().GetPrintData();
-  } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-    // A cancelled print dialog is no error.
-    frame_services().WriteError("There was a problem printing.\nPerhaps your current printer is not set correctly?", 0);
-  }
-}
-
-CTovChildPrintout::CTovChildPrintout(CTovChild* child) : wxPrintout(child->GetTitle()), child_(child) {}
-
-void CTovChildPrintout::GetPageInfo(int* min_page, int* max_page, int* from, int* to) {
-  *min_page = *max_page = *from = *to = 1;
-}
-
-bool CTovChildPrintout::OnPrintPage(int page) {
-  wxDC* dc = GetDC();
-  if (!dc || page != 1) return false;
-  // Screen pixels map to the page at the printer's resolution.
-  int ppi_x = 0, ppi_y = 0;
-  GetPPIPrinter(&ppi_x, &ppi_y);
-  if (IsPreview() || ppi_x > 0) MapScreenSizeToPage();
-  child_->DrawOnDC(*dc);
-  return true;
+  wxCommandEvent print(wxEVT_MENU, kPrintFromChild);
+  print.SetInt(event.GetId() == kPrintPreview ? kPrintPreviewCommand : kPrintCommand);
+  frame->GetEventHandler()->ProcessEvent(print);
 }

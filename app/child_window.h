@@ -1,11 +1,10 @@
 // The base of every document window: a top-level frame of its own (there is
 // no MDI) that is listed in the main frame's window list while it lives,
-// with a two-field status bar, a minimal menu, print commands that print
-// this window, and a close decision of its own (QueryClose).
+// with a two-field status bar, a minimal menu, print commands that have
+// the main frame print this window, and a close decision of its own (QueryClose).
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/print.h>
 
 #include <cstdint>
 #include <vector>
@@ -61,16 +60,4 @@ class CTovChild : public wxFrame {
   void OnActivate(wxActivateEvent& event);
   void OnPrintCommand(wxCommandEvent& event);
   int16_t kind_;
-};
-
-// Prints one child window on one page, scaled from screen to page.
-class CTovChildPrintout : public wxPrintout {
- public:
-  explicit CTovChildPrintout(CTovChild* child);
-  bool OnPrintPage(int page) override;
-  bool HasPage(int page) override { return page == 1; }
-  void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override;
-
- private:
-  CTovChild* child_;
 };

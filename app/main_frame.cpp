@@ -317,6 +317,10 @@ void CTovFrame::CreateMenuBar() {
   file->AppendSeparator();
   file->Append(kSaveSignal, "&Save signal");
   file->AppendSeparator();
+  file->Append(kPageSetup, "Page set&up");
+  file->Append(kPrintPreview, "Print &preview");
+  file->Append(kPrint, "&Print");
+  file->AppendSeparator();
   file->Append(kExit, "&Exit");
   auto* view = new wxMenu;
   view->Append(kOpenSignalWindow, "Open signal &window");
@@ -578,6 +582,21 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       if (AskPath("Load macros", 3, "*.hvm", wxFD_OPEN, &path)) core_->LoadMacroFile(path);
       break;
     }
+    case kPageSetup:
+      OnPageSetup(event);
+      break;
+    case kPrintPreview:
+      OnPrintPreview(event);
+      break;
+    case kPrint:
+      OnPrint(event);
+      break;
+    case kPrintFromChild:
+      if (event.GetInt() == kPrintPreview)
+        OnPrintPreview(event);
+      else
+        OnPrint(event);
+      break;
     case kPreferences:
       EditPreferences();
       break;

@@ -17,6 +17,7 @@
 
 #include "app/app_core.h"
 #include "app/canv_clip.h"
+#include "app/frame_print.h"
 #include "app/help_controller.h"
 #include "app/text_window.h"
 
@@ -27,6 +28,8 @@ class CTovToolBar;
 
 class CTovEditText;
 class CTovFrame;
+class CTovPrintout;
+class wxPreviewFrame;
 class CTovGridChild;
 class CTovProgramChild;
 class CTovSignalChild;
@@ -86,6 +89,9 @@ class CTovFrame : public wxFrame {
     kNewFile = 101,
     kLoadSignal = 102,
     kSaveSignal = 104,
+    kPageSetup = kPageSetupCommand,
+    kPrintPreview = kPrintPreviewCommand,
+    kPrint = kPrintCommand,
     kLoadMacros = 115,
     kOpenSignalWindow = 122,
     kEditSignal = 126,
@@ -148,6 +154,14 @@ class CTovFrame : public wxFrame {
   // The programming window ("Test Graphic macro").
   CTovProgramChild* OpenProgramWindow();
 
+  // Printing (app/frame_print.cpp). A command whose id is not
+  // kPrintFromChild prints the drawing area, not the active child window.
+  CTovPrintSettings& PrintSettings();
+  void OnPageSetup(wxCommandEvent& event);
+  // The preview frame shown, or null (the reason in the Error window).
+  wxPreviewFrame* OnPrintPreview(wxCommandEvent& event);
+  void OnPrint(wxCommandEvent& event);
+
  private:
   void OnClose(wxCloseEvent& event);
   void OnMenu(wxCommandEvent& event);
@@ -166,11 +180,14 @@ class CTovFrame : public wxFrame {
 
   // Options > Preferences: the "Configuration" dialog; OK stores and applies.
   void EditPreferences();
+  // A printout of the active child window with the print preferences.
+  CTovPrintout* NewPrintout(const wxString& title);
 
   std::unique_ptr<CTovGuiCore> core_;
   std::unique_ptr<CTovFrameDialogs> dialogs_;
   std::unique_ptr<CTovHelpController> help_;
   std::unique_ptr<CTovCanvClip> clip_;  // the canvases' clipboard exchange
+  std::unique_ptr<CTovPrintSettings> print_;
   CTovIconBar* icon_bar_ = nullptr;
   CTovToolBar* tool_bar_ = nullptr;
   CTovSplittWin* area_ = nullptr;

@@ -39,6 +39,12 @@ CTovCanvDraw& CTovSignalChild::Canvas() { return canvasWindow_->Canvas(); }
 
 void CTovSignalChild::CreateMenus() {
   CTovChild::CreateMenus();
+  // The frame prints this window's canvas.
+  wxMenu* file = GetMenuBar()->GetMenu(0);
+  file->Insert(0, kPageSetup, "Page set&up");
+  file->Insert(1, kPrintPreview, "Print &preview");
+  file->Insert(2, kPrint, "&Print");
+  file->InsertSeparator(3);
   auto* mode = new wxMenu;
   mode->AppendCheckItem(kModeAnnotation, "&Annotation");
   mode->AppendCheckItem(kModePositioning, "&Positioning");

@@ -10,7 +10,9 @@
 #include <limits>
 #include <sstream>
 
+#include "draw/signal_clip_text.h"
 #include "signal/ascii_handler.h"
+#include "signal/message_bridges.h"
 #include "signal/sig_record.h"
 
 namespace {
@@ -22,10 +24,14 @@ std::string default_label(int col) {
   return s;
 }
 
+// How text copied with the format is read back: with the separator the copy
+// used, which is ';' where a decimal comma would share the separator.
 CTovAsciiImport import_of(const CTovAsciiExport& format) {
   CTovAsciiImport in;
   in.tab = in.space = in.comma = in.semicolon = in.other = false;
-  switch (format.separator) {
+  std::string switched;
+  clip_separator(format, &switched);
+  switch (switched.empty() ? format.separator : 2) {
     case 0: in.tab = true; break;
     case 1: in.space = true; break;
     case 2: in.semicolon = true; break;
@@ -254,26 +260,27 @@ void CTovGrid::DeleteSelected() {
   selection_ = CTovCellRect{};
 }
 
-std::string CTovGrid::SelectedText(const CTovAsciiExport& format) {
+std::string CTovGrid::SelectedText(const CTovAsciiExport& format, std::string* note) {
   std::string text;
   if (selection_.Empty()) return text;
-  const std::string sep = format.separators.size() > static_cast<size_t>(format.separator) && format.separator >= 0
-                              ? format.separators[static_cast<size_t>(format.separator)]
-                              : std::string("\t");
+  const std::string sep = clip_separator(format, note);
   for (int32_t r = selection_.top; r <= selection_.bottom; ++r) {
     for (int32_t c = selection_.left; c <= selection_.right; ++c) {
       if (c > selection_.left) text += sep;
-      text += table_->GetValue(r, c).utf8_string();
+      std::string cell = table_->GetValue(r, c).utf8_string();
+      if (!format.decimal_point) std::replace(cell.begin(), cell.end(), '.', ',');
+      text += cell;
     }
     text += '\n';
   }
-  if (!format.decimal_point) std::replace(text.begin(), text.end(), '.', ',');
   return text;
 }
 
 void CTovGrid::CopySelected() {
   if (selection_.Empty()) return;
-  const std::string text = SelectedText(frame_services().Settings().ascii_export);
+  std::string note;
+  const std::string text = SelectedText(frame_services().Settings().ascii_export, &note);
+  if (!note.empty()) msg_output_direct(note);
   if (wxTheClipboard->Open()) {
     wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
     wxTheClipboard->Close();

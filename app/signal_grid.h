@@ -79,9 +79,12 @@ class CTovGrid : public wxGrid {
   void CopySelected();
   void DeleteSelected();
   void Paste();
-  // The selection as text in the export format (separator and decimal).
-  std::string SelectedText(const CTovAsciiExport& format);
-  // Pastes a text of number columns (read with the export format).
+  // The selection as text in the export format (separator and decimal). A
+  // decimal comma never shares the separator: ';' takes its place then, and
+  // *note (when given) says so.
+  std::string SelectedText(const CTovAsciiExport& format, std::string* note = nullptr);
+  // Pastes a text of number columns (read with the export format, and ';'
+  // where the copy switched to it).
   void PasteText(const std::string& text, const CTovAsciiExport& format);
   // Inserts n rows at the right-clicked row ("Insert rows" without asking).
   void InsertRowsAtLabel(int n);
@@ -112,7 +115,7 @@ class CTovGrid : public wxGrid {
 };
 
 // Splits a text of number lines into columns (export separator and decimal
-// character); columns[c][r], rows without a value in a column read empty.
+// character; ';' where a decimal comma would share the separator); columns[c][r], rows without a value in a column read empty.
 // false when the text holds no number.
 bool read_number_columns(const std::string& text, const CTovAsciiExport& format,
                          std::vector<std::vector<float>>* columns, int32_t* rows);

@@ -1,7 +1,11 @@
 #include "dialogs/modal_hooks.h"
 
+#include <wx/cmndata.h>
 #include <wx/filedlg.h>
+#include <wx/generic/printps.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/printdlg.h>
 #include <wx/textdlg.h>
 
 CTovModalHooks& modal_hooks() {
@@ -43,6 +47,65 @@ bool ask_file(wxWindow* parent, const wxString& message, const wxString& dir, co
   if (d.ShowModal() != wxID_OK) return false;
   *path = d.GetPath();
   return !path->empty();
+}
+
+bool ask_page_setup(wxWindow* parent, wxPageSetupDialogData* data) {
+  if (modal_hooks().page_setup) return modal_hooks().page_setup(data);
+  wxPageSetupDialog d(parent, data);
+  if (d.ShowModal() != wxID_OK) return false;
+  *data = d.GetPageSetupDialogData();
+  return true;
+}
+
+namespace {
+
+// Keeps the toolkit's messages while it prints, instead of showing each in a
+// box of its own.
+class CTovPrintLog : public wxLog {
+ public:
+  explicit CTovPrintLog(wxString* texts) : texts_(texts), previous_(wxLog::SetActiveTarget(this)) {}
+  ~CTovPrintLog() override { wxLog::SetActiveTarget(previous_); }
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override {
+    if (level > wxLOG_Warning) return;
+    if (!texts_->empty()) *texts_ += "\n";
+    *texts_ += msg;
+  }
+
+ private:
+  wxString* texts_;
+  wxLog* previous_;
+};
+
+}  // namespace
+
+int print_postscript(wxWindow* parent, wxPrintout* printout, wxPrintDialogData* data, wxString* messages) {
+  wxPostScriptPrinter printer(data);
+  wxPrintDialogData& d = printer.GetPrintDialogData();
+  // All pages unless a range was chosen; the printout's page count ends it.
+  if (d.GetToPage() < 1) {
+    d.SetMinPage(1);
+    d.SetMaxPage(kAllPages);
+    d.SetFromPage(1);
+    d.SetToPage(kAllPages);
+    d.SetAllPages(true);
+  }
+  bool prompt = true;
+  if (modal_hooks().print) {
+    if (!modal_hooks().print(&d)) return 0;
+    prompt = false;
+  }
+  wxString texts;
+  bool printed = false;
+  {
+    CTovPrintLog log(&texts);
+    printed = printer.Print(parent, printout, prompt);
+  }
+  if (messages) *messages = texts;
+  if (!printed) return wxPrinterBase::GetLastError() == wxPRINTER_CANCELLED ? 0 : -1;
+  *data = printer.GetPrintDialogData();
+  return 1;
 }
 
 void end_dialog(wxDialog& dialog, int code) {

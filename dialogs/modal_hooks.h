@@ -10,6 +10,10 @@
 
 #include <functional>
 
+class wxPageSetupDialogData;
+class wxPrintDialogData;
+class wxPrintout;
+
 struct CTovModalHooks {
   // Runs a built dialog: its return code (5100 OK, 5101 Cancel, ...).
   std::function<int(wxDialog&)> dialog;
@@ -21,6 +25,10 @@ struct CTovModalHooks {
   std::function<bool(const wxString& message, const wxString& caption, wxString* answer)> text;
   // A file selector (open or save, as style says): true with the chosen path.
   std::function<bool(const wxString& message, long style, wxString* path)> file;
+  // The page set-up dialog: true on OK, with the data as the user left them.
+  std::function<bool(wxPageSetupDialogData* data)> page_setup;
+  // The print dialog: true to print with the data as the user left them.
+  std::function<bool(wxPrintDialogData* data)> print;
 };
 
 // The installed hooks; empty members mean "ask the user".
@@ -35,6 +43,16 @@ bool ask_text(wxWindow* parent, const wxString& message, const wxString& caption
 // dir and wildcard as wxFileDialog takes them; style wxFD_OPEN or wxFD_SAVE.
 bool ask_file(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& wildcard, long style,
               wxString* path);
+
+// The page set-up dialog over data: true on OK, with data changed.
+bool ask_page_setup(wxWindow* parent, wxPageSetupDialogData* data);
+// Prints on the PostScript printer with the print data of data, after the
+// print dialog: 1 printed (data then holds what was printed with), 0 the
+// dialog was cancelled, -1 printing failed. Without a page range every page
+// of the printout is printed. The toolkit's messages while printing go to
+// *messages (when given) instead of boxes of their own.
+inline constexpr int kAllPages = 32000;
+int print_postscript(wxWindow* parent, wxPrintout* printout, wxPrintDialogData* data, wxString* messages = nullptr);
 
 // Ends a dialog with code whether or not it runs modally: a hook-run dialog
 // is not modal, so it only keeps the code and hides.

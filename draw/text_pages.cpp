@@ -17,8 +17,10 @@ std::vector<std::string> text_print_lines(const std::string& text, double width,
     if (line.empty()) continue;
     if (m.width(line) > limit) {
       std::string part;
-      for (char c : line) {
-        part += c;
+      for (size_t i = 0; i < line.size(); ++i) {
+        part += line[i];
+        // A UTF-8 character is never cut: its continuation bytes go with it.
+        if (i + 1 < line.size() && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80) continue;
         if (!(limit > m.width(part) + m.char_width)) {
           lines.push_back(part);
           part.clear();

@@ -15,7 +15,8 @@ struct CTovTextMetrics {
 };
 
 // The lines of the text on a page width wide, drawn from x = 30: a line
-// wider than width - 30 - one character width is broken into parts.
+// wider than width - 30 - one character width is broken into parts, never
+// inside a UTF-8 character.
 std::vector<std::string> text_print_lines(const std::string& text, double width, const CTovTextMetrics& m);
 
 // Lines per page of height: from y = 20, one line height apart, while y stays

@@ -94,6 +94,36 @@ TEST_F(GridFixture, CopySelectedUsesSeparatorAndDecimal) {
   EXPECT_EQ(grid->SelectedText(format), "0\t0\n1\t2,5\n");
 }
 
+TEST_F(GridFixture, DecimalCommaCopiesWithSemicolonsAndPastesBack) {
+  // Comma separator (3) and decimal comma: the fields could not be told
+  // apart, so ';' separates them and a note says so.
+  CTovAsciiExport format;
+  format.separator = 3;
+  format.decimal_point = false;
+  grid->Fill(nullptr, 1);
+  grid->SetCellValue(1, 1, "2.5");
+  grid->SetCellValue(2, 1, "-0.125");
+  Select(0, 0, 2, 1);
+  std::string note;
+  const std::string text = grid->SelectedText(format, &note);
+  EXPECT_EQ(text, "0;0\n1;2,5\n2;-0,125\n");
+  EXPECT_FALSE(note.empty());
+  // Pasted into the value column with the same settings: the first field of
+  // every line, with its decimal comma.
+  grid->Fill(nullptr, 1);
+  Select(5, 1, 7, 1);
+  grid->PasteText("2,5;7\n-0,125;8\n1000,75;9\n", format);
+  EXPECT_EQ(grid->GetCellValue(5, 1), "2.5");
+  EXPECT_EQ(grid->GetCellValue(6, 1), "-0.125");
+  EXPECT_EQ(grid->GetCellValue(7, 1), "1000.75");
+  // Other separators keep their own character with a decimal comma.
+  format.separator = 0;
+  note.clear();
+  Select(5, 0, 5, 1);
+  EXPECT_EQ(grid->SelectedText(format, &note), "5\t2,5\n");
+  EXPECT_TRUE(note.empty());
+}
+
 TEST_F(GridFixture, PasteAppendsInsertsOrFillsTheSelection) {
   CTovAsciiExport format;
   format.separator = 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/main_frame.h"
+#include "app/printout.h"
 #include "app/text_window.h"
 #include "app/tool_bar.h"
 #include "wx_test_env.h"
@@ -123,8 +124,9 @@ TEST_F(TextWindowFixture, PrintsIntoAMemoryDC) {
     wxMemoryDC dc(page);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    CTovChildPrintout printout(w);
+    CTovPrintout printout(w->GetTitle(), w, CTovPrintOptions{});
     printout.SetDC(&dc);
+    printout.OnPreparePrinting();
     EXPECT_TRUE(printout.HasPage(1));
     EXPECT_FALSE(printout.HasPage(2));
     EXPECT_TRUE(printout.OnPrintPage(1));

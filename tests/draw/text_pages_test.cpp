@@ -25,6 +25,27 @@ TEST(TextPages, LinesEndAtLineBreaksAndWideLinesAreBroken) {
             (std::vector<std::string>{std::string(10, 'x'), std::string(10, 'x'), std::string(5, 'x')}));
 }
 
+TEST(TextPages, ABrokenLineKeepsEveryUtf8CharacterWhole) {
+  CTovTextMetrics m = fixed_font();
+  // 10 pixels per character, however many bytes it takes.
+  m.width = [](const std::string& s) {
+    double w = 0.0;
+    for (unsigned char c : s) w += (c & 0xC0) != 0x80 ? 10.0 : 0.0;
+    return w;
+  };
+  std::string e12, e10;
+  for (int i = 0; i < 12; ++i) e12 += "\xC3\xA9";  // twelve times e acute
+  for (int i = 0; i < 10; ++i) e10 += "\xC3\xA9";
+  EXPECT_EQ(text_print_lines(e12, 150, m), (std::vector<std::string>{e10, "\xC3\xA9\xC3\xA9"}));
+  // Mixed widths: "a" then eleven three-byte characters (the euro sign).
+  std::string euro = "a";
+  for (int i = 0; i < 11; ++i) euro += "\xE2\x82\xAC";
+  const std::vector<std::string> parts = text_print_lines(euro, 150, m);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].size(), 1u + 9u * 3u);
+  EXPECT_EQ(parts[1], "\xE2\x82\xAC\xE2\x82\xAC");
+}
+
 TEST(TextPages, PagesNeverRunPastTheBottomMargin) {
   const CTovTextMetrics m = fixed_font();
   // Height 280: bottom 220; lines at 20, 40, .., 200: ten per page.
