@@ -80,15 +80,8 @@ void CTovSigChild::CreateMenus() {
   file->AppendSeparator();
   file->Append(kExportWindow, "E&xport window");
   file->AppendSeparator();
-  file->Append(kPageSetup, "Page set&up");
-  file->Append(kPrintPreview, "Print &preview");
-  file->Append(kPrint, "&Print");
-  file->AppendSeparator();
-  file->Append(kCloseWindow, "&Close window");
-  auto* edit = new wxMenu;
-  edit->Append(kCut, "Cu&t");
-  edit->Append(kCopy, "&Copy");
-  edit->Append(kPaste, "&Paste");
+  AppendPrintItems(file);
+  wxMenu* edit = NewEditMenu();
   auto* mode = new wxMenu;
   mode->AppendCheckItem(kModeAnnotation, "&Annotation");
   mode->AppendCheckItem(kModePositioning, "&Positioning");
@@ -200,6 +193,10 @@ void CTovSigChild::OnChildSettings(wxCommandEvent&) {
 }
 
 void CTovSigChild::OnSaveWindow(wxCommandEvent&) {
+  if (windowType_ == kScrollWindowType) {
+    core_.WriteError(kScrollNotSaved, 0);
+    return;
+  }
   wxString path;
   if (!ask_file(this, "Save the window information", from_bytes(core_.GetLastDir(5)), kWindowFileFilter, wxFD_SAVE,
                 &path) ||
@@ -239,6 +236,10 @@ bool CTovSigChild::ReadWindowInfo(std::istream& in, const std::string& file, std
 }
 
 void CTovSigChild::SaveWindowAs(const std::string& path) {
+  if (windowType_ == kScrollWindowType) {
+    core_.WriteError(kScrollNotSaved, 0);
+    return;
+  }
   if (!confirm_overwrite(path)) return;
   core_.SetLastDir(path, 5);
   std::ostringstream text;

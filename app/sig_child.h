@@ -16,6 +16,10 @@
 #include "app/signal_acceptance.h"
 #include "app/signal_drag.h"
 
+// Why Save window writes no file for a scroll window.
+inline constexpr const char* kScrollNotSaved =
+    "A scroll window can't be saved: window files keep signal, multiple signals and tag windows.";
+
 class CTovCanvasWindow;
 class CTovCanvDraw;
 class CTovAppCore;

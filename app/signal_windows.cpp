@@ -7,6 +7,9 @@
 
 #include "app/main_frame.h"
 #include "app/signal_child.h"
+#include "app/signal_mchild.h"
+#include "app/signal_schild.h"
+#include "app/signal_tchild.h"
 #include "catalog/window_requests.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
@@ -16,6 +19,15 @@
 #include "signal/signal_bar.h"
 
 namespace {
+
+// Scroll and tag windows show single-channel, multi-channel and complex
+// signals only.
+bool all_scrollable(const CTovSignal* chain) {
+  constexpr int32_t kScrollable = kSigSignal | kSigChannel | kSigComplex;
+  for (const CTovSignal* s = chain; s; s = s->NextSelected)
+    if (s->Type == 0 || (s->Type & ~kScrollable) != 0) return false;
+  return true;
+}
 
 wxString window_title(const char* prefix, const CTovSignal* chain) {
   return wxString::FromUTF8(prefix + std::string(chain->Title).substr(0, 30));
@@ -71,10 +83,23 @@ CTovSignalChild* CTovFrame::OpenSignalWindow(CTovSignal* chain, const std::strin
 
 CTovSigChild* CTovFrame::OpenWindowOfType(int16_t type, CTovSignal* chain, const std::string& settings) {
   if (!chain) return nullptr;
+  CTovSigChild* child = nullptr;
   switch (type) {
     case kSignalWindowType: return OpenSignalWindow(chain, settings);
+    case kMultipleWindowType:
+      child = new CTovSignalMChild(this, window_title("Multiple signals window :", chain), Core());
+      break;
+    case kScrollWindowType:
+      if (!all_scrollable(chain)) return nullptr;
+      child = new CTovSignalSChild(this, window_title("Scroll signal window :", chain), Core());
+      break;
+    case kTagWindowType:
+      if (!all_scrollable(chain)) return nullptr;
+      child = new CTovSignalTChild(this, window_title("Tag signal window :", chain), Core());
+      break;
     default: return nullptr;
   }
+  return FillNewWindow(child, chain, settings);
 }
 
 void CTovFrame::OpenRequestedWindow(const CTovWindowRequest& request) {

@@ -12,6 +12,9 @@
 #include "app/config_files.h"
 #include "app/main_frame.h"
 #include "app/signal_child.h"
+#include "app/signal_mchild.h"
+#include "app/signal_schild.h"
+#include "app/signal_tchild.h"
 #include "app/window_file_text.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
@@ -40,6 +43,9 @@ bool skip_window_header(std::istream& in) {
 CTovSigChild* CTovFrame::CreateWindowOfType(int type) {
   switch (type) {
     case kSignalWindowType: return new CTovSignalChild(this, "Signal window :", Core(), false);
+    case kMultipleWindowType: return new CTovSignalMChild(this, "Multiple signals window :", Core());
+    case kScrollWindowType: return new CTovSignalSChild(this, "Scroll signal window :", Core());
+    case kTagWindowType: return new CTovSignalTChild(this, "Tag signal window :", Core());
     default: return nullptr;
   }
 }

@@ -44,36 +44,61 @@ class WindowFilesTest : public SignalWindowFixture {
 TEST_F(WindowFilesTest, ASavedWindowComesBackWithItsGeometryAndContent) {
   CTovSignal* a = AddSignal("first");
   CTovSignal* b = AddSignal("second");
-  a->NextSelected = b;
-  CTovSigChild* w = Open(kSignalWindowType, a, 40, 60, 520, 400);
-  a->NextSelected = nullptr;
-  ASSERT_NE(w, nullptr);
-  const fs::path one = home_ / "one", two = home_ / "two";
-  fs::create_directories(one);
-  fs::create_directories(two);
-  w->SaveWindowAs((one / "w.hvf").string());
-  // Each signal is saved beside the window file, named after it.
-  ASSERT_TRUE(fs::exists(one / "w.hvf"));
-  EXPECT_TRUE(fs::exists(one / "wa.hvb"));
-  EXPECT_TRUE(fs::exists(one / "wb.hvb"));
-  const wxRect rect = w->GetRect();
-  w->Close(true);
-  gui_test::settle();
+  for (int16_t type : {kSignalWindowType, kMultipleWindowType, kTagWindowType}) {
+    SCOPED_TRACE(type);
+    a->NextSelected = b;
+    CTovSigChild* w = Open(type, a, 40 + type, 60, 520, 400);
+    a->NextSelected = nullptr;
+    ASSERT_NE(w, nullptr);
+    const fs::path one = home_ / ("one" + std::to_string(type)), two = home_ / ("two" + std::to_string(type));
+    fs::create_directories(one);
+    fs::create_directories(two);
+    w->SaveWindowAs((one / "w.hvf").string());
+    // Each signal is saved beside the window file, named after it.
+    ASSERT_TRUE(fs::exists(one / "w.hvf"));
+    EXPECT_TRUE(fs::exists(one / "wa.hvb"));
+    EXPECT_TRUE(fs::exists(one / "wb.hvb"));
+    const wxRect rect = w->GetRect();
+    w->Close(true);
+    gui_test::settle();
 
-  CTovSigChild* back = frame_->LoadWindowFile((one / "w.hvf").string());
-  ASSERT_NE(back, nullptr);
-  gui_test::settle();
-  EXPECT_EQ(back->WindowType(), kSignalWindowType);
-  EXPECT_EQ(back->GetRect(), rect);
-  EXPECT_EQ(Shown(back), (std::vector<std::string>{"first", "second"}));
-  EXPECT_TRUE(back->IsShown());
-  back->SaveWindowAs((two / "w.hvf").string());
-  EXPECT_EQ(file_text(two / "w.hvf"), file_text(one / "w.hvf"));
-  EXPECT_EQ(file_text(two / "wa.hvb"), file_text(one / "wa.hvb"));
-  const std::string text = file_text(one / "w.hvf");
-  EXPECT_EQ(text.rfind("Halvarind", 0), 0u);
-  EXPECT_NE(text.find("\n[Signal-window]\n0\n520,400,0,40,60,"), std::string::npos);
-  back->Close(true);
+    CTovSigChild* back = frame_->LoadWindowFile((one / "w.hvf").string());
+    ASSERT_NE(back, nullptr);
+    gui_test::settle();
+    EXPECT_EQ(back->WindowType(), type);
+    EXPECT_EQ(back->Canvas().Style().windowKind, type);
+    EXPECT_EQ(back->GetRect(), rect);
+    EXPECT_EQ(Shown(back), (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(back->IsShown());
+    back->SaveWindowAs((two / "w.hvf").string());
+    EXPECT_EQ(file_text(two / "w.hvf"), file_text(one / "w.hvf"));
+    EXPECT_EQ(file_text(two / "wa.hvb"), file_text(one / "wa.hvb"));
+    const std::string text = file_text(one / "w.hvf");
+    EXPECT_EQ(text.rfind("Halvarind", 0), 0u);
+    EXPECT_NE(text.find("\n[Signal-window]\n" + std::to_string(type) + "\n520,400,0," + std::to_string(40 + type) +
+                        ",60,"),
+              std::string::npos);
+    back->Close(true);
+    gui_test::settle();
+  }
+}
+
+TEST_F(WindowFilesTest, AScrollWindowIsNotSavedAndSaysWhy) {
+  CTovSigChild* w = Open(kScrollWindowType, AddSignal("scrolled"), 10, 10, 500, 400);
+  ASSERT_NE(w, nullptr);
+  int asked = 0;
+  modal_hooks().file = [&](const wxString&, long, wxString* path) {
+    ++asked;
+    *path = wxString::FromUTF8((home_ / "s.hvf").string());
+    return true;
+  };
+  wxCommandEvent save(wxEVT_MENU, CTovSigChild::kSaveWindow);
+  w->GetEventHandler()->ProcessEvent(save);
+  w->SaveWindowAs((home_ / "s.hvf").string());
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(fs::exists(home_ / "s.hvf"));
+  EXPECT_NE(ErrorText().Find("Error : A scroll window can't be saved"), wxNOT_FOUND);
+  w->Close(true);
   gui_test::settle();
 }
 
@@ -170,8 +195,10 @@ TEST_F(WindowFilesTest, GeometryOutOfRangeRestoresNothingOrFallsBack) {
 TEST_F(WindowFilesTest, TheSessionsWindowsAreSavedAtExitAndComeBackAtTheNextStart) {
   CTovSignal* a = AddSignal("alpha");
   CTovSignal* b = AddSignal("beta");
+  // Three windows, the second a scroll window: the first and third are kept.
   ASSERT_NE(Open(kSignalWindowType, a, 20, 30, 480, 360), nullptr);
-  ASSERT_NE(Open(kSignalWindowType, b, 300, 200, 420, 330), nullptr);
+  ASSERT_NE(Open(kScrollWindowType, a, 100, 100, 400, 400), nullptr);
+  ASSERT_NE(Open(kMultipleWindowType, b, 300, 200, 420, 330), nullptr);
   const fs::path dir = UserDir();
   ASSERT_TRUE(fs::is_directory(dir));
   // Files of an older session: 0 and 1 go before the new ones are written,
@@ -185,6 +212,7 @@ TEST_F(WindowFilesTest, TheSessionsWindowsAreSavedAtExitAndComeBackAtTheNextStar
   const std::string first = file_text(dir / "win0.hvf"), second = file_text(dir / "win1.hvf");
   EXPECT_NE(first.find("\n0\n480,360,0,20,30,"), std::string::npos);
   EXPECT_NE(first.find("\n:alpha\n"), std::string::npos);
+  EXPECT_NE(second.find("\n1\n420,330,0,300,200,"), std::string::npos);
   EXPECT_NE(second.find("\n:beta\n"), std::string::npos);
 
   // The start restored both windows, found their signals by title.
@@ -192,6 +220,8 @@ TEST_F(WindowFilesTest, TheSessionsWindowsAreSavedAtExitAndComeBackAtTheNextStar
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_EQ(windows[0]->GetRect(), wxRect(20, 30, 480, 360));
   EXPECT_EQ(Shown(windows[0]), std::vector<std::string>{"alpha"});
+  EXPECT_EQ(windows[0]->WindowType(), kSignalWindowType);
+  EXPECT_EQ(windows[1]->WindowType(), kMultipleWindowType);
   EXPECT_EQ(windows[1]->GetRect(), wxRect(300, 200, 420, 330));
   EXPECT_EQ(Shown(windows[1]), std::vector<std::string>{"beta"});
   // Unchanged, they are written as they were read.
