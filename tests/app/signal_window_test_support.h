@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,14 @@ class SignalWindowFixture : public FrameFixture {
  protected:
   // A listed signal of 101 samples per channel (saw teeth) of the kind.
   CTovSignal* AddSignal(const char* title, int32_t type = kSigSignal, int16_t dim = 1) {
-    auto* s = new CTovSignal;
+    CTovSignal* s = MakeSignal(title, type, dim).release();
+    EXPECT_GE(frame_->Core().Bar()->AddSignal(s, false), 0);
+    return s;
+  }
+  // The same signal not listed (kinds the signal bar refuses without their
+  // own data, such as grids, can be shown to the acceptance rules so).
+  static std::unique_ptr<CTovSignal> MakeSignal(const char* title, int32_t type = kSigSignal, int16_t dim = 1) {
+    auto s = std::make_unique<CTovSignal>();
     std::vector<float*> arrays;
     for (int c = 0; c < dim; ++c) {
       auto* data = new float[103]();
@@ -37,7 +45,6 @@ class SignalWindowFixture : public FrameFixture {
     s->SetTitle(title, 0);
     s->Validate();
     s->Type = type;
-    EXPECT_GE(frame_->Core().Bar()->AddSignal(s, false), 0);
     return s;
   }
   wxString ErrorText() const { return frame_->MessageWindowOf(1)->Text()->GetValue(); }
