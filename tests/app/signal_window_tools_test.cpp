@@ -17,6 +17,7 @@
 #include "app/signal_schild.h"
 #include "app/tool_bar.h"
 #include "app/view3d_tools.h"
+#include "catalog/window_requests.h"
 #include "draw/canv_sdraw.h"
 #include "draw/canvas_window.h"
 #include "signal_window_test_support.h"
@@ -320,6 +321,37 @@ TEST_F(SignalWindowToolsTest, TheOpenWindowToolAsksWhichWindow) {
     EXPECT_EQ(w ? w->WindowType() : -1, c.type);
     opened->Close(true);
     gui_test::settle();
+  }
+}
+
+TEST_F(SignalWindowToolsTest, WindowRequestsOpenMultipleAndScrollWindows) {
+  CTovSignal* a = AddSignal("a");
+  CTovSignal* b = AddSignal("b");
+  struct Case {
+    int16_t kind;
+    int16_t type;  // the window type opened; -1 none
+  };
+  const Case cases[] = {{CTovWindowRequest::kSignalWindow, kSignalWindowType},
+                        {CTovWindowRequest::kMultipleWindow, kMultipleWindowType},
+                        {CTovWindowRequest::kScrollWindow, kScrollWindowType},
+                        {CTovWindowRequest::kRelayout, -1}};
+  for (const Case& c : cases) {
+    CTovWindowRequest request;
+    request.kind = c.kind;
+    request.count = 2;
+    request.serials[0] = a->GetSerial();
+    request.serials[1] = b->GetSerial();
+    frame_->Core().QueueWindowRequest(request);
+    gui_test::settle();
+    const std::vector<CTovSigChild*> windows = SignalWindows();
+    if (c.type < 0) {
+      EXPECT_TRUE(windows.empty()) << c.kind;
+      continue;
+    }
+    ASSERT_EQ(windows.size(), 1u) << c.kind;
+    EXPECT_EQ(windows[0]->WindowType(), c.type);
+    EXPECT_EQ(Shown(windows[0]), (std::vector<std::string>{"a", "b"}));
+    CloseAll(windows);
   }
 }
 
