@@ -208,18 +208,29 @@ void CTovCanvDraw::RefreshCanvas() {
 }
 
 void CTovCanvDraw::LayoutArea(wxDC& dc) {
-  const int32_t W = width, H = height;
-  if (W == 0 || H == 0) return;
+  if (!LayoutSizeUsable()) return;
+  ScaleBaseRect(static_cast<double>(width) / layoutWidth, static_cast<double>(height) / layoutHeight);
+  FinishArea(dc);
+}
+
+bool CTovCanvDraw::LayoutSizeUsable() {
+  if (width == 0 || height == 0) return false;
   if (layoutWidth <= 0 || layoutHeight <= 0) {
     layoutWidth = layoutHeight = 1;
     baseRect.Set(0, 0, 1, 1);
   }
-  const double fx = static_cast<double>(W) / layoutWidth, fy = static_cast<double>(H) / layoutHeight;
+  return true;
+}
+
+void CTovCanvDraw::ScaleBaseRect(double fx, double fy) {
   baseRect.x *= fx;
   baseRect.w *= fx;
   baseRect.y *= fy;
   baseRect.h *= fy;
   areaRect = baseRect;
+}
+
+void CTovCanvDraw::FinishArea(wxDC& dc) {
   for (int i = 0; i < style.signalCount; ++i) {
     CTovSigBlock& b = style.blocks[static_cast<size_t>(i)];
     const CTovTextItem& t = b.style.titleText;

@@ -113,6 +113,13 @@ class CTovCanvDraw : public CTovCanvZoom {
   int ClipboardForm();
   void CopyCanvas(int form);
   void CopyMetafile();
+  // The steps of LayoutArea: false when the canvas has no size (a layout
+  // size of 0 or less restarts from a 1 x 1 base rectangle); the base
+  // rectangle scaled into the area; the title lines, the text items and the
+  // axis drawer's rectangle that follow from the area.
+  bool LayoutSizeUsable();
+  void ScaleBaseRect(double fx, double fy);
+  void FinishArea(wxDC& dc);
 
   CTovRect areaRect;
   CTovRect baseRect;

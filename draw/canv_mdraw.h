@@ -27,6 +27,9 @@ class CTovCanvMDraw : public CTovCanvDraw {
   void DrawPosMarkers(wxDC& dc) override;
   bool SetSignal(CTovSignal* chain) override;
   void AddSignal(CTovSignal* chain) override;
+  // As the drawing canvas; the areas of the later signals move down with
+  // their blocks, so a placed area stays with its signal.
+  int16_t RemoveSignal(int32_t serial) override;
   int16_t Cut() override;
   void Copy() override;
   int16_t Paste() override;
@@ -66,6 +69,21 @@ class CTovCanvMDraw : public CTovCanvDraw {
   // the title line when the block's title stands outside the plot.
   CTovRect TitledArea(wxDC& dc, int16_t block, const CTovRect& r);
   void DrawBlockMarkers(wxDC& dc, bool zoom);
+  // The block becomes current with the plot rectangle of its area and its
+  // scale factors; answers the block.
+  int16_t FocusBlock(int16_t block, const CTovRect& plot);
+  // Rectangle r cleared in the background colour of a block.
+  void ClearRect(wxDC& dc, const CTovRect& r, int16_t block);
+  // With the drawers of `block`: the current block's axes, title box (with
+  // `titles` also the title and legend), grid and curve inside the axis
+  // rectangle given; its plot rectangle goes to entry plotEntry.
+  void DrawBlock(wxDC& dc, int16_t block, size_t plotEntry, bool titles);
+  // A block's samples in its visible x range to the clipboard as text;
+  // false when nothing could go there.
+  bool PutSamples(int16_t block);
+  // After a window text was read: the automatic layout goes on when the
+  // areas read are the ones it makes, else they count as placed.
+  void KeepReadAreas();
 
   std::array<CTovRect, kMaxCanvasAreas> plotRects{};
   std::array<CTovRect, kMaxCanvasAreas> areaRects{};

@@ -20,8 +20,6 @@ namespace {
 
 CTovCanvClipPort* g_clipPort = nullptr;
 
-bool holds(const CTovRect& r, double x, double y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
 }  // namespace
 
 void set_canv_clip_port(CTovCanvClipPort* port) { g_clipPort = port; }
@@ -33,7 +31,7 @@ CTovRect* CTovCanvDraw::FindObject(double x, double y) {
   if (mode == kModePositioning) return FindAreaRect(x, y);
   for (int i = 0; i < style.textCount; ++i) {
     CTovTextItem& t = style.texts[static_cast<size_t>(i)];
-    if (t.show && holds(t.rect, x, y)) {
+    if (t.show && rect_holds(t.rect, x, y)) {
       selIndex = static_cast<int16_t>(i);
       selKind = 2;
       return &t.rect;
@@ -41,7 +39,7 @@ CTovRect* CTovCanvDraw::FindObject(double x, double y) {
   }
   for (int i = 0; i < style.signalCount; ++i) {
     CTovTextItem& t = style.blocks[static_cast<size_t>(i)].style.titleText;
-    if (t.show && holds(t.rect, x, y)) {
+    if (t.show && rect_holds(t.rect, x, y)) {
       selIndex = static_cast<int16_t>(i);
       selKind = 1;
       return &t.rect;
@@ -51,7 +49,7 @@ CTovRect* CTovCanvDraw::FindObject(double x, double y) {
 }
 
 CTovRect* CTovCanvDraw::FindAreaRect(double x, double y) {
-  if (!holds(areaRect, x, y)) return nullptr;
+  if (!rect_holds(areaRect, x, y)) return nullptr;
   selIndex = 0;
   selKind = 0;
   return &areaRect;

@@ -15,9 +15,16 @@ class CTovCanvSDraw : public CTovCanvMDraw {
   ~CTovCanvSDraw() override;
 
   void Draw(wxDC& dc, bool flag) override;
+  // Nothing: the strips draw their titles into the picture.
+  void DrawTitles(wxDC& dc) override;
+  // A block's markers in every strip of its channels, clipped to the strip.
+  void DrawZoomMarkers(wxDC& dc) override;
+  void DrawPosMarkers(wxDC& dc) override;
   bool SetSignal(CTovSignal* chain) override;
   void AddSignal(CTovSignal* chain) override;
   int16_t FindArea(double x, double y) override;
+  // The multiple-signal canvas's text; every block then draws as a series.
+  bool ReadWindow(std::istream& in, const std::string& file, std::string* error = nullptr) override;
   void CalcSignal(int16_t block) override;
   void LayoutAreas(wxDC& dc) override;
   // Block i's title line and its axis drawer's rectangle inside strip s.
@@ -34,10 +41,16 @@ class CTovCanvSDraw : public CTovCanvMDraw {
   int32_t scrollPosition = 0;
 
  protected:
+  // Strip s's block becomes current with the strip's plot rectangle, its x
+  // page and its channel's y window; answers the block.
+  int16_t FocusStrip(int16_t s);
+  void DrawStripMarkers(wxDC& dc, bool zoom);
   // Every block's drawers replaced by the single-channel pair.
   void SeriesDrawers(int from);
-  void DrawStrips(wxDC& dc, CTovSignal& scratch);
 
   int16_t stripCount = 0;
   std::array<int16_t, kMaxCanvasAreas> stripSignal{};
+  // The y window each strip was drawn with (its channel's own), so that a
+  // read-out in the strip gives that channel's values.
+  std::array<double, kMaxCanvasAreas> stripMinY{}, stripMaxY{};
 };

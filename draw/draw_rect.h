@@ -20,6 +20,11 @@ struct CTovRect {
   bool operator!=(const CTovRect& o) const { return !(*this == o); }
 };
 
+// Whether the rectangle holds the point, edges included.
+inline bool rect_holds(const CTovRect& r, double x, double y) {
+  return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+}
+
 struct CTovIntRect {
   int32_t x = 0, y = 0, w = 0, h = 0;
   void Zero() { x = y = w = h = 0; }

@@ -56,13 +56,13 @@ CTovDrawerPair grid_drawers(CTovCanvStyle&, int) {
 }
 
 // Sampled series: single and multi-channel, complex, energy map.
-CTovDrawerPair series_drawers(CTovCanvStyle&, int) {
-  return {axis<CTovAxisDraw1D>(), std::make_unique<CTovSignalDraw1D>()};
-}
+CTovDrawerPair series_drawers(CTovCanvStyle&, int) { return make_series_drawers(); }
 
 // --- end of the entries ---------------------------------------------------
 
 }  // namespace
+
+CTovDrawerPair make_series_drawers() { return {axis<CTovAxisDraw1D>(), std::make_unique<CTovSignalDraw1D>()}; }
 
 CTovDrawerPair make_drawers(CTovCanvStyle& style, int block) {
   const CTovSignal* s = style.Block(block).listed;

@@ -23,3 +23,7 @@ struct CTovDrawerPair {
 // The drawers for block `block` of the style (its listed signal decides).
 // Both null without a signal.
 CTovDrawerPair make_drawers(CTovCanvStyle& style, int block);
+
+// The pair of a sampled series (single-channel axes and curve), whatever
+// the kind: the scroll canvas draws every channel with it.
+CTovDrawerPair make_series_drawers();

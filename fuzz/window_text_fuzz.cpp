@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the window text reader of a drawing canvas; the
+// Feeds arbitrary bytes to the window text readers of the drawing, the
+// multiple-signal and the scroll canvas; the
 // signal bar holds one signal titled "s", and file references point into a
 // folder that does not exist. A text that reads is written again by title
 // and read back.
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "draw/canv_draw.h"
+#include "draw/canv_mdraw.h"
+#include "draw/canv_sdraw.h"
 #include "draw/image_dc.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
@@ -45,16 +48,26 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libharfbuzz\n";
 }
 
+// Reads the text into a new canvas; a text that reads is written by title
+// and read back into another one.
+template <class Canvas>
+void read_write_read(const std::string& text, bool multi) {
+  const char* folder = "/nonexistent-halvarind-fuzz/win.hvf";
+  std::istringstream in(text);
+  Canvas canvas(300, 200, multi);
+  if (!canvas.ReadWindow(in, folder)) return;
+  std::ostringstream out;
+  if (!canvas.WriteWindow(out, folder, true)) return;
+  std::istringstream again(out.str());
+  Canvas back(300, 200, multi);
+  back.ReadWindow(again, folder);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_bar();
-  const char* folder = "/nonexistent-halvarind-fuzz/win.hvf";
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  CTovCanvDraw canvas(300, 200, false);
-  if (!canvas.ReadWindow(in, folder)) return 0;
-  std::ostringstream out;
-  if (!canvas.WriteWindow(out, folder, true)) return 0;
-  std::istringstream again(out.str());
-  CTovCanvDraw back(300, 200, false);
-  back.ReadWindow(again, folder);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  read_write_read<CTovCanvDraw>(text, false);
+  read_write_read<CTovCanvMDraw>(text, true);
+  read_write_read<CTovCanvSDraw>(text, true);
   return 0;
 }

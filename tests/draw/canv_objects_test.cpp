@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "canvas_support.h"
+#include "clip_recorders.h"
 #include "draw/canv_clip_port.h"
 #include "draw/xpm_reader.h"
 #include "signal/frame_services.h"
@@ -16,27 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RecordingClip : CTovCanvClipPort {
-  int form = 1;
-  std::vector<std::string> texts;
-  int bitmaps = 0, signalTexts = 0;
-  wxSize bitmapSize;
-  int ClipboardForm() const override { return form; }
-  void PutText(const std::string& t) override { texts.push_back(t); }
-  void PutBitmap(const wxImage& p) override {
-    ++bitmaps;
-    bitmapSize = p.GetSize();
-  }
-  void PutSignalText(const CTovSignal&, double, double) override { ++signalTexts; }
-  void PutMetafile(CTovCanvDraw&) override {}
-  int GetKind() override { return 3; }
-};
-
-struct ErrorRecorder : CTovFrameServices {
-  std::string text;
-  void ErrorWindow(const std::string& t) override { text += t; }
-};
 
 class CanvObjects : public ::testing::Test {
  protected:
@@ -57,14 +37,7 @@ class CanvObjects : public ::testing::Test {
     for (int i = 0; i < b.zoomCount; ++i) v.push_back(b.zoomMarkers[static_cast<size_t>(i)].pos);
     return v;
   }
-  void Select(int x, int y) {
-    wxMouseEvent hover = mouse(wxEVT_MOTION, x, y);
-    canvas.OnMouseEvent(hover);
-    wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, x, y);
-    canvas.OnMouseEvent(down);
-    wxMouseEvent up = mouse(wxEVT_LEFT_UP, x, y);
-    canvas.OnMouseEvent(up);
-  }
+  void Select(int x, int y) { click(canvas, x, y); }
 
   SignalSet signals;
   CTovSignal* signal = nullptr;

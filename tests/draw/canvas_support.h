@@ -11,6 +11,7 @@
 
 #include "draw/canv_draw.h"
 #include "draw/canvas_host.h"
+#include "signal/signal_bar.h"
 #include "draw_test_support.h"
 
 struct RecordingHost : CTovCanvasHost {
@@ -98,3 +99,37 @@ inline std::unique_ptr<CTovSignal> ramp(int n, float offset = 0.0f) {
   for (int i = 0; i < n; ++i) v.push_back(static_cast<float>(i) + offset);
   return make_series(v);
 }
+
+// A left click at (x, y) after the pointer came there: in the positioning
+// and annotation modes it selects what lies there.
+inline void click(CTovCanvZoom& c, int x, int y) {
+  wxMouseEvent hover = mouse(wxEVT_MOTION, x, y);
+  c.OnMouseEvent(hover);
+  wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, x, y);
+  c.OnMouseEvent(down);
+  wxMouseEvent up = mouse(wxEVT_LEFT_UP, x, y);
+  c.OnMouseEvent(up);
+}
+
+// A ramp of 20 samples from `offset` with a title, listed in the bar.
+inline CTovSignal* listed_ramp(CTovSignalBar& bar, const char* title, float offset) {
+  auto s = ramp(20, offset);
+  s->SetTitle(title, 0);
+  CTovSignal* p = s.release();
+  return bar.AddSignal(p, true) >= 0 ? p : nullptr;
+}
+
+// A signal bar that is the program's for the life of the object.
+struct InstalledBar {
+  CTovSignalBar bar;
+  InstalledBar() { set_signal_bar(&bar); }
+  ~InstalledBar() { set_signal_bar(nullptr); }
+  InstalledBar(const InstalledBar&) = delete;
+  InstalledBar& operator=(const InstalledBar&) = delete;
+  // A listed ramp with a title (listed_ramp).
+  CTovSignal* Listed(const char* title, float offset) {
+    CTovSignal* p = listed_ramp(bar, title, offset);
+    EXPECT_NE(p, nullptr);
+    return p;
+  }
+};

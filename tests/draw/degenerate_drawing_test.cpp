@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "draw/axis_draw_1d.h"
 #include "draw/axis_draw_ibi.h"
 #include "draw/axis_draw_wav.h"
+#include "draw/canv_mdraw.h"
+#include "draw/canv_sdraw.h"
+#include "draw/canv_tdraw.h"
 #include "draw/canv_style.h"
 #include "draw/signal_draw_1d.h"
 #include "draw_test_support.h"
@@ -69,6 +74,35 @@ TEST(DegenerateDrawingTest, AwkwardWindowsSignalsAndPlotsDrawWithoutFailing) {
     wav.SetAxisRect(plot);
     wav.DrawPackets(dc, 40);  // finer than the pixels: bounded by the columns
     EXPECT_LT(dc.Segments().size(), 40u * 1024u);
+  }
+}
+
+
+// The divided canvases at the smallest and narrowest sizes: areas, strips
+// and the value strip of no or negative size draw and export.
+TEST(DegenerateDrawingTest, DividedCanvasesOfTheSmallestSizesDrawAndExport) {
+  init_headless_wx();
+  std::vector<std::unique_ptr<CTovSignal>> owned;
+  for (int i = 0; i < 3; ++i) owned.push_back(make_channels({{1, 2, 3, 4}, {4, 3, 2, 1}}));
+  const auto chain = [&] {
+    for (size_t i = 0; i < owned.size(); ++i) owned[i]->NextSelected = i + 1 < owned.size() ? owned[i + 1].get() : nullptr;
+    return owned[0].get();
+  };
+  const wxSize sizes[] = {{1, 1}, {1, 1600}, {1600, 1}, {15, 15}, {100, 100}};
+  for (const wxSize& size : sizes) {
+    SCOPED_TRACE(size.x * 10000 + size.y);
+    std::vector<std::unique_ptr<CTovCanvDraw>> canvases;
+    canvases.push_back(std::make_unique<CTovCanvMDraw>(size.x, size.y));
+    canvases.push_back(std::make_unique<CTovCanvSDraw>(size.x, size.y));
+    canvases.push_back(std::make_unique<CTovCanvTDraw>(size.x, size.y));
+    for (auto& canvas : canvases) {
+      ASSERT_TRUE(canvas->SetSignal(chain()));
+      canvas->Style().blocks[0].zoomCount = 1;
+      canvas->Style().blocks[0].zoomMarkers[0].pos = 2;
+      canvas->RefreshCanvas();
+      canvas->MoveCursor(1.5, 0);
+      EXPECT_EQ(canvas->RenderBitmap().GetSize(), size);
+    }
   }
 }
 

@@ -17,20 +17,10 @@ namespace {
 
 class WindowText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    init_headless_wx();
-    set_signal_bar(&bar);
-  }
-  void TearDown() override { set_signal_bar(nullptr); }
+  void SetUp() override { init_headless_wx(); }
 
   // A listed signal of the ramp with a title.
-  CTovSignal* Listed(const char* title, float offset) {
-    auto s = ramp(20, offset);
-    s->SetTitle(title, 0);
-    CTovSignal* p = s.release();
-    EXPECT_GE(bar.AddSignal(p, true), 0);
-    return p;
-  }
+  CTovSignal* Listed(const char* title, float offset) { return listed.Listed(title, offset); }
   // A canvas with two overlaid signals, two text items and markers.
   void Fill(CTovCanvDraw& c) {
     CTovSignal* a = Listed("first signal", 1.0f);
@@ -68,7 +58,8 @@ class WindowText : public ::testing::Test {
     EXPECT_TRUE(c.WriteWindow(out, file, byTitle, &error)) << error;
     return out.str();
   }
-  CTovSignalBar bar;
+  InstalledBar listed;
+  CTovSignalBar& bar = listed.bar;
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
