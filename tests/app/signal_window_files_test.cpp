@@ -243,6 +243,32 @@ TEST_F(WindowFilesTest, TheSessionsWindowsAreSavedAtExitAndComeBackAtTheNextStar
 
 namespace {
 
+TEST_F(WindowFilesTest, AtMostFiftyWindowFilesAreWrittenAndLoadWindowAsksForTheFile) {
+  CTovSignal* s = AddSignal("many");
+  for (int i = 0; i < kMaxWindowFiles + 2; ++i) ASSERT_NE(frame_->OpenSignalWindow(s), nullptr);
+  gui_test::settle(5);
+  Stop();
+  EXPECT_TRUE(fs::exists(UserDir() / "win49.hvf"));
+  EXPECT_FALSE(fs::exists(UserDir() / "win50.hvf"));
+  EXPECT_FALSE(fs::exists(UserDir() / "win51.hvf"));
+  frame_ = Start();
+  gui_test::settle(5);
+  EXPECT_EQ(SignalWindows().size(), static_cast<size_t>(kMaxWindowFiles));
+  CloseAll(SignalWindows());
+  // File > Load window reads the file the selector names.
+  std::string asked;
+  modal_hooks().file = [&](const wxString& message, long, wxString* path) {
+    asked = message.utf8_string();
+    *path = wxString::FromUTF8((UserDir() / "win7.hvf").string());
+    return true;
+  };
+  wxCommandEvent load(wxEVT_MENU, CTovFrame::kLoadWindow);
+  frame_->ProcessWindowEvent(load);
+  gui_test::settle();
+  EXPECT_EQ(asked, "Load window information");
+  EXPECT_EQ(SignalWindows().size(), 1u);
+}
+
 TEST_F(WindowFilesTest, ABatchRunLeavesTheSessionsWindowFilesAlone) {
   ASSERT_NE(Open(kSignalWindowType, AddSignal("kept"), 20, 30, 480, 360), nullptr);
   Stop();
