@@ -49,6 +49,13 @@ CTovSigChild::CTovSigChild(wxWindow* parent, const wxString& title, CTovAppCore&
   SetModeChecks();
   Bind(wxEVT_MENU, &CTovSigChild::OnMode, this, kModeAnnotation, kModeZoom);
   Bind(wxEVT_MENU, &CTovSigChild::OnChildSettings, this, kChildSettings);
+  // The canvas popup: its Child settings edit this window's canvas; Cut out
+  // and Clip run functions, which the frame starts on the active canvas.
+  Bind(wxEVT_MENU, &CTovSigChild::OnChildSettings, this, kMenuChildSettings);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    SetActive(this);
+    if (GetParent()) GetParent()->GetEventHandler()->ProcessEvent(event);
+  }, kMenuCutOutSignal, kMenuClipSignal);
   Bind(wxEVT_MENU, &CTovSigChild::OnSaveWindow, this, kSaveWindow);
   Bind(wxEVT_MENU, &CTovSigChild::OnExportWindow, this, kExportWindow);
   Bind(wxEVT_MENU, &CTovSigChild::OnEditCommand, this, kCut, kPaste);

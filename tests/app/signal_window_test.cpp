@@ -20,6 +20,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
+#include "draw/canvas_window.h"
 #include "frame_fixture.h"
 #include "gui_test_env.h"
 #include "signal/listed_signal.h"
@@ -113,6 +114,11 @@ TEST_F(SignalWindowTest, ChildSettingsEditTheCanvasStyleAndOkWritesItBack) {
   button = kDialogOk;
   w->GetEventHandler()->ProcessEvent(settings);
   EXPECT_EQ(w->Canvas().Style().blocks[0].style.titleText.text, "A new title");
+  // The canvas popup's Child settings edit the same canvas.
+  title.clear();
+  wxCommandEvent popup(wxEVT_MENU, kMenuChildSettings);
+  w->CanvasWindow()->GetEventHandler()->ProcessEvent(popup);
+  EXPECT_EQ(title, "Signal window options");
   modal_hooks() = saved;
   w->Close(true);
   gui_test::settle();
