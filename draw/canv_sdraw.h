@@ -1,7 +1,8 @@
 // CTovCanvSDraw: the scroll canvas. One strip per channel of every signal,
 // each with the axes and the curve of that channel alone, all showing the
 // same part of the x range: the range in scrollSpan + 1 equal parts, part
-// scrollPosition shown (the sliders of the scroll window set both).
+// scrollPosition shown (the sliders of the scroll window set both, then
+// call RefreshCanvas).
 #pragma once
 
 #include <array>
