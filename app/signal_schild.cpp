@@ -45,7 +45,8 @@ void CTovSignalSChild::LayoutCanvas() {
 }
 
 void CTovSignalSChild::RedrawCanvas() {
-  Canvas().Redraw();
+  // The part shown is worked out anew from span and position.
+  Canvas().RefreshCanvas();
   CanvasWindow()->Refresh();
 }
 

@@ -178,6 +178,11 @@ TEST_F(SignalWindowToolsTest, TheSpanSliderLimitsThePositionSlider) {
   EXPECT_EQ(w->PositionLabel()->GetLabel(), "5");
   EXPECT_EQ(w->SpanLabel()->GetLabel(), "5");
   EXPECT_EQ(w->ScrollCanvas().scrollPosition, 5);
+  // The canvas shows part 5 of the x range 0..100 cut into 6 parts.
+  const CTovSigBlock& block = w->Canvas().Style().blocks[0];
+  EXPECT_EQ(block.fullMaxX, 100.0);
+  EXPECT_NEAR(block.style.from.x, 5 * 100.0 / 6, 1e-9);
+  EXPECT_NEAR(block.style.to.x, 6 * 100.0 / 6, 1e-9);
   // A wider span keeps the position.
   w->SpanSlider()->SetValue(30);
   Send(w->SpanSlider(), CTovSignalSChild::kSpanSlider, wxEVT_SLIDER);
