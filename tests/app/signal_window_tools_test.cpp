@@ -146,6 +146,8 @@ TEST_F(SignalWindowToolsTest, TheViewToolsTurnAndMoveTheCurveOfA3ChannelPlot) {
   EXPECT_EQ(view.curveDist, 20.0);
   Send(w, kStartView3D, wxEVT_TOOL);
   EXPECT_EQ(view.curveDist, 200.0);
+  gui_test::settle();
+  EXPECT_TRUE(gui_test::screenshot(w, "view3d_window"));
   EXPECT_DOUBLE_EQ(view.curveElev, std::numbers::pi / 4);
   w->Close(true);
   gui_test::settle();
@@ -194,6 +196,7 @@ TEST_F(SignalWindowToolsTest, TheSpanSliderLimitsThePositionSlider) {
   const wxSize wider = w->GetClientSize();
   EXPECT_EQ(w->SliderPanel()->GetRect(), wxRect(0, wider.y - 40, wider.x, 40));
   EXPECT_EQ(w->Canvas().GetCanvasSize().y, w->CanvasWindow()->GetClientSize().y);
+  EXPECT_TRUE(gui_test::screenshot(w, "scroll_window"));
   w->Close(true);
   gui_test::settle();
 }
