@@ -478,7 +478,10 @@ void CTovFrame::PlaceWindows() {
   }
   for (size_t i = placements_.size(); i-- > 0;) {
     Placement& p = placements_[i];
-    if (p.window->GetRect() != p.rect) {
+    // A window closed while it was being placed is forgotten.
+    if (!p.window || p.window->IsBeingDeleted()) {
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (p.window->GetRect() != p.rect) {
       p.window->SetSize(p.rect);
       p.steady = 0;
     } else if (++p.steady >= kSteadyTicks) {

@@ -10,6 +10,7 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <iosfwd>
 #include <memory>
@@ -219,7 +220,7 @@ class CTovFrame : public wxFrame {
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;
   struct Placement {
-    wxTopLevelWindow* window;
+    wxWeakRef<wxTopLevelWindow> window;
     wxRect rect;
     int steady;
   };

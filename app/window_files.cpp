@@ -69,7 +69,11 @@ CTovSigChild* CTovFrame::RestoreSignalWindow(std::istream& in, const std::string
   if (g.cw >= 101 && g.ch >= 101) canvas.SetLayoutSize(static_cast<int16_t>(g.cw), static_cast<int16_t>(g.ch));
   canvas.Style().windowKind = child->WindowType();
   canvas.Redraw();
-  if (Core().Mode() == 0) child->Show();
+  if (Core().Mode() == 0) {
+    child->Show();
+    // A window manager places a window it maps: the saved place is kept.
+    KeepPlacing(child, wxRect(g.x, g.y, g.w, g.h));
+  }
   return child;
 }
 
