@@ -4,6 +4,8 @@
 // every window it maps.
 #include "program_fixture.h"
 
+#include <memory>
+
 #include "draw/canv_draw.h"
 
 using namespace program_test;
@@ -69,26 +71,37 @@ bool window_position(const std::string& display, const std::string& title, int* 
   return largest > 0;
 }
 
+// A virtual X server of 1600 x 1200 with openbox managing it; false when
+// either does not start. display receives the server's name.
+bool start_managed_display(const std::vector<std::string>& env, std::unique_ptr<Child>* server,
+                           std::unique_ptr<Child>* manager, std::string* display) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  *server = std::make_unique<Child>(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, env,
+      fds[1]);
+  ::close(fds[1]);
+  char number[32] = {};
+  pollfd p{fds[0], POLLIN, 0};
+  const bool named = (*server)->Started() && ::poll(&p, 1, 20000) > 0 && ::read(fds[0], number, sizeof number - 1) > 0;
+  ::close(fds[0]);
+  if (!named) return false;
+  *display = ":" + std::to_string(std::atoi(number));
+  std::vector<std::string> managed = env;
+  managed.push_back("DISPLAY=" + *display);
+  *manager = std::make_unique<Child>(std::vector<std::string>{"openbox"}, managed);
+  if (!(*manager)->Started()) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return true;
+}
+
 }  // namespace
 
 TEST_F(ProgramTest, WindowsReopenWhereTheyWereUnderAWindowManager) {
   for (const char* tool : {"Xvfb", "openbox", "xwininfo"})
     if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  Child server({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, Environment(),
-               fds[1]);
-  ::close(fds[1]);
-  ASSERT_TRUE(server.Started());
-  char number[32] = {};
-  pollfd p{fds[0], POLLIN, 0};
-  ASSERT_GT(::poll(&p, 1, 20000), 0);
-  ASSERT_GT(::read(fds[0], number, sizeof number - 1), 0);
-  ::close(fds[0]);
-  display_ = ":" + std::to_string(std::atoi(number));
-  Child manager({"openbox"}, Environment());
-  ASSERT_TRUE(manager.Started());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::unique_ptr<Child> server, manager;
+  ASSERT_TRUE(start_managed_display(Environment(), &server, &manager, &display_));
 
   const int port = free_port();
   const fs::path user = home_ / ".Halvarind";
@@ -146,21 +159,8 @@ TEST_F(ProgramTest, ASessionsSignalWindowReopensWhereItWasUnderAWindowManager) {
   }
   ASSERT_TRUE(fs::exists(user / "win0a.hvb"));
 
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  Child server({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, Environment(),
-               fds[1]);
-  ::close(fds[1]);
-  ASSERT_TRUE(server.Started());
-  char number[32] = {};
-  pollfd p{fds[0], POLLIN, 0};
-  ASSERT_GT(::poll(&p, 1, 20000), 0);
-  ASSERT_GT(::read(fds[0], number, sizeof number - 1), 0);
-  ::close(fds[0]);
-  display_ = ":" + std::to_string(std::atoi(number));
-  Child manager({"openbox"}, Environment());
-  ASSERT_TRUE(manager.Started());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::unique_ptr<Child> server, manager;
+  ASSERT_TRUE(start_managed_display(Environment(), &server, &manager, &display_));
 
   const int port = free_port();
   write_text(user / "Halvarind.ini", "Halvarind\n[Command server]\n0," + std::to_string(port) + "\n");
