@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "draw/canv_draw.h"
+#include "toolkit_leaks.h"
 
 using namespace program_test;
 
