@@ -49,6 +49,22 @@ void CTovChild::CreateMenus() {
   SetMenuBar(bar);
 }
 
+void CTovChild::AppendPrintItems(wxMenu* file) {
+  file->Append(kPageSetup, "Page set&up");
+  file->Append(kPrintPreview, "Print &preview");
+  file->Append(kPrint, "&Print");
+  file->AppendSeparator();
+  file->Append(kCloseWindow, "&Close window");
+}
+
+wxMenu* CTovChild::NewEditMenu() {
+  auto* edit = new wxMenu;
+  edit->Append(kCut, "Cu&t");
+  edit->Append(kCopy, "&Copy");
+  edit->Append(kPaste, "&Paste");
+  return edit;
+}
+
 void CTovChild::DrawOnDC(wxDC&) {}
 
 const std::vector<CTovChild*>& CTovChild::Windows() { return children(); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,10 @@ class CTovChild : public wxFrame {
 
  protected:
   void OnCloseWindow(wxCloseEvent& event);
+  // The File menu's tail every document window has (page setup, preview,
+  // print, separator, close) and the Edit menu (cut, copy, paste).
+  static void AppendPrintItems(wxMenu* file);
+  static wxMenu* NewEditMenu();
 
  private:
   void OnActivate(wxActivateEvent& event);

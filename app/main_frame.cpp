@@ -224,6 +224,8 @@ void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
   frame_->OpenRequestedWindow(request);
 }
 
+void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) { frame_->RemoveSignalFromWindows(serial); }
+
 void CTovGuiCore::ShowErrorBox(const std::string& caption, const std::string& text) {
   if (!ShowMessageBox(caption, text)) CTovAppCore::ShowErrorBox(caption, text);
 }
@@ -314,6 +316,7 @@ void CTovFrame::CreateMenuBar() {
   file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
   file->Append(kLoadMacros, "Load &macros");
+  file->Append(kLoadWindow, "Load w&indow");
   file->AppendSeparator();
   file->Append(kSaveSignal, "&Save signal");
   file->AppendSeparator();
@@ -324,6 +327,9 @@ void CTovFrame::CreateMenuBar() {
   file->Append(kExit, "&Exit");
   auto* view = new wxMenu;
   view->Append(kOpenSignalWindow, "Open signal &window");
+  view->Append(kOpenMultipleWindow, "Open &multiple signal window");
+  view->Append(kOpenTagWindow, "Open &tag window");
+  view->Append(kOpenScrollWindow, "Open &scroll window");
   view->AppendSeparator();
   view->Append(kShowError, "&Error window");
   view->Append(kShowMessage, "&Message window");
@@ -385,6 +391,7 @@ void CTovFrame::StartInteractive() {
     core_->LoadStartSignals();
   }
   ApplyTextWindows(core_->ReadTextIni());
+  RestoreWindows();
   SetStatusText("Ready", 0);
   if (core_->Prefs().ShowTips) ShowTip();
 }
@@ -475,7 +482,10 @@ void CTovFrame::PlaceWindows() {
   }
   for (size_t i = placements_.size(); i-- > 0;) {
     Placement& p = placements_[i];
-    if (p.window->GetRect() != p.rect) {
+    // A window closed while it was being placed is forgotten.
+    if (!p.window || p.window->IsBeingDeleted()) {
+      placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (p.window->GetRect() != p.rect) {
       p.window->SetSize(p.rect);
       p.steady = 0;
     } else if (++p.steady >= kSteadyTicks) {
@@ -516,6 +526,7 @@ void CTovFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   timer_.Stop();
+  SaveSessionWindows();
   // Every child window goes now, without questions it would veto with.
   CTovChild::SetApplicationClosing(true);
   for (CTovChild* child : std::vector<CTovChild*>(CTovChild::Windows()))
@@ -604,18 +615,17 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       core_->SaveAll(true);
       break;
     case kOpenSignalWindow:
-      // The selected signals, else the current one alone.
-      if (CTovSignal* chain = bar->GetSelectedChain())
-        OpenSignalWindow(chain);
-      else if (CTovSignal* current = bar->GetCurrentSignal())
-        OpenSignalWindow(current);
-      else
-        core_->WriteError("Select the signals to show first.", 0);
+      // The tool "Open window" asks which window.
+      if (event.GetEventObject() == tool_bar_) AskWindowKind(); else OpenViewWindow(kOpenSignalWindow);
       break;
+    case kOpenMultipleWindow:
+    case kOpenScrollWindow:
+    case kOpenTagWindow:
     case kEditSignal:
-      // The first selected signal, else the current one.
-      if (CTovSignal* sig = bar->GetSelectedChain() ? bar->GetSelectedChain() : bar->GetCurrentSignal())
-        OpenGridWindow(sig, 1);
+      OpenViewWindow(event.GetId());
+      break;
+    case kLoadWindow:
+      OnLoadWindow();
       break;
     case kEditMenu:
       // Every use opens one more editor.

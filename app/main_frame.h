@@ -10,7 +10,9 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ class CTovPrintout;
 class wxPreviewFrame;
 class CTovGridChild;
 class CTovProgramChild;
+class CTovSigChild;
 class CTovSignalChild;
 struct CTovWindowRequest;
 
@@ -45,6 +48,7 @@ class CTovGuiCore : public CTovAppCore {
   void ReportWindow(const std::string& text) override;
   void RingBell() override;
   void RefreshIconBar() override;
+  void RemoveSignalFromWindows(int32_t serial) override;
   int AskOkCancel(const std::string& caption, const std::string& text) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text) override;
   // The signal chooser; at (0, 0) it is centred on the frame.
@@ -93,7 +97,11 @@ class CTovFrame : public wxFrame {
     kPrintPreview = kPrintPreviewCommand,
     kPrint = kPrintCommand,
     kLoadMacros = 115,
+    kLoadWindow = 118,
     kOpenSignalWindow = 122,
+    kOpenMultipleWindow = 123,
+    kOpenScrollWindow = 124,
+    kOpenTagWindow = 125,
     kEditSignal = 126,
     kEditMenu = 130,
     kStartMacro = 133,
@@ -138,12 +146,40 @@ class CTovFrame : public wxFrame {
   // The edit-signal window over a signal (kind 1 table), or a new table of
   // the kind without one; nothing for a signal the table cannot show.
   CTovGridChild* OpenGridWindow(const CTovSignal* signal, int32_t kind);
-  // A signal window on a selection chain (app/signal_windows.cpp); nothing
-  // without a chain or when the window refuses it.
-  CTovSignalChild* OpenSignalWindow(CTovSignal* chain);
-  // Carries out a worker's request for a signal window (other kinds are not
-  // handled here).
+  // --- signal windows (app/signal_windows.cpp) ---------------------------
+  // A signal window on a selection chain, sized by a display-settings text
+  // when it names a size; nothing without a chain or when the window
+  // refuses it.
+  CTovSignalChild* OpenSignalWindow(CTovSignal* chain, const std::string& settings = std::string());
+  // The window of a window type (0 signal, 1 multiple, 2 scroll, 3 tag).
+  CTovSigChild* OpenWindowOfType(int16_t type, CTovSignal* chain, const std::string& settings);
+  // Carries out a worker's request for a signal, multiple or scroll window.
   void OpenRequestedWindow(const CTovWindowRequest& request);
+  // A signal dropped on a window: it becomes the content, or with Control
+  // (Insert) is added to it. false, with the reason in the Error window,
+  // when the window is no signal window or refuses the signal.
+  bool AddSignalsToChild(CTovSignal* signal, wxWindow* window);
+  bool InsertSignalsInChild(CTovSignal* signal, wxWindow* window);
+  // Takes a deleted signal out of every signal window; a window left empty
+  // is closed.
+  void RemoveSignalFromWindows(int32_t serial);
+  // View > Open ... window (122 to 125) and Edit signal (126) on the
+  // selected signals, else the current one.
+  void OpenViewWindow(int command);
+  // The tool "Open window": asks which kind of window to open.
+  void AskWindowKind();
+  // --- window files (app/window_files.cpp) -------------------------------
+  // A window from a window file whose first two lines were read; nothing
+  // when the file describes no usable window.
+  CTovSigChild* RestoreSignalWindow(std::istream& in, const std::string& path);
+  // File > Load window, and its file.
+  void OnLoadWindow();
+  CTovSigChild* LoadWindowFile(const std::string& path);
+  // The windows of the last interactive session, from the user directory.
+  void RestoreWindows();
+  // At exit (interactive only): replaces the session's window files by the
+  // open signal windows (scroll windows are not kept).
+  void SaveSessionWindows();
   // Asks every open edit-signal window's question and closes it (at exit,
   // before the session is saved).
   void CloseEditSignalWindows();
@@ -182,6 +218,12 @@ class CTovFrame : public wxFrame {
   void EditPreferences();
   // A printout of the active child window with the print preferences.
   CTovPrintout* NewPrintout(const wxString& title);
+  // Signal windows: the filling of a new window, the drop, the view's chain
+  // and a window of a type as a window file names it.
+  CTovSigChild* FillNewWindow(CTovSigChild* child, CTovSignal* chain, const std::string& settings);
+  bool DropOnChild(CTovSignal* signal, wxWindow* window, bool add);
+  CTovSignal* ViewChain();
+  CTovSigChild* CreateWindowOfType(int type);
 
   std::unique_ptr<CTovGuiCore> core_;
   std::unique_ptr<CTovFrameDialogs> dialogs_;
@@ -195,7 +237,7 @@ class CTovFrame : public wxFrame {
   CTovTextChild* windows_[3] = {nullptr, nullptr, nullptr};
   wxTimer timer_;
   struct Placement {
-    wxTopLevelWindow* window;
+    wxWeakRef<wxTopLevelWindow> window;
     wxRect rect;
     int steady;
   };

@@ -70,15 +70,8 @@ void CTovTextChild::CreateTextMenus(int16_t role) {
   file->Append(kLoadText, "L&oad text");
   file->Append(kSaveText, "Save &text");
   file->AppendSeparator();
-  file->Append(kPageSetup, "Page set&up");
-  file->Append(kPrintPreview, "Print &preview");
-  file->Append(kPrint, "&Print");
-  file->AppendSeparator();
-  file->Append(kCloseWindow, "&Close window");
-  auto* edit = new wxMenu;
-  edit->Append(kCut, "Cu&t");
-  edit->Append(kCopy, "&Copy");
-  edit->Append(kPaste, "&Paste");
+  AppendPrintItems(file);
+  wxMenu* edit = NewEditMenu();
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(edit, "&Edit");

@@ -59,6 +59,41 @@ void magnifier(wxDC& dc, int x, int y, int r) {
   dc.DrawLine(x + r - 1, y + r - 1, x + r + 4, y + r + 4);
 }
 
+// A turn about an axis: the axis letter, a curved arrow and the sign.
+void rotation(wxDC& dc, const char* axis, bool plus) {
+  pen(dc, kBlue, 2);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawEllipticArc(2, 5, 18, 12, 200, 520 - 360);
+  fill(dc, kBlue);
+  pen(dc, kBlue);
+  wxPoint head[3] = {{17, 3}, {21, 9}, {14, 9}};
+  dc.DrawPolygon(3, head);
+  wxFont font(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+  dc.SetFont(font);
+  dc.SetTextForeground(kInk);
+  dc.DrawText(axis, 3, 10);
+  pen(dc, kRed, 2);
+  dc.DrawLine(12, 17, 20, 17);
+  if (plus) dc.DrawLine(16, 13, 16, 21);
+}
+
+void zoom_sign(wxDC& dc, bool plus) {
+  magnifier(dc, 9, 9, 6);
+  pen(dc, kRed, 2);
+  dc.DrawLine(6, 9, 13, 9);
+  if (plus) dc.DrawLine(9, 6, 9, 13);
+}
+
+// A wire cube in the start view.
+void cube(wxDC& dc) {
+  pen(dc, kInk);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(3, 8, 11, 11);
+  dc.DrawRectangle(8, 3, 11, 11);
+  for (const wxPoint& p : {wxPoint(3, 8), wxPoint(13, 8), wxPoint(3, 18), wxPoint(13, 18)})
+    dc.DrawLine(p.x, p.y, p.x + 5, p.y - 5);
+}
+
 void arrow_down(wxDC& dc, int x, int y, const wxColour& c) {
   pen(dc, c);
   fill(dc, c);
@@ -214,6 +249,13 @@ void draw(wxDC& dc, int id) {
       dc.DrawText("?", (kSize - e.x) / 2, (kSize - e.y) / 2);
       break;
     }
+    case 420: rotation(dc, "X", true); break;
+    case 421: rotation(dc, "X", false); break;
+    case 422: rotation(dc, "Y", true); break;
+    case 423: rotation(dc, "Y", false); break;
+    case 424: zoom_sign(dc, false); break;
+    case 425: zoom_sign(dc, true); break;
+    case 426: cube(dc); break;
     default: break;
   }
 }

@@ -2,6 +2,7 @@
 // opens a window titled after it whose canvas shows it, a refused chain
 // opens nothing and leaves its text in the Error window, and a screenshot
 // of the main frame with two signal windows (build/screenshots/).
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/child_window.h"
@@ -18,6 +20,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
+#include "draw/canvas_window.h"
 #include "frame_fixture.h"
 #include "gui_test_env.h"
 #include "signal/listed_signal.h"
@@ -111,6 +114,11 @@ TEST_F(SignalWindowTest, ChildSettingsEditTheCanvasStyleAndOkWritesItBack) {
   button = kDialogOk;
   w->GetEventHandler()->ProcessEvent(settings);
   EXPECT_EQ(w->Canvas().Style().blocks[0].style.titleText.text, "A new title");
+  // The canvas popup's Child settings edit the same canvas.
+  title.clear();
+  wxCommandEvent popup(wxEVT_MENU, kMenuChildSettings);
+  w->CanvasWindow()->GetEventHandler()->ProcessEvent(popup);
+  EXPECT_EQ(title, "Signal window options");
   modal_hooks() = saved;
   w->Close(true);
   gui_test::settle();
@@ -160,27 +168,59 @@ TEST_F(SignalWindowTest, AWindowRequestOpensAWindowOnTheListedSignalsAndKeepsThe
 }
 
 TEST_F(SignalWindowTest, ScreenshotOfTheFrameWithTwoSignalWindows) {
-  CTovSignalChild* one = frame_->OpenSignalWindow(AddSignal("first"));
-  CTovSignalChild* two = frame_->OpenSignalWindow(AddSignal("second"));
+  // A 1280 x 1024 desktop: the frame, a signal window on two signals and a
+  // multiple-signals window on two more.
+  // The frame keeps the place it got at the start for a few seconds.
+  wxMilliSleep(3100);
+  gui_test::settle();
+  frame_->SetSize(0, 0, 1000, 640);
+  CTovSignal* a = AddSignal("Saw tooth");
+  CTovSignal* b = AddSignal("Sine, 2 periods");
+  CTovSignal* c = AddSignal("Cosine, 3 periods");
+  CTovSignal* d = AddSignal("Damped sine");
+  for (int i = 0; i < 101; ++i) {
+    const double t = 2 * M_PI * i / 100.0;
+    b->Data[i] = static_cast<float>(18 + 15 * std::sin(2 * t));
+    c->Data[i] = static_cast<float>(std::cos(3 * t));
+    d->Data[i] = static_cast<float>(std::exp(-t / 2) * std::sin(6 * t));
+  }
+  for (CTovSignal* s : {b, c, d}) s->Validate();
+  a->NextSelected = b;
+  CTovSignalChild* one = frame_->OpenSignalWindow(a);
+  a->NextSelected = nullptr;
+  c->NextSelected = d;
+  CTovSigChild* two = frame_->OpenWindowOfType(kMultipleWindowType, c, std::string());
+  c->NextSelected = nullptr;
   ASSERT_TRUE(one && two);
-  one->SetSize(60, 90, 400, 300);
-  two->SetSize(330, 200, 400, 300);
+  one->SetSize(40, 170, 620, 460);
+  two->SetSize(620, 440, 620, 520);
   gui_test::settle();
   // The frame and each window are drawn apart (the virtual screen has no
-  // window manager to compose them) and laid together as they stand.
+  // window manager to compose them) and laid together as they stand, each
+  // window under a title bar of its own.
+  constexpr int kTitleBar = 24;
   const char* parts[3] = {"main_frame_part", "signal_window_part_1", "signal_window_part_2"};
-  wxWindow* windows[3] = {frame_, one, two};
-  const wxRect frameRect = frame_->GetScreenRect();
-  wxImage shot(std::max(frameRect.width, 730), std::max(frameRect.height, 500));
-  shot.SetRGB(wxRect(shot.GetSize()), 96, 96, 96);
+  wxTopLevelWindow* windows[3] = {frame_, one, two};
+  wxImage shot(1280, 1024);
+  shot.SetRGB(wxRect(shot.GetSize()), 58, 110, 165);
   const std::filesystem::path dir = gui_test::build_dir() / "screenshots";
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(gui_test::screenshot(windows[i], parts[i]));
     wxImage part;
     ASSERT_TRUE(part.LoadFile((dir / (std::string(parts[i]) + ".png")).string(), wxBITMAP_TYPE_PNG));
-    const wxPoint at = i == 0 ? wxPoint(0, 0) : windows[i]->GetPosition();
+    const wxPoint at = windows[i]->GetPosition() + wxPoint(0, kTitleBar);
     shot.Paste(part, at.x, at.y);
     std::filesystem::remove(dir / (std::string(parts[i]) + ".png"));
+    wxBitmap canvas(shot);
+    {
+      wxMemoryDC dc(canvas);
+      dc.SetPen(wxPen(wxColour(40, 40, 40)));
+      dc.SetBrush(wxBrush(wxColour(48, 48, 56)));
+      dc.DrawRectangle(at.x, at.y - kTitleBar, part.GetWidth(), kTitleBar);
+      dc.SetTextForeground(*wxWHITE);
+      dc.DrawText(windows[i]->GetTitle(), at.x + 10, at.y - kTitleBar + 4);
+    }
+    shot = canvas.ConvertToImage();
   }
   EXPECT_TRUE(shot.SaveFile((dir / "main_frame_signal_windows.png").string(), wxBITMAP_TYPE_PNG));
   one->Close(true);
