@@ -5,6 +5,7 @@
 // ShowModal.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -35,6 +36,12 @@ bool ask_text(wxWindow* parent, const wxString& message, const wxString& caption
 // dir and wildcard as wxFileDialog takes them; style wxFD_OPEN or wxFD_SAVE.
 bool ask_file(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& wildcard, long style,
               wxString* path);
+
+// A file selector with a default file and the filter shown first (the one
+// whose pattern equals default_pattern, e.g. "*.hva"); with wxFD_MULTIPLE in
+// style every chosen path. A file hook answers one path per line.
+bool ask_files(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& file,
+               const wxString& default_pattern, const wxString& wildcard, long style, wxArrayString* paths);
 
 // Ends a dialog with code whether or not it runs modally: a hook-run dialog
 // is not modal, so it only keeps the code and hides.
