@@ -98,9 +98,15 @@ int CTovFrame::LoadSignalFile(const std::string& path) {
     return status;
   }
   last_loaded_type_ = static_cast<int16_t>(status);
-  if (CTovSignal* current = bar->GetCurrentSignal()) {
+  // The signal the load added last, alone (its selection link is kept).
+  CTovSignal* shown = bar->GetSignal(-1);
+  if (!shown) shown = bar->GetCurrentSignal();
+  if (shown) {
+    CTovSignal* next = shown->NextSelected;
+    shown->NextSelected = nullptr;
     CTovPaneWindow* pane = area_->FirstPane();
-    pane->Canvas().SetSignal(current);
+    pane->Canvas().SetSignal(shown);
+    shown->NextSelected = next;
     pane->Canvas().RefreshCanvas();
     pane->Refresh();
     UpdateChildSettingsItem();

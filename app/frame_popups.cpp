@@ -259,6 +259,12 @@ bool CTovFrame::DispatchCommand(wxCommandEvent& event) {
     case kPaste: OnEditCommand(id); return true;
     case kChildSettings: OnChildSettings(); return true;
     case kFunctionList: ShowFunctionList(); return true;
+    case kEditSignal: {
+      // Exactly one selected signal (the signal bar asks for it otherwise).
+      CTovSignalBar* bar = core_->Bar();
+      if (bar->CheckSelection(1, 0, false) == 1 && bar->GetSelectedChain()) OpenGridWindow(bar->GetSelectedChain(), 1);
+      return true;
+    }
     default: break;
   }
   if (id >= CTovIconBar::kOpenWindow && id <= CTovIconBar::kSaveSignals) {

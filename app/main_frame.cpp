@@ -33,6 +33,7 @@
 #include "app/tool_bar.h"
 #include "app/tree_child.h"
 #include "catalog/func_catalog.h"
+#include "catalog/window_requests.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/ascii_import_dialog.h"
 #include "dialogs/dialog_common.h"
@@ -131,7 +132,7 @@ int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int 
   if (!wxIsMainThread() || !Bar()) return -1;
   const wxPoint pos = x == 0 && y == 0 ? wxDefaultPosition : wxPoint(x, y);
   CTovSigDialog chooser(frame_, Bar(), CTovSigDialog::kId, from_bytes(title), pos, wxSize(width, height));
-  return chooser.ShowModal();
+  return show_modal(chooser);
 }
 
 int32_t CTovGuiCore::AskWavFormat(double frequency, int32_t nearest, const std::string& title) {
@@ -224,6 +225,22 @@ void CTovGuiCore::ShowResultPairs(const std::vector<std::pair<std::string, std::
 void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
   if (request.kind == CTovWindowRequest::kRefreshBar) RefreshIconBar();
   frame_->OpenRequestedWindow(request);
+}
+
+void CTovGuiCore::QueueWindowRequest(const CTovWindowRequest& request) {
+  // One queue for texts and windows: a worker's texts and the windows it
+  // asks for reach the user in the order it made them. At most 50 windows
+  // wait; refreshing the signal bar always gets through.
+  if (request.kind != CTovWindowRequest::kRefreshBar && pending_requests_.load() >= CTovWindowRequestQueue::kLimit)
+    return;
+  ++pending_requests_;
+  CTovWindowRequest copy = request;
+  copy.options = wxString(request.options.c_str());  // no buffer shared across threads
+  frame_->CallAfter([this, copy] {
+    --pending_requests_;
+    CarryOutWindowRequest(copy);
+  });
+  wxWakeUpIdle();
 }
 
 void CTovGuiCore::ShowErrorBox(const std::string& caption, const std::string& text) {
@@ -568,11 +585,6 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
         OpenSignalWindow(current);
       else
         core_->WriteError("Select the signals to show first.", 0);
-      break;
-    case kEditSignal:
-      // The first selected signal, else the current one.
-      if (CTovSignal* sig = bar->GetSelectedChain() ? bar->GetSelectedChain() : bar->GetCurrentSignal())
-        OpenGridWindow(sig, 1);
       break;
     case kEditMenu:
       // Every use opens one more editor.

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class CTovGuiCore : public CTovAppCore {
   int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
   void RemoveSignalFromWindows(int32_t serial) override;
+  // Window requests join the texts' queue on the main thread (any thread).
+  void QueueWindowRequest(const CTovWindowRequest& request) override;
   bool ActiveEditorText(std::string* text, std::string* fileName) override;
 
   // Compiles the text of an editor as the active text window's text and
@@ -79,6 +82,7 @@ class CTovGuiCore : public CTovAppCore {
   void ToWindow(int number, const std::string& text);
   CTovFrame* frame_;
   bool showing_pairs_ = false;
+  std::atomic<size_t> pending_requests_{0};
   CTovEditText* active_editor_ = nullptr;
 };
 
