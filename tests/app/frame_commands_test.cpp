@@ -127,6 +127,7 @@ TEST_F(FrameCommandsTest, LoadSignalShowsItInTheFirstPaneAndEnablesChildSettings
   EXPECT_EQ(FirstCanvas().Style().blocks[0].listed, Bar().GetSignal(1));
   EXPECT_TRUE(menus->IsEnabled(CTovFrame::kChildSettings));
   EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(gui_test::screenshot(frame_, "frame_with_a_loaded_signal"));
   // Deleting the signal takes it out of the pane too.
   Bar().DeleteSignal(1);
   EXPECT_EQ(FirstCanvas().Style().signalCount, 0);
