@@ -77,9 +77,31 @@ void CTovFrame::UpdateChildSettingsItem() {
     if (bar->FindItem(kChildSettings)) bar->Enable(kChildSettings, area_->FirstPane()->Canvas().Style().signalCount > 0);
 }
 
+// Redraws a pane whose signals changed (an empty pane is cleared).
+static void redraw_pane(CTovPaneWindow* pane) {
+  pane->Canvas().RefreshCanvas();
+  pane->Refresh();
+}
+
 void CTovFrame::RemoveSignalFromPanes(int32_t serial) {
-  for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()})
-    if (pane->Canvas().RemoveSignal(serial) > 0) pane->Refresh();
+  for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()}) {
+    const int16_t before = pane->Canvas().Style().signalCount;
+    pane->Canvas().RemoveSignal(serial);
+    if (pane->Canvas().Style().signalCount != before) redraw_pane(pane);
+  }
+  UpdateChildSettingsItem();
+}
+
+void CTovFrame::ClearPanes() {
+  for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()}) {
+    CTovCanvStyle& style = pane->Canvas().Style();
+    while (style.signalCount > 0 && style.blocks[0].listed) {
+      const int16_t before = style.signalCount;
+      pane->Canvas().RemoveSignal(style.blocks[0].listed->GetSerial());
+      if (style.signalCount >= before) break;
+    }
+    redraw_pane(pane);
+  }
   UpdateChildSettingsItem();
 }
 

@@ -192,6 +192,12 @@ void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) {
   if (wxIsMainThread()) frame_->RemoveSignalFromPanes(serial);
 }
 
+void CTovGuiCore::RemoveAllSignals() {
+  // Refused while threads run (the signals then stay, and so do the panes).
+  if (RunningThreads() == 0 && !MacroRunning()) frame_->ClearPanes();
+  CTovAppCore::RemoveAllSignals();
+}
+
 bool CTovGuiCore::ActiveEditorText(std::string* text, std::string* fileName) {
   CTovEditText* editor = active_editor_;
   if (!editor) {

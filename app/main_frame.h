@@ -62,6 +62,8 @@ class CTovGuiCore : public CTovAppCore {
   int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
   void RemoveSignalFromWindows(int32_t serial) override;
+  // The drawing area lets go of the signals before they all go.
+  void RemoveAllSignals() override;
   // Window requests join the texts' queue on the main thread (any thread).
   void QueueWindowRequest(const CTovWindowRequest& request) override;
   bool ActiveEditorText(std::string* text, std::string* fileName) override;
@@ -196,6 +198,7 @@ class CTovFrame : public wxFrame {
   void UpdateChildSettingsItem();
   // Takes a signal that leaves the signal bar out of the drawing area.
   void RemoveSignalFromPanes(int32_t serial);
+  void ClearPanes();
   void OnSignalBarMenu(int id);
   void OnCanvasPopup(int id);
   // Plays a signal's sound off the main thread (a playing one stops first);

@@ -132,6 +132,15 @@ TEST_F(FrameCommandsTest, LoadSignalShowsItInTheFirstPaneAndEnablesChildSettings
   Bar().DeleteSignal(1);
   EXPECT_EQ(FirstCanvas().Style().signalCount, 0);
   EXPECT_FALSE(menus->IsEnabled(CTovFrame::kChildSettings));
+  // So does removing every signal (the port's -ds).
+  frame_->LoadSignalFile((data_ / "b.hva").string());
+  CTovSignal* extra = AddSignal({{1, 2}}, 1.0f);
+  extra->NextSelected = nullptr;
+  FirstCanvas().AddSignal(extra);
+  ASSERT_EQ(FirstCanvas().Style().signalCount, 2);
+  frame_->Core().RemoveAllSignals();
+  EXPECT_EQ(Bar().GetCount(), 0);
+  EXPECT_EQ(FirstCanvas().Style().signalCount, 0);
 }
 
 TEST_F(FrameCommandsTest, LoadErrorsAndACancelledAsciiImport) {
