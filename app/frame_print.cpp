@@ -6,6 +6,7 @@
 #include "app/draw_settings.h"
 #include "app/main_frame.h"
 #include "app/printout.h"
+#include "app/split_area.h"
 #include "dialogs/modal_hooks.h"
 
 CTovPrintSettings::CTovPrintSettings() {
@@ -27,7 +28,9 @@ CTovPrintout* CTovFrame::NewPrintout(const wxString& title) {
   options.font = font_of(core_->Prefs().PrintFont);
   CTovGuiCore* core = core_.get();
   options.error = [core](const std::string& text) { core->WriteError(text, 0); };
-  // The drawing area's panes hold no canvas: without a window the page is blank.
+  // Without a window the drawing area's first pane is printed.
+  CTovSplittWin* area = area_;
+  options.area_canvas = [area]() -> CTovCanvZoom* { return area ? &area->FirstPane()->Canvas() : nullptr; };
   return new CTovPrintout(title, CTovChild::Active(), std::move(options));
 }
 

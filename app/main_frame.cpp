@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 
+#include "app/clipboard_columns.h"
 #include "app/command_line.h"
 #include "app/config_dialog.h"
 #include "app/edit_text.h"
@@ -27,10 +28,12 @@
 #include "app/program_window.h"
 #include "app/signal_chooser.h"
 #include "app/signal_table.h"
+#include "app/sound_playback.h"
 #include "app/split_area.h"
 #include "app/tool_bar.h"
 #include "app/tree_child.h"
 #include "catalog/func_catalog.h"
+#include "catalog/window_requests.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/ascii_import_dialog.h"
 #include "dialogs/dialog_common.h"
@@ -52,10 +55,6 @@ constexpr int kPollMilliseconds = 25;
 constexpr int kPlacingMilliseconds = 3000;
 constexpr int kSteadyTicks = 8;
 const char* const kWindowTitles[3] = {"Error window", "Message window", "Report window"};
-const char* const kLoadSignalFilter =
-    "Halvarindfile (*.hva)|*.hva|Halvarind binary (*.hvb)|*.hvb|Halvarind signals (*.hvs)|*.hvs|"
-    "Halvarind old file format(*.tov)|*.tov|Halvarind old binary format (*.tbf)|*.tbf|MegaWave2 file (*.mw)|*.mw|"
-    "WAVE file(*.wav)|*.wav|Taff file (*.hdr)|*.hdr|Ascii file (*.*)|*.*|All files (*)|*";
 
 // The frame's icon: a sine on white in a dark frame, 32 x 32.
 wxIcon frame_icon() {
@@ -133,7 +132,7 @@ int CTovGuiCore::RunSelectionDialog(const std::string& title, int x, int y, int 
   if (!wxIsMainThread() || !Bar()) return -1;
   const wxPoint pos = x == 0 && y == 0 ? wxDefaultPosition : wxPoint(x, y);
   CTovSigDialog chooser(frame_, Bar(), CTovSigDialog::kId, from_bytes(title), pos, wxSize(width, height));
-  return chooser.ShowModal();
+  return show_modal(chooser);
 }
 
 int32_t CTovGuiCore::AskWavFormat(double frequency, int32_t nearest, const std::string& title) {
@@ -189,6 +188,16 @@ void CTovGuiCore::EnableStopItem(bool enable) {
     frame->CallAfter(apply);
 }
 
+void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) {
+  if (wxIsMainThread()) frame_->RemoveSignalFromWindows(serial);
+}
+
+void CTovGuiCore::RemoveAllSignals() {
+  // Refused while threads run (the signals then stay, and so do the panes).
+  if (RunningThreads() == 0 && !MacroRunning()) frame_->ClearPanes();
+  CTovAppCore::RemoveAllSignals();
+}
+
 bool CTovGuiCore::ActiveEditorText(std::string* text, std::string* fileName) {
   CTovEditText* editor = active_editor_;
   if (!editor) {
@@ -224,7 +233,22 @@ void CTovGuiCore::CarryOutWindowRequest(const CTovWindowRequest& request) {
   frame_->OpenRequestedWindow(request);
 }
 
-void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) { frame_->RemoveSignalFromWindows(serial); }
+
+void CTovGuiCore::QueueWindowRequest(const CTovWindowRequest& request) {
+  // One queue for texts and windows: a worker's texts and the windows it
+  // asks for reach the user in the order it made them. At most 50 windows
+  // wait; refreshing the signal bar always gets through.
+  if (request.kind != CTovWindowRequest::kRefreshBar && pending_requests_.load() >= CTovWindowRequestQueue::kLimit)
+    return;
+  ++pending_requests_;
+  CTovWindowRequest copy = request;
+  copy.options = wxString(request.options.c_str());  // no buffer shared across threads
+  frame_->CallAfter([this, copy] {
+    --pending_requests_;
+    CarryOutWindowRequest(copy);
+  });
+  wxWakeUpIdle();
+}
 
 void CTovGuiCore::ShowErrorBox(const std::string& caption, const std::string& text) {
   if (!ShowMessageBox(caption, text)) CTovAppCore::ShowErrorBox(caption, text);
@@ -256,6 +280,7 @@ CTovTextWindows CTovGuiCore::CurrentTextWindows() const {
 CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::string>& args)
     : wxFrame(nullptr, wxID_ANY, "Halvarind", wxPoint(0, 0), wxSize(750, 460)), timer_(this) {
   core_ = std::make_unique<CTovGuiCore>(this, switches);
+  clip_columns_ = std::make_unique<CTovClipboardColumns>();
   CTovChild::SetApplicationClosing(false);
   CreateToolBar();
   tool_bar_ = static_cast<CTovToolBar*>(GetToolBar());
@@ -263,8 +288,10 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   area_ = new CTovSplittWin(this, CTovSplittWin::kId);
   tool_bar_->SetArea(area_);
   // Files from the desktop load wherever they are dropped on the frame.
-  area_->FirstPane()->SetDropTarget(new DnDIconBarFile(this));
-  area_->SecondPane()->SetDropTarget(new DnDIconBarFile(this));
+  for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()}) {
+    pane->SetDropTarget(new DnDIconBarFile(this));
+    pane->SetPopupListener([this](int16_t canvas_id) { SetActiveCanvas(canvas_id); });
+  }
   CreateStatusBar(2);
   const int widths[2] = {-1, 200};
   SetStatusWidths(2, widths);
@@ -302,6 +329,7 @@ wxToolBar* CTovFrame::OnCreateToolBar(long, wxWindowID, const wxString&) {
 
 CTovFrame::~CTovFrame() {
   timer_.Stop();
+  StopSound();
   if (dialogs_) SetGenericDialogs(nullptr);
   set_canv_clip_port(nullptr);
   core_.reset();
@@ -315,6 +343,8 @@ void CTovFrame::CreateMenuBar() {
   auto* file = new wxMenu;
   file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
+  file->Append(kLoadSignals, "Load &signals");
+  file->Append(kLoadText, "L&oad text");
   file->Append(kLoadMacros, "Load &macros");
   file->Append(kLoadWindow, "Load w&indow");
   file->AppendSeparator();
@@ -325,6 +355,10 @@ void CTovFrame::CreateMenuBar() {
   file->Append(kPrint, "&Print");
   file->AppendSeparator();
   file->Append(kExit, "&Exit");
+  auto* edit = new wxMenu;
+  edit->Append(kCut, "Cu&t");
+  edit->Append(kCopy, "&Copy");
+  edit->Append(kPaste, "&Paste");
   auto* view = new wxMenu;
   view->Append(kOpenSignalWindow, "Open signal &window");
   view->Append(kOpenMultipleWindow, "Open &multiple signal window");
@@ -343,6 +377,8 @@ void CTovFrame::CreateMenuBar() {
   macro->AppendSeparator();
   macro->Append(kDeleteMacros, "&Delete");
   auto* options = new wxMenu;
+  options->Append(kChildSettings, "&Child settings...");
+  options->AppendSeparator();
   options->Append(kPreferences, "&Preferences...");
   options->Append(kEditMenu, "&Edit menu...");
   options->AppendSeparator();
@@ -357,6 +393,7 @@ void CTovFrame::CreateMenuBar() {
 
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
+  bar->Append(edit, "&Edit");
   bar->Append(view, "&View");
   AppendFunctionMenus(bar, core_->Catalog()->BuildMenuBar());
   bar->Append(macro, "&Macro");
@@ -365,6 +402,7 @@ void CTovFrame::CreateMenuBar() {
   wxMenuBar* old = GetMenuBar();
   SetMenuBar(bar);
   delete old;
+  UpdateChildSettingsItem();
 }
 
 void CTovFrame::StartInteractive() {
@@ -425,14 +463,6 @@ CTovGridChild* CTovFrame::OpenGridWindow(const CTovSignal* signal, int32_t kind)
   }
   window->Show();
   return window;
-}
-
-std::vector<std::string> CTovFrame::NewFileChoices() { return {"Text window", "Test Graphic macro"}; }
-
-bool CTovFrame::OpenNewFile(const std::string& choice) {
-  if (choice == "Text window") return OpenTextWindow() != nullptr;
-  if (choice == "Test Graphic macro") return OpenProgramWindow() != nullptr;
-  return false;
 }
 
 CTovProgramChild* CTovFrame::OpenProgramWindow() {
@@ -555,44 +585,11 @@ bool CTovFrame::AskPath(const char* title, int dir_kind, const char* pattern, lo
 }
 
 void CTovFrame::OnMenu(wxCommandEvent& event) {
-  CTovSignalBar* bar = core_->Bar();
+  if (DispatchCommand(event)) return;
   switch (event.GetId()) {
     case kExit:
       Close(true);
       break;
-    case kNewFile: {
-      wxArrayString choices;
-      for (const std::string& c : NewFileChoices()) choices.Add(from_bytes(c));
-      wxSingleChoiceDialog d(this, "window as", "Open", choices);
-      d.SetSize(200, 150);
-      d.Centre(wxBOTH);
-      if (d.ShowModal() == wxID_OK) OpenNewFile(d.GetStringSelection().utf8_string());
-      break;
-    }
-    case kLoadSignal: {
-      std::string path;
-      if (!AskPath("Load signal", 1, kLoadSignalFilter, wxFD_OPEN, &path)) break;
-      // Plain number columns are read as the import filter says.
-      if (FileTypeFromName(path) == kFileAscii && !ShowAsciiImportDialog(path)) break;
-      bar->LoadFile(path);
-      break;
-    }
-    case kSaveSignal: {
-      CTovSignal* sig = bar->GetCurrentSignal();
-      if (!sig) {
-        core_->WriteError("There is no current signal to save.", 0);
-        break;
-      }
-      std::string path;
-      if (!AskPath("Save signal", 2, "*.hva;*.hvb", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &path)) break;
-      if (sig->SaveSignal(path) < 0) core_->WriteError("Can't save signal file :" + path, 0);
-      break;
-    }
-    case kLoadMacros: {
-      std::string path;
-      if (AskPath("Load macros", 3, "*.hvm", wxFD_OPEN, &path)) core_->LoadMacroFile(path);
-      break;
-    }
     case kPageSetup:
       OnPageSetup(event);
       break;
@@ -621,7 +618,6 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
     case kOpenMultipleWindow:
     case kOpenScrollWindow:
     case kOpenTagWindow:
-    case kEditSignal:
       OpenViewWindow(event.GetId());
       break;
     case kLoadWindow:
@@ -639,10 +635,6 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       break;
     case kDeleteMacros:
       if (!core_->IsMacroRunning()) core_->Macros()->DeleteDialog();
-      break;
-    case kFunctionList:
-      windows_[2]->Append(core_->FunctionListText());
-      windows_[2]->Show();
       break;
     case kAbout: {
       CTovAboutDialog about(this);

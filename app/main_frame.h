@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include <iosfwd>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,13 @@ class CTovSplittWin;
 class CTovToolBar;
 #include "app/frame_dialogs.h"
 
+class CTovCanvDraw;
+class CTovClipboardColumns;
 class CTovEditText;
 class CTovFrame;
 class CTovPrintout;
 class wxPreviewFrame;
+class CTovSoundPlayback;
 class CTovGridChild;
 class CTovProgramChild;
 class CTovSigChild;
@@ -64,6 +68,10 @@ class CTovGuiCore : public CTovAppCore {
   // The function runner's parameter input: the generated parameter dialog.
   int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
+  // The drawing area lets go of the signals before they all go.
+  void RemoveAllSignals() override;
+  // Window requests join the texts' queue on the main thread (any thread).
+  void QueueWindowRequest(const CTovWindowRequest& request) override;
   bool ActiveEditorText(std::string* text, std::string* fileName) override;
 
   // Compiles the text of an editor as the active text window's text and
@@ -82,6 +90,7 @@ class CTovGuiCore : public CTovAppCore {
   void ToWindow(int number, const std::string& text);
   CTovFrame* frame_;
   bool showing_pairs_ = false;
+  std::atomic<size_t> pending_requests_{0};
   CTovEditText* active_editor_ = nullptr;
 };
 
@@ -92,12 +101,17 @@ class CTovFrame : public wxFrame {
     kExit = 100,
     kNewFile = 101,
     kLoadSignal = 102,
+    kLoadSignals = 103,
     kSaveSignal = 104,
     kPageSetup = kPageSetupCommand,
     kPrintPreview = kPrintPreviewCommand,
     kPrint = kPrintCommand,
     kLoadMacros = 115,
     kLoadWindow = 118,
+    kLoadText = 110,
+    kCut = 119,
+    kCopy = 120,
+    kPaste = 121,
     kOpenSignalWindow = 122,
     kOpenMultipleWindow = 123,
     kOpenScrollWindow = 124,
@@ -106,6 +120,7 @@ class CTovFrame : public wxFrame {
     kEditMenu = 130,
     kStartMacro = 133,
     kPreferences = 128,
+    kChildSettings = 129,
     kSaveConfiguration = 131,
     kStopMacro = 134,
     kDeleteMacros = 135,
@@ -197,6 +212,58 @@ class CTovFrame : public wxFrame {
   // The preview frame shown, or null (the reason in the Error window).
   wxPreviewFrame* OnPrintPreview(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
+  // --- file commands (app/frame_files.cpp) ------------------------------
+  void OnNewFile();
+  // Load signal: the chosen files in order; an ASCII file only after its
+  // import dialog was confirmed (a cancel skips it and every later file).
+  void OnLoadSignal();
+  void OnLoadSignals();
+  // One selected signal as a signal file, two or more as a signal list.
+  void OnSaveSignal();
+  void OnLoadText();
+  void OnLoadMacros();
+  // Loads a signal file, list or set and shows the current signal in the
+  // first pane; the load status ("Error by load signal." outside 0..10).
+  int LoadSignalFile(const std::string& path);
+  // Loads the macro files a "[Macro-list]" file names; false when the file
+  // is no macro list.
+  bool LoadMacroList(const std::string& path);
+  // Writes the selected chain as a signal list; false, after the message,
+  // when one of them has no file name.
+  bool WriteSignalList(const std::string& path, CTovSignal* chain);
+  int16_t LastLoadedType() const { return last_loaded_type_; }
+  int16_t LastSavedType() const { return last_saved_type_; }
+
+  // --- canvas, popups and clipboard (app/frame_popups.cpp) ---------------
+  // The canvas that the last canvas popup or the active signal window names.
+  CTovCanvDraw* GetActiveCanvas();
+  void SetActiveCanvas(int16_t canvas_id) { active_canvas_ = canvas_id; }
+  void OnEditCommand(int id);
+  // Options > Child settings (and the canvas popup's): the canvas style
+  // dialog on the active canvas when it shows a signal.
+  void OnChildSettings();
+  // Enables Options > Child settings when the first pane shows a signal.
+  void UpdateChildSettingsItem();
+  // Takes a signal that leaves the signal bar out of the drawing area.
+  void RemoveSignalFromPanes(int32_t serial);
+  void ClearPanes();
+  void OnSignalBarMenu(int id);
+  void OnCanvasPopup(int id);
+  // Plays a signal's sound off the main thread (a playing one stops first);
+  // false, after "Can't play this signal type", for other kinds.
+  bool PlaySignal(const CTovSignal& signal);
+  void StopSound();
+  bool SoundPlaying() const;
+  // The clipboard text as number columns (true when there are some).
+  bool ReadClipboardColumns();
+  void FreeClipboardColumns();
+  const CTovClipboardColumns& ClipboardColumns() const { return *clip_columns_; }
+  // An edit-signal window on the clipboard's columns.
+  void PasteSignal();
+  // Help > Function: the catalogue's and the macros' listing, read-only.
+  CTovTextChild* ShowFunctionList();
+  // Where the interactive menus and popups send the commands of this file.
+  bool DispatchCommand(wxCommandEvent& event);
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -230,6 +297,11 @@ class CTovFrame : public wxFrame {
   std::unique_ptr<CTovHelpController> help_;
   std::unique_ptr<CTovCanvClip> clip_;  // the canvases' clipboard exchange
   std::unique_ptr<CTovPrintSettings> print_;
+  std::unique_ptr<CTovClipboardColumns> clip_columns_;
+  std::unique_ptr<CTovSoundPlayback> sound_;
+  int16_t last_loaded_type_ = 0;
+  int16_t last_saved_type_ = 0;
+  int16_t active_canvas_ = -1;
   CTovIconBar* icon_bar_ = nullptr;
   CTovToolBar* tool_bar_ = nullptr;
   CTovSplittWin* area_ = nullptr;

@@ -163,6 +163,8 @@ void CTovFrame::RemoveSignalFromWindows(int32_t serial) {
       window->CanvasWindow()->Refresh();
     }
   }
+  // The drawing area's panes let go of it too.
+  RemoveSignalFromPanes(serial);
 }
 
 CTovSignal* CTovFrame::ViewChain() {

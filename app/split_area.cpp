@@ -1,20 +1,19 @@
 #include "app/split_area.h"
 
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 CTovPaneWindow::CTovPaneWindow(wxWindow* parent)
-    : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(400, 300), wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE) {
-  SetBackgroundColour(*wxWHITE);
+    : CTovCanvasWindow(parent, std::make_unique<CTovCanvDraw>(400, 300, false), wxPoint(0, 0)) {
   // The first size is no minimum: the sash may go anywhere.
   SetMinSize(wxSize(10, 10));
-  Bind(wxEVT_PAINT, &CTovPaneWindow::OnPaint, this);
+  Canvas().SetMode(kModeZooming);
 }
 
-void CTovPaneWindow::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  dc.SetBackground(*wxWHITE_BRUSH);
-  dc.Clear();
+void CTovPaneWindow::SetMode(int mode) { Canvas().SetMode(static_cast<int16_t>(mode)); }
+
+void CTovPaneWindow::ShowPopup(int x, int y, bool markerItems) {
+  if (popup_listener_) popup_listener_(Canvas().CanvasId());
+  CTovCanvasWindow::ShowPopup(x, y, markerItems);
 }
 
 CTovSplittWin::CTovSplittWin(wxWindow* parent, wxWindowID id)

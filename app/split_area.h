@@ -2,23 +2,29 @@
 // second is shown only while the area is split. A change of the sash
 // position (dragging, double click) makes the frame lay itself out again.
 //
-// The panes are placeholders until the drawing canvas exists: plain windows
-// that keep the mouse mode the tool bar sets.
+// Each pane shows a drawing canvas of its own; the frame shows loaded and
+// dropped signals in them and serves their popup menu.
 #pragma once
 
 #include <wx/splitter.h>
 
+#include <functional>
+
+#include "draw/canvas_window.h"
+
 // One pane of the drawing area.
-class CTovPaneWindow : public wxWindow {
+class CTovPaneWindow : public CTovCanvasWindow {
  public:
   CTovPaneWindow(wxWindow* parent);
   // The mouse mode: 6518 annotation, 6519 positioning, 6520 zooming.
-  void SetMode(int mode) { mode_ = mode; }
-  int Mode() const { return mode_; }
+  void SetMode(int mode);
+  int Mode() const { return Canvas().GetMode(); }
+  // Told the canvas number before the popup menu shows.
+  void SetPopupListener(std::function<void(int16_t canvas_id)> listener) { popup_listener_ = std::move(listener); }
+  void ShowPopup(int x, int y, bool markerItems) override;
 
  private:
-  void OnPaint(wxPaintEvent& event);
-  int mode_ = 6520;
+  std::function<void(int16_t)> popup_listener_;
 };
 
 class CTovSplittWin : public wxSplitterWindow {

@@ -108,7 +108,8 @@ bool CTovTextChild::QueryClose() {
     Hide();
     return false;
   }
-  if (editor_->IsModified() && g_question(this)) {
+  // The function listing is never saved.
+  if (Kind() != kFunctionList && editor_->IsModified() && g_question(this)) {
     wxCommandEvent save(wxEVT_MENU, kSaveText);
     OnSaveText(save);
   }

@@ -108,6 +108,32 @@ int print_postscript(wxWindow* parent, wxPrintout* printout, wxPrintDialogData* 
   return 1;
 }
 
+bool ask_files(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& file,
+               const wxString& default_pattern, const wxString& wildcard, long style, wxArrayString* paths) {
+  paths->clear();
+  if (modal_hooks().file) {
+    wxString answer;
+    if (!modal_hooks().file(message, style, &answer)) return false;
+    for (const wxString& line : wxSplit(answer, '\n', '\0'))
+      if (!line.empty()) paths->Add(line);
+    return !paths->empty();
+  }
+  wxFileDialog d(parent, message, dir, file, wildcard, style);
+  // The filters are description|pattern pairs.
+  const wxArrayString parts = wxSplit(wildcard, '|', '\0');
+  for (size_t i = 1; i < parts.size(); i += 2)
+    if (parts[i] == default_pattern) {
+      d.SetFilterIndex(static_cast<int>(i / 2));
+      break;
+    }
+  if (d.ShowModal() != wxID_OK) return false;
+  if (style & wxFD_MULTIPLE)
+    d.GetPaths(*paths);
+  else
+    paths->Add(d.GetPath());
+  return !paths->empty() && !(*paths)[0].empty();
+}
+
 void end_dialog(wxDialog& dialog, int code) {
   if (dialog.IsModal()) {
     dialog.EndModal(code);

@@ -5,6 +5,7 @@
 // ShowModal.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -53,6 +54,11 @@ bool ask_page_setup(wxWindow* parent, wxPageSetupDialogData* data);
 // *messages (when given) instead of boxes of their own.
 inline constexpr int kAllPages = 32000;
 int print_postscript(wxWindow* parent, wxPrintout* printout, wxPrintDialogData* data, wxString* messages = nullptr);
+// A file selector with a default file and the filter shown first (the one
+// whose pattern equals default_pattern, e.g. "*.hva"); with wxFD_MULTIPLE in
+// style every chosen path. A file hook answers one path per line.
+bool ask_files(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& file,
+               const wxString& default_pattern, const wxString& wildcard, long style, wxArrayString* paths);
 
 // Ends a dialog with code whether or not it runs modally: a hook-run dialog
 // is not modal, so it only keeps the code and hides.

@@ -1,5 +1,7 @@
 #include "dialogs/wav_format_dialog.h"
 
+#include "dialogs/modal_hooks.h"
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -44,6 +46,6 @@ int32_t CTovWavFormatDialog::Rate() const {
 
 int32_t ask_wav_format(wxWindow* parent, double rate, int32_t preset, const std::string& title) {
   CTovWavFormatDialog d(parent, rate, preset, title);
-  d.ShowModal();
+  show_modal(d);
   return d.Rate();
 }

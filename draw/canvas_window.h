@@ -22,6 +22,7 @@ class CTovCanvasWindow : public wxScrolledWindow, public CTovCanvasHost {
   ~CTovCanvasWindow() override;
 
   CTovCanvDraw& Canvas() { return *canvas_; }
+  const CTovCanvDraw& Canvas() const { return *canvas_; }
   wxMenu& PopupMenuOf() { return popup_; }
   // Whether the rubber band or the selection frame is shown.
   bool FrameShown() const { return frameShown_; }

@@ -64,7 +64,7 @@ TEST(MainFrameTest, StartShowsTheFrameWithItsWindowsAndMenus) {
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
   // The function menus stand between View and Macro.
-  const char* menus[] = {"File",   "View",    "Basics",    "Mathematics", "Statistics", "Spectral",
+  const char* menus[] = {"File",   "Edit",   "View",    "Basics",    "Mathematics", "Statistics", "Spectral",
                          "Filter", "Wavelet", "Nonlinear", "Macro",       "Options",    "Help"};
   ASSERT_EQ(bar->GetMenuCount(), std::size(menus));
   for (size_t i = 0; i < std::size(menus); ++i) EXPECT_EQ(bar->GetMenuLabelText(i), menus[i]);
