@@ -41,6 +41,83 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
   return at;
 }
 
+// The profile pictures of a grid whose cells are at most a pixel wide, drawn
+// with a solid one-pixel pen. Such a cell's fill lies on its own left and
+// right edges (no pixel centre lies between them), and its outline, drawn
+// after the fill, covers those edges: every cell shows only outline, in the
+// one pen colour, so the order of the cells no longer matters and the
+// picture is the union of all outlines. That union is, in each pixel
+// column, one vertical run from the lowest to the highest profile there
+// (the cells' upright edges there join into it), and the profiles' slanted
+// pieces between neighbouring columns where they reach beyond those runs:
+// a slanted piece covers pixels only in its two columns and between its two
+// heights. A mitred join reaches further than half a pixel from its corner.
+bool outlines_cover_cells(const wxPen& pen, const std::vector<int32_t>& X) {
+  if (pen.GetWidth() != 1 || pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetJoin() == wxJOIN_MITER) return false;
+  for (size_t q = 1; q < X.size(); ++q)
+    if (std::abs(X[q] - X[q - 1]) > 1) return false;
+  return true;
+}
+
+struct PixelBox {
+  int32_t left, top, right, bottom;
+};
+
+// zAt(k, q): the pixel height of profile k at position q (at pixel column
+// X[q]). Only what meets the box is drawn.
+template <class ZAt>
+void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profiles, ZAt zAt, PixelBox seen) {
+  if (X.empty() || profiles < 1) return;
+  const auto [xmin, xmax] = std::minmax_element(X.begin(), X.end());
+  const int32_t from = std::max({*xmin, seen.left, -kFar}), to = std::min({*xmax, seen.right, kFar});
+  if (from > to) return;
+  // Steps of at most a pixel: every column from..to holds a position.
+  std::vector<int32_t> lo(static_cast<size_t>(to - from) + 1, INT32_MAX), hi(lo.size(), INT32_MIN);
+  const int32_t positions = static_cast<int32_t>(X.size());
+  for (int32_t q = 0; q < positions; ++q) {
+    if (X[static_cast<size_t>(q)] < from || X[static_cast<size_t>(q)] > to) continue;
+    const size_t at = static_cast<size_t>(X[static_cast<size_t>(q)] - from);
+    int32_t l = lo[at], h = hi[at];
+    for (int32_t k = 0; k < profiles; ++k) {
+      const int32_t z = zAt(k, q);
+      l = std::min(l, z);
+      h = std::max(h, z);
+    }
+    lo[at] = l;
+    hi[at] = h;
+  }
+  // The union holds for pixels that are in or out, not for blended edges:
+  // the outlines are drawn without antialiasing (the mode the image device
+  // context starts in, which setting the logical function turns back on).
+  wxGraphicsContext* gc = nullptr;
+  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc)) gc = gdc->GetGraphicsContext();
+  const wxAntialiasMode was = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
+  if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  const int32_t top = std::max(seen.top, -kFar), bottom = std::min(seen.bottom, kFar);
+  for (int32_t x = from; x <= to; ++x) {
+    const size_t at = static_cast<size_t>(x - from);
+    if (lo[at] > hi[at] || hi[at] < top || lo[at] > bottom) continue;
+    dc.DrawLine(x, std::max(lo[at], top), x, std::min(hi[at], bottom));
+  }
+  auto within = [&](int32_t x, int32_t za, int32_t zb) {
+    if (x < from || x > to) return false;
+    const size_t at = static_cast<size_t>(x - from);
+    return std::min(za, zb) >= lo[at] && std::max(za, zb) <= hi[at];
+  };
+  for (int32_t q = 0; q + 1 < positions; ++q) {
+    const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
+    if (x0 == x1 || std::max(x0, x1) < seen.left || std::min(x0, x1) > seen.right) continue;
+    for (int32_t k = 0; k < profiles; ++k) {
+      const int32_t za = zAt(k, q), zb = zAt(k, q + 1);
+      if ((within(x0, za, zb) && within(x1, za, zb)) || std::max(za, zb) < seen.top || std::min(za, zb) > seen.bottom)
+        continue;
+      dc.DrawLine(x0, za, x1, zb);
+    }
+  }
+  if (gc) gc->SetAntialiasMode(was);
+}
+
 }  // namespace
 
 CTovSignalDrawGrid::CTovSignalDrawGrid() = default;
@@ -134,11 +211,19 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
 void CTovSignalDrawGrid::DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
+  std::vector<int32_t> distinct;
+  const std::vector<int32_t> X =
+      line_positions(g.xsize, s.Scale, [&](double x) { return style.WorldToPixelX(x); }, &distinct);
+  if (outlines_cover_cells(dc.GetPen(), X)) {
+    // Profile k is row k, position q its column.
+    draw_outline_union(dc, X, g.ysize, [&](int32_t k, int32_t q) { return style.WorldToPixelZ(g.rows[k][q]); },
+                       {visibleLeft, visibleTop, visibleRight, visibleBottom});
+    return;
+  }
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
     const float *a = g.rows[r], *p = g.rows[r - 1];
     for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-      const int32_t x0 = style.WorldToPixelX(c * static_cast<double>(s.Scale));
-      const int32_t x1 = style.WorldToPixelX((c + 1) * static_cast<double>(s.Scale));
+      const int32_t x0 = X[static_cast<size_t>(c)], x1 = X[static_cast<size_t>(c) + 1];
       points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(a[c + 1])),
                 wxPoint(x1, style.WorldToPixelZ(p[c + 1])), wxPoint(x0, style.WorldToPixelZ(p[c]))};
       FillQuad(dc, max4(a[c], a[c + 1], p[c + 1], p[c]));
@@ -148,10 +233,19 @@ void CTovSignalDrawGrid::DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i) {
 
 void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigGrid& g = style.Block(i).listed->Grid;
+  std::vector<int32_t> distinct;
+  const std::vector<int32_t> X =
+      line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelX(y); }, &distinct);
+  if (outlines_cover_cells(dc.GetPen(), X)) {
+    // Profile k is column k, position q its row.
+    draw_outline_union(dc, X, g.xsize, [&](int32_t k, int32_t q) { return style.WorldToPixelZ(g.rows[q][k]); },
+                       {visibleLeft, visibleTop, visibleRight, visibleBottom});
+    return;
+  }
   for (int32_t c = 0; c + 1 < g.xsize; ++c) {
     for (int32_t r = 0; r + 1 < g.ysize; ++r) {
       const float *a = g.rows[r], *n = g.rows[r + 1];
-      const int32_t x0 = style.WorldToPixelX(r * g.yscale), x1 = style.WorldToPixelX((r + 1) * g.yscale);
+      const int32_t x0 = X[static_cast<size_t>(r)], x1 = X[static_cast<size_t>(r) + 1];
       points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(n[c])),
                 wxPoint(x1, style.WorldToPixelZ(n[c + 1])), wxPoint(x0, style.WorldToPixelZ(a[c + 1]))};
       FillQuad(dc, max4(a[c], n[c], n[c + 1], a[c + 1]));
