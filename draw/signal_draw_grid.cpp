@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "draw/canv_style.h"
@@ -105,15 +106,21 @@ void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profile
     const size_t at = static_cast<size_t>(x - from);
     return std::min(za, zb) >= lo[at] && std::max(za, zb) <= hi[at];
   };
+  // Many profiles may run through the same two pixels: each piece once.
+  std::vector<std::pair<int32_t, int32_t>> pieces;
   for (int32_t q = 0; q + 1 < positions; ++q) {
     const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
     if (x0 == x1 || std::max(x0, x1) < seen.left || std::min(x0, x1) > seen.right) continue;
+    pieces.clear();
     for (int32_t k = 0; k < profiles; ++k) {
       const int32_t za = zAt(k, q), zb = zAt(k, q + 1);
       if ((within(x0, za, zb) && within(x1, za, zb)) || std::max(za, zb) < seen.top || std::min(za, zb) > seen.bottom)
         continue;
-      dc.DrawLine(x0, za, x1, zb);
+      pieces.emplace_back(za, zb);
     }
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    for (const auto& [za, zb] : pieces) dc.DrawLine(x0, za, x1, zb);
   }
   if (gc) gc->SetAntialiasMode(was);
 }
