@@ -10,6 +10,7 @@
 
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
+#include "draw/copy_mode.h"
 #include "draw/grid_contour_signal.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
@@ -88,8 +89,8 @@ void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profile
     hi[at] = h;
   }
   // The union holds for pixels that are in or out, not for blended edges:
-  // the outlines are drawn without antialiasing (the mode the image device
-  // context starts in, which setting the logical function turns back on).
+  // the outlines are drawn without antialiasing (as the image device
+  // context draws) on any graphics-context device context.
   wxGraphicsContext* gc = nullptr;
   if (auto* gdc = dynamic_cast<wxGCDC*>(&dc)) gc = gdc->GetGraphicsContext();
   const wxAntialiasMode was = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
@@ -165,7 +166,7 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const int32_t surface = b.style.view3D.drawStyle;
   dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
                                          : b.style.GetChannelPenAt(b.style.colour[0], 0));
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   // What lies outside the clipping box (and beyond the reach of an
   // outline) cannot change a pixel: it is left out, so a zoomed-in grid
   // draws only its visible cells.

@@ -210,15 +210,10 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
 // largest value: rows over x from the last row, each from its first column;
 // columns over y from the first column, each from its first row.
 void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const CTovSignal& s, int16_t mode,
-                                   const wxPen& pen, bool outlines_only, const uint8_t* r, const uint8_t* g,
-                                   const uint8_t* b) {
+                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b) {
   const CTovSigGrid& grid = s.Grid;
   double lo = 0, hi = 0;
   grid.GetValueRange(lo, hi);
-  // The drawer's device state: setting the logical function turns
-  // antialiasing on; outlines alone are drawn without it.
-  dc.SetLogicalFunction(wxCOPY);
-  if (outlines_only) static_cast<wxGCDC&>(dc).GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
   dc.SetPen(pen);
   auto v = [&](int32_t row, int32_t col) { return grid.rows[row][col]; };
   auto z = [&](float value) { return style.WorldToPixelZ(value); };
@@ -255,21 +250,20 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
     double z1;     // and heights 0..z1 on the plot's rows
     Values values;
     int width;
-    bool outlines;  // cells at most a pixel wide, a one-pixel pen: only outlines show
-  } cases[] = {{"wide cells", 6, 5, 5, 14, kWaves, 1, false},
-               {"wide cells, wide pen", 6, 5, 5, 14, kWaves, 3, false},
-               {"3 px cells, jumps", 67, 9, 66, 14, kJumps, 1, false},
-               {"1.5 px cells", 134, 12, 133, 14, kWaves, 1, false},
-               {"1 px cells", 201, 25, 200, 14, kWaves, 1, true},
-               {"1 px cells, jumps", 201, 25, 200, 14, kJumps, 1, true},
-               {"1 px cells, wide pen", 201, 10, 200, 14, kJumps, 2, false},
-               {"0 or 1 px cells, jumps", 333, 20, 332, 14, kJumps, 1, true},
-               {"sub-pixel cells", 700, 30, 699, 14, kWaves, 1, true},
-               {"sub-pixel cells, jumps", 700, 30, 699, 14, kJumps, 1, true},
-               {"flat", 300, 8, 299, 14, kFlat, 1, true},
-               {"beyond the heights", 400, 20, 399, 6, kJumps, 1, true},
-               {"zoomed in", 600, 20, 299, 14, kJumps, 1, true},
-               {"zoomed in, wider cells", 600, 20, 199, 14, kJumps, 1, false}};
+  } cases[] = {{"wide cells", 6, 5, 5, 14, kWaves, 1},
+               {"wide cells, wide pen", 6, 5, 5, 14, kWaves, 3},
+               {"3 px cells, jumps", 67, 9, 66, 14, kJumps, 1},
+               {"1.5 px cells", 134, 12, 133, 14, kWaves, 1},
+               {"1 px cells", 201, 25, 200, 14, kWaves, 1},
+               {"1 px cells, jumps", 201, 25, 200, 14, kJumps, 1},
+               {"1 px cells, wide pen", 201, 10, 200, 14, kJumps, 2},
+               {"0 or 1 px cells, jumps", 333, 20, 332, 14, kJumps, 1},
+               {"sub-pixel cells", 700, 30, 699, 14, kWaves, 1},
+               {"sub-pixel cells, jumps", 700, 30, 699, 14, kJumps, 1},
+               {"flat", 300, 8, 299, 14, kFlat, 1},
+               {"beyond the heights", 400, 20, 399, 6, kJumps, 1},
+               {"zoomed in", 600, 20, 299, 14, kJumps, 1},
+               {"zoomed in, wider cells", 600, 20, 199, 14, kJumps, 1}};
   for (int16_t mode : {kSurfaceX, kSurfaceY}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (mode == kSurfaceX ? ", rows over x" : ", columns over y"));
@@ -301,7 +295,7 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
       const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);  // as for the default surface style
       wxImage fast(400, 300), slow(400, 300);
       ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) {
-        draw_profile_cells_one_by_one(dc, st, *s, mode, pen, c.outlines, r, g, b);
+        draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b);
       }));
       EXPECT_EQ(differing_pixels(fast, slow), 0);
       // Not blank: the profiles are there.
