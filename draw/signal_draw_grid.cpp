@@ -54,8 +54,12 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
 // pieces between neighbouring columns where they reach beyond those runs:
 // a slanted piece covers pixels only in its two columns and between its two
 // heights. A mitred join reaches further than half a pixel from its corner.
+bool thin_solid_pen(const wxPen& pen) {
+  return pen.GetWidth() == 1 && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetJoin() != wxJOIN_MITER;
+}
+
 bool outlines_cover_cells(const wxPen& pen, const std::vector<int32_t>& X) {
-  if (pen.GetWidth() != 1 || pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetJoin() == wxJOIN_MITER) return false;
+  if (!thin_solid_pen(pen)) return false;
   for (size_t q = 1; q < X.size(); ++q)
     if (std::abs(X[q] - X[q - 1]) > 1) return false;
   return true;
@@ -88,13 +92,6 @@ void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profile
     lo[at] = l;
     hi[at] = h;
   }
-  // The union holds for pixels that are in or out, not for blended edges:
-  // the outlines are drawn without antialiasing (as the image device
-  // context draws) on any graphics-context device context.
-  wxGraphicsContext* gc = nullptr;
-  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc)) gc = gdc->GetGraphicsContext();
-  const wxAntialiasMode was = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
-  if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   const int32_t top = std::max(seen.top, -kFar), bottom = std::min(seen.bottom, kFar);
   for (int32_t x = from; x <= to; ++x) {
@@ -123,7 +120,6 @@ void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profile
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     for (const auto& [za, zb] : pieces) dc.DrawLine(x0, za, x1, zb);
   }
-  if (gc) gc->SetAntialiasMode(was);
 }
 
 }  // namespace
@@ -214,51 +210,92 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
   dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
 }
 
+// Bands between neighbouring profiles, drawn band after band from profile
+// 0, each cell after cell from position 0: valueAt(k, q) is the value of
+// profile k at position q, X[q] its pixel column.
+//
+// A cell's quadrilateral is left out when what comes later covers it: with
+// a solid one-pixel pen a quadrilateral touches no pixel outside its own
+// columns and the rows of its corners, and every pixel centre between two
+// later profiles (in the same cell) lies inside a later band or on its
+// outline. So when one later profile lies at or above the quadrilateral's
+// top at both of the cell's sides, and one at or below its bottom, nothing
+// of it would be seen.
+template <class ValueAt>
+void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X,
+                                      int32_t profiles, ValueAt valueAt) {
+  // Pixels in or out, not blended (as the image device context draws).
+  wxGraphicsContext* gc = nullptr;
+  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc)) gc = gdc->GetGraphicsContext();
+  const wxAntialiasMode was = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
+  if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+  auto zAt = [&](int32_t k, int32_t q) { return style.WorldToPixelZ(valueAt(k, q)); };
+  const PixelBox seen{visibleLeft, visibleTop, visibleRight, visibleBottom};
+  if (outlines_cover_cells(dc.GetPen(), X)) {
+    draw_outline_union(dc, X, profiles, zAt, seen);
+  } else {
+    const int32_t cells = static_cast<int32_t>(X.size()) - 1;
+    std::vector<uint8_t> hidden;
+    if (thin_solid_pen(dc.GetPen()) && cells > 0 && profiles > 2) {
+      hidden.assign(static_cast<size_t>(profiles - 1) * static_cast<size_t>(cells), 0);
+      // Per cell, over the profiles after the band: the highest of their
+      // upper sides and the lowest of their lower sides (pixel rows grow
+      // downwards).
+      std::vector<int32_t> above(static_cast<size_t>(cells), INT32_MAX), below(static_cast<size_t>(cells), INT32_MIN);
+      auto add = [&](int32_t k, int32_t q) {
+        const int32_t z0 = zAt(k, q), z1 = zAt(k, q + 1);
+        const int32_t zl = std::min(z0, z1), zh = std::max(z0, z1);
+        above[static_cast<size_t>(q)] = std::min(above[static_cast<size_t>(q)], zh);
+        below[static_cast<size_t>(q)] = std::max(below[static_cast<size_t>(q)], zl);
+      };
+      for (int32_t k = profiles - 2; k >= 0; --k) {
+        for (int32_t q = 0; q < cells; ++q) {
+          const auto [zl, zh] = std::minmax({zAt(k, q), zAt(k, q + 1), zAt(k + 1, q + 1), zAt(k + 1, q)});
+          if (above[static_cast<size_t>(q)] <= zl && below[static_cast<size_t>(q)] >= zh)
+            hidden[static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(q)] = 1;
+        }
+        // The band before this one is followed by this band's profiles.
+        for (int32_t q = 0; q < cells; ++q) {
+          add(k, q);
+          add(k + 1, q);
+        }
+      }
+    }
+    for (int32_t k = 0; k + 1 < profiles; ++k) {
+      for (int32_t q = 0; q < cells; ++q) {
+        if (!hidden.empty() && hidden[static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(q)])
+          continue;
+        const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
+        const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
+        points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
+                  wxPoint(x1, style.WorldToPixelZ(p1)), wxPoint(x0, style.WorldToPixelZ(p0))};
+        FillQuad(dc, max4(a0, a1, p1, p0));
+      }
+    }
+  }
+  if (gc) gc->SetAntialiasMode(was);
+}
+
 // The world window of a grid starts at its first column and row: column c
 // lies at c * Scale, row r at r * yscale (the origins are the axes' labels).
+// Rows over x: the bands from the last row, cells from the first column.
 void CTovSignalDrawGrid::DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
   std::vector<int32_t> distinct;
   const std::vector<int32_t> X =
       line_positions(g.xsize, s.Scale, [&](double x) { return style.WorldToPixelX(x); }, &distinct);
-  if (outlines_cover_cells(dc.GetPen(), X)) {
-    // Profile k is row k, position q its column.
-    draw_outline_union(dc, X, g.ysize, [&](int32_t k, int32_t q) { return style.WorldToPixelZ(g.rows[k][q]); },
-                       {visibleLeft, visibleTop, visibleRight, visibleBottom});
-    return;
-  }
-  for (int32_t r = g.ysize - 1; r >= 1; --r) {
-    const float *a = g.rows[r], *p = g.rows[r - 1];
-    for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-      const int32_t x0 = X[static_cast<size_t>(c)], x1 = X[static_cast<size_t>(c) + 1];
-      points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(a[c + 1])),
-                wxPoint(x1, style.WorldToPixelZ(p[c + 1])), wxPoint(x0, style.WorldToPixelZ(p[c]))};
-      FillQuad(dc, max4(a[c], a[c + 1], p[c + 1], p[c]));
-    }
-  }
+  const int32_t last = g.ysize - 1;
+  DrawProfiles(dc, style, X, g.ysize, [&](int32_t k, int32_t q) { return g.rows[last - k][q]; });
 }
 
+// Columns over y: the bands from the first column, cells from the first row.
 void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigGrid& g = style.Block(i).listed->Grid;
   std::vector<int32_t> distinct;
   const std::vector<int32_t> X =
       line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelX(y); }, &distinct);
-  if (outlines_cover_cells(dc.GetPen(), X)) {
-    // Profile k is column k, position q its row.
-    draw_outline_union(dc, X, g.xsize, [&](int32_t k, int32_t q) { return style.WorldToPixelZ(g.rows[q][k]); },
-                       {visibleLeft, visibleTop, visibleRight, visibleBottom});
-    return;
-  }
-  for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-    for (int32_t r = 0; r + 1 < g.ysize; ++r) {
-      const float *a = g.rows[r], *n = g.rows[r + 1];
-      const int32_t x0 = X[static_cast<size_t>(r)], x1 = X[static_cast<size_t>(r) + 1];
-      points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(n[c])),
-                wxPoint(x1, style.WorldToPixelZ(n[c + 1])), wxPoint(x0, style.WorldToPixelZ(a[c + 1]))};
-      FillQuad(dc, max4(a[c], n[c], n[c + 1], a[c + 1]));
-    }
-  }
+  DrawProfiles(dc, style, X, g.xsize, [&](int32_t k, int32_t q) { return g.rows[q][k]; });
 }
 
 // Every cell a rectangle filled in the colour of its largest corner and

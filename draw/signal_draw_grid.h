@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "draw/signal_draw_3d.h"
 
@@ -40,6 +41,9 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   void DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i);
 
  private:
+  template <class ValueAt>
+  void DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X, int32_t profiles,
+                    ValueAt valueAt);
   // Fills the polygon of the points in colour index of the value, when it
   // can be seen.
   void FillQuad(wxDC& dc, double value);

@@ -79,6 +79,29 @@ TEST_F(DrawGridTest, EachFlatModeFillsOneQuadrilateralPerCellInItsOrder) {
                                                    {style.WorldToPixelX(0), style.WorldToPixelY(2)}}));
 }
 
+TEST_F(DrawGridTest, ProfileBandsCoveredByLaterBandsAreLeftOut) {
+  // Columns over y, bands from the first column: the columns hold 2, 2, 0
+  // and 4 in every row. The bands of columns 0-1 and 1-2 lie between the
+  // later columns 2 and 3, so only the last band's two cells are drawn.
+  for (int r = 0; r < 3; ++r) {
+    const float column[4] = {2, 2, 0, 4};
+    for (int c = 0; c < 4; ++c) sig->Grid.rows[r][c] = column[c];
+  }
+  Mode(kSurfaceY);
+  RecordingDC dc;
+  draw.DrawSignal(dc, style, 0);
+  const auto quads = dc.Of(DrawOp::kPolygon);
+  ASSERT_EQ(quads.size(), 2u);
+  const int c = contour_index(4, 0, 4);
+  for (const auto& q : quads)
+    EXPECT_EQ(q.brush.GetAsString(wxC2S_HTML_SYNTAX), wxColour(r[c], g[c], b[c]).GetAsString(wxC2S_HTML_SYNTAX));
+  // With a wide pen an outline reaches past its cell: every cell is drawn.
+  style.blocks[0].style.drawWidth[0] = 3;
+  RecordingDC wide;
+  draw.DrawSignal(wide, style, 0);
+  EXPECT_EQ(wide.Of(DrawOp::kPolygon).size(), 6u);
+}
+
 TEST_F(DrawGridTest, ColourMapsShowTheirCellsInTheImage) {
   for (int16_t type : {kSurfaceZ, kSmoothZ}) {
     SCOPED_TRACE(type);
@@ -253,6 +276,9 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
   } cases[] = {{"wide cells", 6, 5, 5, 14, kWaves, 1},
                {"wide cells, wide pen", 6, 5, 5, 14, kWaves, 3},
                {"3 px cells, jumps", 67, 9, 66, 14, kJumps, 1},
+               {"wide cells, many crossing profiles", 12, 60, 11, 14, kJumps, 1},
+               {"wide cells, many waves", 20, 80, 19, 14, kWaves, 1},
+               {"wide cells, many profiles, wide pen", 12, 40, 11, 14, kJumps, 3},
                {"1.5 px cells", 134, 12, 133, 14, kWaves, 1},
                {"1 px cells", 201, 25, 200, 14, kWaves, 1},
                {"1 px cells, jumps", 201, 25, 200, 14, kJumps, 1},
