@@ -2,7 +2,9 @@
 // 11 the contour lines of its contour signal (made from the grid and kept
 // until the isolines setting changes, drawn by the 3D drawer's contour form
 // with its level legend); 13 the rows as profiles over x and 14 the columns
-// as profiles over y, the band between neighbours filled by value; 15 a
+// as profiles over y, the band between neighbours filled by value (cells
+// that later bands cover left out; cells at most a pixel wide, which show
+// only their outlines, drawn as the union of those outlines); 15 a
 // colour map of filled cells (runs of one colour filled at once, the cell
 // outlines drawn as the grid's lines); 16 a colour map interpolated pixel by
 // pixel, filled into an image and drawn in one piece. Colours come from the
