@@ -234,37 +234,41 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
   if (outlines_cover_cells(dc.GetPen(), X)) {
     draw_outline_union(dc, X, profiles, zAt, seen);
   } else {
-    const int32_t cells = static_cast<int32_t>(X.size()) - 1;
+    // The cells whose columns meet the visible box; the others are never seen.
+    std::vector<int32_t> cells;
+    for (size_t q = 0; q + 1 < X.size(); ++q)
+      if (std::max(X[q], X[q + 1]) >= seen.left && std::min(X[q], X[q + 1]) <= seen.right)
+        cells.push_back(static_cast<int32_t>(q));
+    const size_t n = cells.size();
     std::vector<uint8_t> hidden;
-    if (thin_solid_pen(dc.GetPen()) && cells > 0 && profiles > 2) {
-      hidden.assign(static_cast<size_t>(profiles - 1) * static_cast<size_t>(cells), 0);
+    if (thin_solid_pen(dc.GetPen()) && n > 0 && profiles > 2) {
+      hidden.assign(static_cast<size_t>(profiles - 1) * n, 0);
       // Per cell, over the profiles after the band: the highest of their
       // upper sides and the lowest of their lower sides (pixel rows grow
       // downwards).
-      std::vector<int32_t> above(static_cast<size_t>(cells), INT32_MAX), below(static_cast<size_t>(cells), INT32_MIN);
-      auto add = [&](int32_t k, int32_t q) {
-        const int32_t z0 = zAt(k, q), z1 = zAt(k, q + 1);
-        const int32_t zl = std::min(z0, z1), zh = std::max(z0, z1);
-        above[static_cast<size_t>(q)] = std::min(above[static_cast<size_t>(q)], zh);
-        below[static_cast<size_t>(q)] = std::max(below[static_cast<size_t>(q)], zl);
+      std::vector<int32_t> above(n, INT32_MAX), below(n, INT32_MIN);
+      auto add = [&](int32_t k, size_t j) {
+        const int32_t z0 = zAt(k, cells[j]), z1 = zAt(k, cells[j] + 1);
+        above[j] = std::min(above[j], std::max(z0, z1));
+        below[j] = std::max(below[j], std::min(z0, z1));
       };
       for (int32_t k = profiles - 2; k >= 0; --k) {
-        for (int32_t q = 0; q < cells; ++q) {
+        for (size_t j = 0; j < n; ++j) {
+          const int32_t q = cells[j];
           const auto [zl, zh] = std::minmax({zAt(k, q), zAt(k, q + 1), zAt(k + 1, q + 1), zAt(k + 1, q)});
-          if (above[static_cast<size_t>(q)] <= zl && below[static_cast<size_t>(q)] >= zh)
-            hidden[static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(q)] = 1;
+          if (above[j] <= zl && below[j] >= zh) hidden[static_cast<size_t>(k) * n + j] = 1;
         }
         // The band before this one is followed by this band's profiles.
-        for (int32_t q = 0; q < cells; ++q) {
-          add(k, q);
-          add(k + 1, q);
+        for (size_t j = 0; j < n; ++j) {
+          add(k, j);
+          add(k + 1, j);
         }
       }
     }
     for (int32_t k = 0; k + 1 < profiles; ++k) {
-      for (int32_t q = 0; q < cells; ++q) {
-        if (!hidden.empty() && hidden[static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(q)])
-          continue;
+      for (size_t j = 0; j < n; ++j) {
+        if (!hidden.empty() && hidden[static_cast<size_t>(k) * n + j]) continue;
+        const int32_t q = cells[j];
         const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
         const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
         points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
