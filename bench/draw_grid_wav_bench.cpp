@@ -1,6 +1,6 @@
-// Drawing a large grid as a colour map (cells, smooth pixels) or as contour
-// lines (making the contour signal, drawing it), and a long
-// continuous wavelet transform as density strips into a 1600 x 1200 image
+// Drawing a large grid as a colour map (cells, smooth pixels), as row or
+// column profiles, or as contour lines (making the contour signal, drawing
+// it), and a long continuous wavelet transform as density strips into a 1600 x 1200 image
 // without a display. Targets: a 2000 x 2000 grid and a CWT of 10^6 samples
 // x 32 scales each in about a second.
 #include <benchmark/benchmark.h>
@@ -68,6 +68,14 @@ void BM_GridProfilesX(benchmark::State& st) {
   auto g = make_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceX);
 }
+void BM_GridProfilesY(benchmark::State& st) {
+  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceY);
+}
+void BM_GridProfilesXNoise(benchmark::State& st) {
+  auto g = make_noise_grid(static_cast<int32_t>(st.range(0)));
+  draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceX);
+}
 void BM_GridCellsNoise(benchmark::State& st) {
   auto g = make_noise_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
@@ -112,7 +120,9 @@ void BM_CwtDensity(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_GridCells)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridProfilesX)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridProfilesX)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridProfilesY)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridProfilesXNoise)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCellsNoise)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContourLines)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -5,10 +5,12 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
+#include "draw/copy_mode.h"
 #include "draw/grid_contour_signal.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
@@ -39,6 +41,85 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
     if (distinct->empty() || distinct->back() != p) distinct->push_back(p);
   }
   return at;
+}
+
+// The profile pictures of a grid whose cells are at most a pixel wide, drawn
+// with a solid one-pixel pen. Such a cell's fill lies on its own left and
+// right edges (no pixel centre lies between them), and its outline, drawn
+// after the fill, covers those edges: every cell shows only outline, in the
+// one pen colour, so the order of the cells no longer matters and the
+// picture is the union of all outlines. That union is, in each pixel
+// column, one vertical run from the lowest to the highest profile there
+// (the cells' upright edges there join into it), and the profiles' slanted
+// pieces between neighbouring columns where they reach beyond those runs:
+// a slanted piece covers pixels only in its two columns and between its two
+// heights. A mitred join reaches further than half a pixel from its corner.
+bool thin_solid_pen(const wxPen& pen) {
+  return pen.GetWidth() == 1 && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetJoin() != wxJOIN_MITER;
+}
+
+bool outlines_cover_cells(const wxPen& pen, const std::vector<int32_t>& X) {
+  if (!thin_solid_pen(pen)) return false;
+  for (size_t q = 1; q < X.size(); ++q)
+    if (std::abs(X[q] - X[q - 1]) > 1) return false;
+  return true;
+}
+
+struct PixelBox {
+  int32_t left, top, right, bottom;
+};
+
+// zAt(k, q): the pixel height of profile k at position q (at pixel column
+// X[q]). Only what meets the box is drawn.
+template <class ZAt>
+void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profiles, ZAt zAt, PixelBox seen) {
+  if (X.empty() || profiles < 1) return;
+  const auto [xmin, xmax] = std::minmax_element(X.begin(), X.end());
+  const int32_t from = std::max({*xmin, seen.left, -kFar}), to = std::min({*xmax, seen.right, kFar});
+  if (from > to) return;
+  // Steps of at most a pixel: every column from..to holds a position.
+  std::vector<int32_t> lo(static_cast<size_t>(to - from) + 1, INT32_MAX), hi(lo.size(), INT32_MIN);
+  const int32_t positions = static_cast<int32_t>(X.size());
+  for (int32_t q = 0; q < positions; ++q) {
+    if (X[static_cast<size_t>(q)] < from || X[static_cast<size_t>(q)] > to) continue;
+    const size_t at = static_cast<size_t>(X[static_cast<size_t>(q)] - from);
+    int32_t l = lo[at], h = hi[at];
+    for (int32_t k = 0; k < profiles; ++k) {
+      const int32_t z = zAt(k, q);
+      l = std::min(l, z);
+      h = std::max(h, z);
+    }
+    lo[at] = l;
+    hi[at] = h;
+  }
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  const int32_t top = std::max(seen.top, -kFar), bottom = std::min(seen.bottom, kFar);
+  for (int32_t x = from; x <= to; ++x) {
+    const size_t at = static_cast<size_t>(x - from);
+    if (lo[at] > hi[at] || hi[at] < top || lo[at] > bottom) continue;
+    dc.DrawLine(x, std::max(lo[at], top), x, std::min(hi[at], bottom));
+  }
+  auto within = [&](int32_t x, int32_t za, int32_t zb) {
+    if (x < from || x > to) return false;
+    const size_t at = static_cast<size_t>(x - from);
+    return std::min(za, zb) >= lo[at] && std::max(za, zb) <= hi[at];
+  };
+  // Many profiles may run through the same two pixels: each piece once.
+  std::vector<std::pair<int32_t, int32_t>> pieces;
+  for (int32_t q = 0; q + 1 < positions; ++q) {
+    const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
+    if (x0 == x1 || std::max(x0, x1) < seen.left || std::min(x0, x1) > seen.right) continue;
+    pieces.clear();
+    for (int32_t k = 0; k < profiles; ++k) {
+      const int32_t za = zAt(k, q), zb = zAt(k, q + 1);
+      if ((within(x0, za, zb) && within(x1, za, zb)) || std::max(za, zb) < seen.top || std::min(za, zb) > seen.bottom)
+        continue;
+      pieces.emplace_back(za, zb);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    for (const auto& [za, zb] : pieces) dc.DrawLine(x0, za, x1, zb);
+  }
 }
 
 }  // namespace
@@ -81,7 +162,7 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const int32_t surface = b.style.view3D.drawStyle;
   dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
                                          : b.style.GetChannelPenAt(b.style.colour[0], 0));
-  dc.SetLogicalFunction(wxCOPY);
+  use_copy_mode(dc);
   // What lies outside the clipping box (and beyond the reach of an
   // outline) cannot change a pixel: it is left out, so a zoomed-in grid
   // draws only its visible cells.
@@ -132,34 +213,96 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
   dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
 }
 
+// Bands between neighbouring profiles, drawn band after band from profile
+// 0, each cell after cell from position 0: valueAt(k, q) is the value of
+// profile k at position q, X[q] its pixel column.
+//
+// A cell's quadrilateral is left out when what comes later covers it: with
+// a solid one-pixel pen a quadrilateral touches no pixel outside its own
+// columns and the rows of its corners, and every pixel centre between two
+// later profiles (in the same cell) lies inside a later band or on its
+// outline. So when one later profile lies at or above the quadrilateral's
+// top at both of the cell's sides, and one at or below its bottom, nothing
+// of it would be seen.
+template <class ValueAt>
+void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X,
+                                      int32_t profiles, ValueAt valueAt) {
+  // Pixels in or out, not blended (as the image device context draws).
+  wxGraphicsContext* gc = nullptr;
+  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc)) gc = gdc->GetGraphicsContext();
+  const wxAntialiasMode was = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
+  if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+  auto zAt = [&](int32_t k, int32_t q) { return style.WorldToPixelZ(valueAt(k, q)); };
+  const PixelBox seen{visibleLeft, visibleTop, visibleRight, visibleBottom};
+  if (outlines_cover_cells(dc.GetPen(), X)) {
+    draw_outline_union(dc, X, profiles, zAt, seen);
+  } else {
+    // The cells whose columns meet the visible box; the others are never seen.
+    std::vector<int32_t> cells;
+    for (size_t q = 0; q + 1 < X.size(); ++q)
+      if (std::max(X[q], X[q + 1]) >= seen.left && std::min(X[q], X[q + 1]) <= seen.right)
+        cells.push_back(static_cast<int32_t>(q));
+    const size_t n = cells.size();
+    std::vector<uint8_t> hidden;
+    if (thin_solid_pen(dc.GetPen()) && n > 0 && profiles > 2) {
+      hidden.assign(static_cast<size_t>(profiles - 1) * n, 0);
+      // Per cell, over the profiles after the band: the highest of their
+      // upper sides and the lowest of their lower sides (pixel rows grow
+      // downwards).
+      std::vector<int32_t> above(n, INT32_MAX), below(n, INT32_MIN);
+      auto add = [&](int32_t k, size_t j) {
+        const int32_t z0 = zAt(k, cells[j]), z1 = zAt(k, cells[j] + 1);
+        above[j] = std::min(above[j], std::max(z0, z1));
+        below[j] = std::max(below[j], std::min(z0, z1));
+      };
+      for (int32_t k = profiles - 2; k >= 0; --k) {
+        for (size_t j = 0; j < n; ++j) {
+          const int32_t q = cells[j];
+          const auto [zl, zh] = std::minmax({zAt(k, q), zAt(k, q + 1), zAt(k + 1, q + 1), zAt(k + 1, q)});
+          if (above[j] <= zl && below[j] >= zh) hidden[static_cast<size_t>(k) * n + j] = 1;
+        }
+        // The band before this one is followed by this band's profiles.
+        for (size_t j = 0; j < n; ++j) {
+          add(k, j);
+          add(k + 1, j);
+        }
+      }
+    }
+    for (int32_t k = 0; k + 1 < profiles; ++k) {
+      for (size_t j = 0; j < n; ++j) {
+        if (!hidden.empty() && hidden[static_cast<size_t>(k) * n + j]) continue;
+        const int32_t q = cells[j];
+        const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
+        const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
+        points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
+                  wxPoint(x1, style.WorldToPixelZ(p1)), wxPoint(x0, style.WorldToPixelZ(p0))};
+        FillQuad(dc, max4(a0, a1, p1, p0));
+      }
+    }
+  }
+  if (gc) gc->SetAntialiasMode(was);
+}
+
 // The world window of a grid starts at its first column and row: column c
 // lies at c * Scale, row r at r * yscale (the origins are the axes' labels).
+// Rows over x: the bands from the last row, cells from the first column.
 void CTovSignalDrawGrid::DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
-  for (int32_t r = g.ysize - 1; r >= 1; --r) {
-    const float *a = g.rows[r], *p = g.rows[r - 1];
-    for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-      const int32_t x0 = style.WorldToPixelX(c * static_cast<double>(s.Scale));
-      const int32_t x1 = style.WorldToPixelX((c + 1) * static_cast<double>(s.Scale));
-      points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(a[c + 1])),
-                wxPoint(x1, style.WorldToPixelZ(p[c + 1])), wxPoint(x0, style.WorldToPixelZ(p[c]))};
-      FillQuad(dc, max4(a[c], a[c + 1], p[c + 1], p[c]));
-    }
-  }
+  std::vector<int32_t> distinct;
+  const std::vector<int32_t> X =
+      line_positions(g.xsize, s.Scale, [&](double x) { return style.WorldToPixelX(x); }, &distinct);
+  const int32_t last = g.ysize - 1;
+  DrawProfiles(dc, style, X, g.ysize, [&](int32_t k, int32_t q) { return g.rows[last - k][q]; });
 }
 
+// Columns over y: the bands from the first column, cells from the first row.
 void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigGrid& g = style.Block(i).listed->Grid;
-  for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-    for (int32_t r = 0; r + 1 < g.ysize; ++r) {
-      const float *a = g.rows[r], *n = g.rows[r + 1];
-      const int32_t x0 = style.WorldToPixelX(r * g.yscale), x1 = style.WorldToPixelX((r + 1) * g.yscale);
-      points = {wxPoint(x0, style.WorldToPixelZ(a[c])), wxPoint(x1, style.WorldToPixelZ(n[c])),
-                wxPoint(x1, style.WorldToPixelZ(n[c + 1])), wxPoint(x0, style.WorldToPixelZ(a[c + 1]))};
-      FillQuad(dc, max4(a[c], n[c], n[c + 1], a[c + 1]));
-    }
-  }
+  std::vector<int32_t> distinct;
+  const std::vector<int32_t> X =
+      line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelX(y); }, &distinct);
+  DrawProfiles(dc, style, X, g.xsize, [&](int32_t k, int32_t q) { return g.rows[q][k]; });
 }
 
 // Every cell a rectangle filled in the colour of its largest corner and

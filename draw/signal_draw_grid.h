@@ -4,17 +4,20 @@
 // with its level legend); 12 the zoomed part of the grid as a 3D surface
 // with its frame box, drawn by the drawer's own surface engine
 // (signal_draw_grid_3d.cpp); 13 the rows as profiles over x and 14 the
-// columns as profiles over y, the band between neighbours filled by value;
-// 15 a colour map of filled cells (runs of one colour filled at once, the
-// cell outlines drawn as the grid's lines); 16 a colour map interpolated
-// pixel by pixel, filled into an image and drawn in one piece. Colours come
-// from the block's contour colour map; a quadrilateral takes the colour of
-// the largest of its four values. Cells outside the clipping box are left
-// out. Any other line type draws nothing.
+// columns as profiles over y, the band between neighbours filled by value
+// (cells that later bands cover left out; cells at most a pixel wide, which
+// show only their outlines, drawn as the union of those outlines); 15 a
+// colour map of filled cells (runs of one colour filled at once, the cell
+// outlines drawn as the grid's lines); 16 a colour map interpolated pixel by
+// pixel, filled into an image and drawn in one piece. Colours come from the
+// block's contour colour map; a quadrilateral takes the colour of the
+// largest of its four values. Cells outside the clipping box are left out.
+// Any other line type draws nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "draw/signal_draw_3d.h"
 #include "draw/surface_3d.h"
@@ -51,6 +54,9 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   CTovPlot3D& Engine() { return engine; }
 
  private:
+  template <class ValueAt>
+  void DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X, int32_t profiles,
+                    ValueAt valueAt);
   // Fills the polygon of the points in colour index of the value, when it
   // can be seen.
   void FillQuad(wxDC& dc, double value);

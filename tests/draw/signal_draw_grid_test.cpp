@@ -3,7 +3,9 @@
 // (filled cells take the largest corner; the smooth map interpolates).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
@@ -77,6 +79,29 @@ TEST_F(DrawGridTest, EachFlatModeFillsOneQuadrilateralPerCellInItsOrder) {
                                                    {style.WorldToPixelX(0), style.WorldToPixelY(2)}}));
 }
 
+TEST_F(DrawGridTest, ProfileBandsCoveredByLaterBandsAreLeftOut) {
+  // Columns over y, bands from the first column: the columns hold 2, 2, 0
+  // and 4 in every row. The bands of columns 0-1 and 1-2 lie between the
+  // later columns 2 and 3, so only the last band's two cells are drawn.
+  for (int r = 0; r < 3; ++r) {
+    const float column[4] = {2, 2, 0, 4};
+    for (int c = 0; c < 4; ++c) sig->Grid.rows[r][c] = column[c];
+  }
+  Mode(kSurfaceY);
+  RecordingDC dc;
+  draw.DrawSignal(dc, style, 0);
+  const auto quads = dc.Of(DrawOp::kPolygon);
+  ASSERT_EQ(quads.size(), 2u);
+  const int c = contour_index(4, 0, 4);
+  for (const auto& q : quads)
+    EXPECT_EQ(q.brush.GetAsString(wxC2S_HTML_SYNTAX), wxColour(r[c], g[c], b[c]).GetAsString(wxC2S_HTML_SYNTAX));
+  // With a wide pen an outline reaches past its cell: every cell is drawn.
+  style.blocks[0].style.drawWidth[0] = 3;
+  RecordingDC wide;
+  draw.DrawSignal(wide, style, 0);
+  EXPECT_EQ(wide.Of(DrawOp::kPolygon).size(), 6u);
+}
+
 TEST_F(DrawGridTest, ColourMapsShowTheirCellsInTheImage) {
   for (int16_t type : {kSurfaceZ, kSmoothZ}) {
     SCOPED_TRACE(type);
@@ -111,6 +136,41 @@ TEST_F(DrawGridTest, ColourMapsShowTheirCellsInTheImage) {
 }  // namespace
 
 namespace {
+
+// The number of pixels in which two pictures of one size differ; the first
+// few are reported.
+int differing_pixels(const wxImage& fast, const wxImage& slow) {
+  int differ = 0;
+  for (int y = 0; y < fast.GetHeight(); ++y)
+    for (int x = 0; x < fast.GetWidth(); ++x)
+      if (fast.GetRed(x, y) != slow.GetRed(x, y) || fast.GetGreen(x, y) != slow.GetGreen(x, y) ||
+          fast.GetBlue(x, y) != slow.GetBlue(x, y))
+        if (differ++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(fast.GetRed(x, y)) << " against "
+                        << int(slow.GetRed(x, y));
+  return differ;
+}
+
+// The block drawn by the drawer into fast and by the reference into slow,
+// each on white and clipped to the plot and the margin a drawing is
+// clipped to. False when an image context cannot be made.
+template <class Reference>
+bool draw_both(wxImage& fast, wxImage& slow, CTovCanvStyle& st, Reference reference) {
+  for (wxImage* img : {&fast, &slow}) {
+    CTovImageDC idc(*img);
+    if (!idc.IsOk()) return false;
+    idc.dc().SetBackground(*wxWHITE_BRUSH);
+    idc.dc().Clear();
+    idc.dc().SetClippingRegion(94, 94, 212, 112);
+    if (img == &fast) {
+      CTovSignalDrawGrid d;
+      d.DrawSignal(idc.dc(), st, 0);
+    } else {
+      reference(idc.dc());
+    }
+  }
+  return true;
+}
 
 // The colour map drawn cell by cell as the plain rule says: every cell a
 // rectangle outlined with the pen and filled in the colour of its largest
@@ -163,28 +223,113 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
     st.blocks[0].style.colourMap = 5;  // the fixture's map
     const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);
     wxImage fast(400, 300), slow(400, 300);
-    for (wxImage* img : {&fast, &slow}) {
-      CTovImageDC idc(*img);
-      ASSERT_TRUE(idc.IsOk());
-      idc.dc().SetBackground(*wxWHITE_BRUSH);
-      idc.dc().Clear();
-      idc.dc().SetClippingRegion(94, 94, 212, 112);  // the plot and the margin a drawing is clipped to
-      if (img == &fast) {
-        CTovSignalDrawGrid d;
-        d.DrawSignal(idc.dc(), st, 0);
-      } else {
-        draw_cells_one_by_one(idc.dc(), st, *s, pen, r, g, b);
-      }
+    ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) { draw_cells_one_by_one(dc, st, *s, pen, r, g, b); }));
+    EXPECT_EQ(differing_pixels(fast, slow), 0);
+  }
+}
+
+// The profile pictures drawn cell by cell as the plain rule says, every
+// quadrilateral outlined with the pen and filled in the colour of its
+// largest value: rows over x from the last row, each from its first column;
+// columns over y from the first column, each from its first row.
+void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const CTovSignal& s, int16_t mode,
+                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+  const CTovSigGrid& grid = s.Grid;
+  double lo = 0, hi = 0;
+  grid.GetValueRange(lo, hi);
+  dc.SetPen(pen);
+  auto v = [&](int32_t row, int32_t col) { return grid.rows[row][col]; };
+  auto z = [&](float value) { return style.WorldToPixelZ(value); };
+  // Corners (x0, v00), (x1, v01), (x1, v11), (x0, v10).
+  auto quad = [&](int x0, int x1, float v00, float v01, float v11, float v10) {
+    const int k = contour_index(std::max(std::max(v00, v01), std::max(v11, v10)), lo, hi);
+    dc.SetBrush(wxBrush(wxColour(r[k], g[k], b[k])));
+    const wxPoint q[4] = {{x0, z(v00)}, {x1, z(v01)}, {x1, z(v11)}, {x0, z(v10)}};
+    dc.DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
+  };
+  if (mode == kSurfaceX) {
+    for (int32_t row = grid.ysize - 1; row >= 1; --row)
+      for (int32_t c = 0; c + 1 < grid.xsize; ++c)
+        quad(style.WorldToPixelX(c * double(s.Scale)), style.WorldToPixelX((c + 1) * double(s.Scale)), v(row, c),
+             v(row, c + 1), v(row - 1, c + 1), v(row - 1, c));
+  } else {
+    for (int32_t c = 0; c + 1 < grid.xsize; ++c)
+      for (int32_t row = 0; row + 1 < grid.ysize; ++row)
+        quad(style.WorldToPixelX(row * grid.yscale), style.WorldToPixelX((row + 1) * grid.yscale), v(row, c),
+             v(row + 1, c), v(row + 1, c + 1), v(row, c + 1));
+  }
+}
+
+TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
+  // Along the profiles: cells of many pixels, of three, of one and a half,
+  // of exactly one, of none or one, far below one; profiles that cross and
+  // jump, flat ones, ones beyond the plot's heights; a world window showing
+  // part of the grid; thin and wide pens. The plot is 200 pixels wide.
+  enum Values { kWaves, kJumps, kFlat };
+  const struct {
+    const char* name;
+    int32_t positions, profiles;
+    double shown;  // the world window shows positions 0..shown
+    double z1;     // and heights 0..z1 on the plot's rows
+    Values values;
+    int width;
+  } cases[] = {{"wide cells", 6, 5, 5, 14, kWaves, 1},
+               {"wide cells, wide pen", 6, 5, 5, 14, kWaves, 3},
+               {"3 px cells, jumps", 67, 9, 66, 14, kJumps, 1},
+               {"wide cells, many crossing profiles", 12, 60, 11, 14, kJumps, 1},
+               {"wide cells, many waves", 20, 80, 19, 14, kWaves, 1},
+               {"wide cells, many profiles, wide pen", 12, 40, 11, 14, kJumps, 3},
+               {"1.5 px cells", 134, 12, 133, 14, kWaves, 1},
+               {"1 px cells", 201, 25, 200, 14, kWaves, 1},
+               {"1 px cells, jumps", 201, 25, 200, 14, kJumps, 1},
+               {"1 px cells, wide pen", 201, 10, 200, 14, kJumps, 2},
+               {"0 or 1 px cells, jumps", 333, 20, 332, 14, kJumps, 1},
+               {"sub-pixel cells", 700, 30, 699, 14, kWaves, 1},
+               {"sub-pixel cells, jumps", 700, 30, 699, 14, kJumps, 1},
+               {"flat", 300, 8, 299, 14, kFlat, 1},
+               {"beyond the heights", 400, 20, 399, 6, kJumps, 1},
+               {"zoomed in", 600, 20, 299, 14, kJumps, 1},
+               {"zoomed in, wider cells", 600, 20, 199, 14, kJumps, 1}};
+  for (int16_t mode : {kSurfaceX, kSurfaceY}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mode == kSurfaceX ? ", rows over x" : ", columns over y"));
+      auto s = std::make_unique<CTovSignal>();
+      // Rows over x: a profile is a row; columns over y: a column.
+      const int32_t nx = mode == kSurfaceX ? c.positions : c.profiles;
+      const int32_t ny = mode == kSurfaceX ? c.profiles : c.positions;
+      float** rows = s->Grid.Alloc(nx, ny);
+      uint32_t seed = 7;
+      for (int32_t row = 0; row < ny; ++row)
+        for (int32_t col = 0; col < nx; ++col) {
+          const int32_t k = mode == kSurfaceX ? row : col, q = mode == kSurfaceX ? col : row;
+          seed = seed * 1664525u + 1013904223u;
+          const double noise = static_cast<double>(seed >> 8) / 16777216.0;
+          const double value = c.values == kFlat    ? 5.0
+                               : c.values == kWaves ? 6 + 4 * std::sin(0.05 * q + 0.4 * k) + 0.3 * k
+                                                    : 12 * noise * noise + ((q / 5) % 2) * 0.2 * k;
+          rows[row][col] = static_cast<float>(value);
+        }
+      s->Grid.yscale = 1.0;
+      s->Type = kSigGrid;
+      s->Scale = 1.0f;
+      CTovCanvStyle st;
+      show_alone(st, s.get(), 0, 0, c.shown, c.z1);
+      st.blocks[0].style.lineType[0] = mode;
+      st.blocks[0].style.drawWidth[0] = c.width;
+      st.blocks[0].style.colour[0] = 3;
+      st.blocks[0].style.colourMap = 5;  // the fixture's map
+      const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);  // as for the default surface style
+      wxImage fast(400, 300), slow(400, 300);
+      ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) {
+        draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b);
+      }));
+      EXPECT_EQ(differing_pixels(fast, slow), 0);
+      // Not blank: the profiles are there.
+      int drawn = 0;
+      for (int y = 100; y <= 200; ++y)
+        for (int x = 100; x <= 300; ++x) drawn += fast.GetRed(x, y) + fast.GetGreen(x, y) + fast.GetBlue(x, y) < 3 * 255;
+      EXPECT_GT(drawn, 200);
     }
-    int differ = 0;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x)
-        if (fast.GetRed(x, y) != slow.GetRed(x, y) || fast.GetGreen(x, y) != slow.GetGreen(x, y) ||
-            fast.GetBlue(x, y) != slow.GetBlue(x, y))
-          if (differ++ < 5)
-            ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(fast.GetRed(x, y)) << " against "
-                          << int(slow.GetRed(x, y));
-    EXPECT_EQ(differ, 0);
   }
 }
 
