@@ -92,6 +92,23 @@ void CTovFrame::RemoveSignalFromPanes(int32_t serial) {
   UpdateChildSettingsItem();
 }
 
+bool CTovFrame::DropSignalOnPane(CTovPaneWindow& pane, int32_t serial, bool add) {
+  CTovSignalBar* bar = core_->Bar();
+  CTovSignal* signal = bar ? bar->FindSignal(serial) : nullptr;
+  if (!signal) return false;
+  // The drop shows the signal alone, not the selection it may be linked into.
+  CTovSignal* next = signal->NextSelected;
+  signal->NextSelected = nullptr;
+  if (add)
+    pane.Canvas().AddSignal(signal);
+  else
+    pane.Canvas().SetSignal(signal);
+  signal->NextSelected = next;
+  redraw_pane(&pane);
+  UpdateChildSettingsItem();
+  return true;
+}
+
 void CTovFrame::ClearPanes() {
   for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()}) {
     CTovCanvStyle& style = pane->Canvas().Style();

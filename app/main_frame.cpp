@@ -287,9 +287,16 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   icon_bar_ = new CTovIconBar(this, CTovIconBar::kId);
   area_ = new CTovSplittWin(this, CTovSplittWin::kId);
   tool_bar_->SetArea(area_);
-  // Files from the desktop load wherever they are dropped on the frame.
+  // Files from the desktop load wherever they are dropped on the frame; a
+  // signal icon dropped on a pane is shown there.
   for (CTovPaneWindow* pane : {area_->FirstPane(), area_->SecondPane()}) {
-    pane->SetDropTarget(new DnDIconBarFile(this));
+    pane->SetDropHandler(
+        [this](CTovPaneWindow& target, int32_t serial, bool add) { return DropSignalOnPane(target, serial, add); });
+    pane->SetDropTarget(new CTovSignalOrFileDropTarget(pane, [this](const wxArrayString& names) {
+      for (const wxString& name : names) Core().LoadArgumentFile(name.utf8_string());
+      Core().RefreshIconBar();
+      return true;
+    }));
     pane->SetPopupListener([this](int16_t canvas_id) { SetActiveCanvas(canvas_id); });
   }
   CreateStatusBar(2);

@@ -30,6 +30,7 @@ class CTovToolBar;
 #include "app/frame_dialogs.h"
 
 class CTovCanvDraw;
+class CTovPaneWindow;
 class CTovClipboardColumns;
 class CTovEditText;
 class CTovFrame;
@@ -246,6 +247,9 @@ class CTovFrame : public wxFrame {
   void UpdateChildSettingsItem();
   // Takes a signal that leaves the signal bar out of the drawing area.
   void RemoveSignalFromPanes(int32_t serial);
+  // A signal icon dropped on a pane of the drawing area: added to its content
+  // (Control held) or replacing it; false when there is no such signal.
+  bool DropSignalOnPane(CTovPaneWindow& pane, int32_t serial, bool add);
   void ClearPanes();
   void OnSignalBarMenu(int id);
   void OnCanvasPopup(int id);

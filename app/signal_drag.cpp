@@ -1,6 +1,7 @@
 #include "app/signal_drag.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -42,4 +43,21 @@ bool CTovSignalDropTarget::Deliver(CTovSignalDropSink* sink, const CTovSignalDat
 wxDragResult CTovSignalDropTarget::OnData(wxCoord, wxCoord, wxDragResult def) {
   if (!GetData()) return wxDragNone;
   return Deliver(sink_, *static_cast<CTovSignalDataObject*>(GetDataObject())) ? def : wxDragNone;
+}
+
+CTovSignalOrFileDropTarget::CTovSignalOrFileDropTarget(CTovSignalDropSink* sink, FileHandler files)
+    : sink_(sink), files_(std::move(files)), signal_(new CTovSignalDataObject), file_(new wxFileDataObject) {
+  auto* both = new wxDataObjectComposite;
+  both->Add(signal_, true);
+  both->Add(file_);
+  SetDataObject(both);
+}
+
+wxDragResult CTovSignalOrFileDropTarget::OnData(wxCoord, wxCoord, wxDragResult def) {
+  if (!GetData()) return wxDragNone;
+  const wxDataFormat format = static_cast<wxDataObjectComposite*>(GetDataObject())->GetReceivedFormat();
+  if (format == wxDataFormat(CTovSignalDataObject::kFormatName))
+    return CTovSignalDropTarget::Deliver(sink_, *signal_) ? def : wxDragNone;
+  if (format == wxDataFormat(wxDF_FILENAME) && files_) return files_(file_->GetFilenames()) ? wxDragCopy : wxDragNone;
+  return wxDragNone;
 }

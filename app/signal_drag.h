@@ -8,6 +8,7 @@
 #include <wx/dnd.h>
 
 #include <cstdint>
+#include <functional>
 
 // What a window that takes dropped signals implements (signal windows and
 // drawing canvases).
@@ -39,4 +40,19 @@ class CTovSignalDropTarget : public wxDropTarget {
 
  private:
   CTovSignalDropSink* sink_;
+};
+
+// The drop target of a window that takes both signals from the icon bar and
+// files from the desktop (the frame's drawing area).
+class CTovSignalOrFileDropTarget : public wxDropTarget {
+ public:
+  using FileHandler = std::function<bool(const wxArrayString& names)>;
+  CTovSignalOrFileDropTarget(CTovSignalDropSink* sink, FileHandler files);
+  wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+
+ private:
+  CTovSignalDropSink* sink_;
+  FileHandler files_;
+  CTovSignalDataObject* signal_;  // owned by the composite
+  wxFileDataObject* file_;        // owned by the composite
 };

@@ -10,10 +10,12 @@
 
 #include <functional>
 
+#include "app/signal_drag.h"
 #include "draw/canvas_window.h"
 
-// One pane of the drawing area.
-class CTovPaneWindow : public CTovCanvasWindow {
+// One pane of the drawing area. A signal icon dropped on it goes to the
+// drop handler the frame sets.
+class CTovPaneWindow : public CTovCanvasWindow, public CTovSignalDropSink {
  public:
   CTovPaneWindow(wxWindow* parent);
   // The mouse mode: 6518 annotation, 6519 positioning, 6520 zooming.
@@ -22,9 +24,13 @@ class CTovPaneWindow : public CTovCanvasWindow {
   // Told the canvas number before the popup menu shows.
   void SetPopupListener(std::function<void(int16_t canvas_id)> listener) { popup_listener_ = std::move(listener); }
   void ShowPopup(int x, int y, bool markerItems) override;
+  using DropHandler = std::function<bool(CTovPaneWindow& pane, int32_t serial, bool add)>;
+  void SetDropHandler(DropHandler handler) { drop_handler_ = std::move(handler); }
+  bool DropSignal(int32_t serial, bool add) override { return drop_handler_ && drop_handler_(*this, serial, add); }
 
  private:
   std::function<void(int16_t)> popup_listener_;
+  DropHandler drop_handler_;
 };
 
 class CTovSplittWin : public wxSplitterWindow {

@@ -20,6 +20,7 @@
 #include "app/grid_child.h"
 #include "app/icon_bar.h"
 #include "app/main_frame.h"
+#include "app/signal_drag.h"
 #include "app/split_area.h"
 #include "catalog/func_catalog.h"
 #include "catalog/window_requests.h"
@@ -141,6 +142,32 @@ TEST_F(FrameCommandsTest, LoadSignalShowsItInTheFirstPaneAndEnablesChildSettings
   frame_->Core().RemoveAllSignals();
   EXPECT_EQ(Bar().GetCount(), 0);
   EXPECT_EQ(FirstCanvas().Style().signalCount, 0);
+}
+
+TEST_F(FrameCommandsTest, ASignalDroppedOnAPaneReplacesItsContentOrJoinsItWithControl) {
+  CTovSignal* a = AddSignal({{1, 2, 3}}, 1.0f);
+  CTovSignal* b = AddSignal({{4, 5, 6}}, 1.0f);
+  // a and b are linked as a selection: a drop shows the dropped signal alone.
+  a->NextSelected = b;
+  b->NextSelected = nullptr;
+  CTovPaneWindow* pane = frame_->DrawingArea()->FirstPane();
+  wxMenuBar* menus = frame_->GetMenuBar();
+  EXPECT_FALSE(menus->IsEnabled(CTovFrame::kChildSettings));
+  // The pane's drop target hands the dragged data to the pane.
+  ASSERT_TRUE(CTovSignalDropTarget::Deliver(pane, CTovSignalDataObject(a->GetSerial(), false)));
+  ASSERT_EQ(FirstCanvas().Style().signalCount, 1);
+  EXPECT_EQ(FirstCanvas().Style().blocks[0].listed, a);
+  EXPECT_EQ(a->NextSelected, b);  // the selection is left as it was
+  EXPECT_TRUE(menus->IsEnabled(CTovFrame::kChildSettings));
+  ASSERT_TRUE(pane->DropSignal(b->GetSerial(), true));
+  ASSERT_EQ(FirstCanvas().Style().signalCount, 2);
+  EXPECT_EQ(FirstCanvas().Style().blocks[1].listed, b);
+  ASSERT_TRUE(pane->DropSignal(b->GetSerial(), false));
+  ASSERT_EQ(FirstCanvas().Style().signalCount, 1);
+  EXPECT_EQ(FirstCanvas().Style().blocks[0].listed, b);
+  // A serial number no longer listed changes nothing.
+  EXPECT_FALSE(pane->DropSignal(987654, false));
+  EXPECT_EQ(FirstCanvas().Style().blocks[0].listed, b);
 }
 
 TEST_F(FrameCommandsTest, LoadErrorsAndACancelledAsciiImport) {
