@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "numlib/sp/fft_butterflies.h"
 #include "numlib/sp/simd_dispatch.h"
+#include "numlib/sp/simd_vector.h"
 
 // The streams of one pass never overlap; the loop pragma lets the compiler
 // vectorise along them without run-time alias checks.
@@ -41,7 +43,6 @@ constexpr int kBlockValues = 16384;
 constexpr size_t kCachedPlans = 4;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr float kSqrtHalf = 0.70710678118654752f;
 
 // e^(-2 pi i j / n) in double precision, j reduced exactly first.
 void unit_root(int64_t j, int64_t n, double* c, double* s) {
@@ -126,199 +127,135 @@ std::vector<int> radices(int n) {
   return out;
 }
 
-// ---- butterflies: in-place DFTs of P values, forward sign -----------------
-
-template <int P>
-struct Butterfly;
-
-template <>
-struct Butterfly<2> {
-  static inline void apply(float* xr, float* xi) {
-    const float r = xr[0] - xr[1], i = xi[0] - xi[1];
-    xr[0] += xr[1];
-    xi[0] += xi[1];
-    xr[1] = r;
-    xi[1] = i;
-  }
-};
-
-template <>
-struct Butterfly<3> {
-  static inline void apply(float* xr, float* xi) {
-    constexpr float kHalf = 0.5f;
-    constexpr float kSin = 0.86602540378443865f;  // sin(2 pi / 3)
-    const float tr = xr[1] + xr[2], ti = xi[1] + xi[2];
-    const float dr = xr[1] - xr[2], di = xi[1] - xi[2];
-    const float mr = xr[0] - kHalf * tr, mi = xi[0] - kHalf * ti;
-    xr[0] += tr;
-    xi[0] += ti;
-    // -i sin * d
-    xr[1] = mr + kSin * di;
-    xi[1] = mi - kSin * dr;
-    xr[2] = mr - kSin * di;
-    xi[2] = mi + kSin * dr;
-  }
-};
-
-template <>
-struct Butterfly<4> {
-  static inline void apply(float* xr, float* xi) {
-    const float t0r = xr[0] + xr[2], t0i = xi[0] + xi[2];
-    const float t1r = xr[0] - xr[2], t1i = xi[0] - xi[2];
-    const float t2r = xr[1] + xr[3], t2i = xi[1] + xi[3];
-    const float t3r = xi[1] - xi[3], t3i = xr[3] - xr[1];  // -i (x1 - x3)
-    xr[0] = t0r + t2r;
-    xi[0] = t0i + t2i;
-    xr[2] = t0r - t2r;
-    xi[2] = t0i - t2i;
-    xr[1] = t1r + t3r;
-    xi[1] = t1i + t3i;
-    xr[3] = t1r - t3r;
-    xi[3] = t1i - t3i;
-  }
-};
-
-template <>
-struct Butterfly<5> {
-  static inline void apply(float* xr, float* xi) {
-    constexpr float c1 = 0.30901699437494742f;   // cos(2 pi / 5)
-    constexpr float c2 = -0.80901699437494742f;  // cos(4 pi / 5)
-    constexpr float s1 = 0.95105651629515357f;   // sin(2 pi / 5)
-    constexpr float s2 = 0.58778525229247313f;   // sin(4 pi / 5)
-    const float ar = xr[1] + xr[4], ai = xi[1] + xi[4];
-    const float br = xr[2] + xr[3], bi = xi[2] + xi[3];
-    const float dar = xr[1] - xr[4], dai = xi[1] - xi[4];
-    const float dbr = xr[2] - xr[3], dbi = xi[2] - xi[3];
-    const float p1r = xr[0] + c1 * ar + c2 * br, p1i = xi[0] + c1 * ai + c2 * bi;
-    const float p2r = xr[0] + c2 * ar + c1 * br, p2i = xi[0] + c2 * ai + c1 * bi;
-    const float q1r = s1 * dar + s2 * dbr, q1i = s1 * dai + s2 * dbi;
-    const float q2r = s2 * dar - s1 * dbr, q2i = s2 * dai - s1 * dbi;
-    xr[0] += ar + br;
-    xi[0] += ai + bi;
-    // X1 = p1 - i q1, X4 = p1 + i q1, X2 = p2 - i q2, X3 = p2 + i q2
-    xr[1] = p1r + q1i;
-    xi[1] = p1i - q1r;
-    xr[4] = p1r - q1i;
-    xi[4] = p1i + q1r;
-    xr[2] = p2r + q2i;
-    xi[2] = p2i - q2r;
-    xr[3] = p2r - q2i;
-    xi[3] = p2i + q2r;
-  }
-};
-
-template <>
-struct Butterfly<8> {
-  static inline void apply(float* xr, float* xi) {
-    float er[4] = {xr[0], xr[2], xr[4], xr[6]}, ei[4] = {xi[0], xi[2], xi[4], xi[6]};
-    float orr[4] = {xr[1], xr[3], xr[5], xr[7]}, oi[4] = {xi[1], xi[3], xi[5], xi[7]};
-    Butterfly<4>::apply(er, ei);
-    Butterfly<4>::apply(orr, oi);
-    // o1 *= (1 - i)/sqrt2, o2 *= -i, o3 *= (-1 - i)/sqrt2
-    const float o1r = kSqrtHalf * (orr[1] + oi[1]), o1i = kSqrtHalf * (oi[1] - orr[1]);
-    const float o2r = oi[2], o2i = -orr[2];
-    const float o3r = kSqrtHalf * (oi[3] - orr[3]), o3i = -kSqrtHalf * (orr[3] + oi[3]);
-    xr[0] = er[0] + orr[0];
-    xi[0] = ei[0] + oi[0];
-    xr[4] = er[0] - orr[0];
-    xi[4] = ei[0] - oi[0];
-    xr[1] = er[1] + o1r;
-    xi[1] = ei[1] + o1i;
-    xr[5] = er[1] - o1r;
-    xi[5] = ei[1] - o1i;
-    xr[2] = er[2] + o2r;
-    xi[2] = ei[2] + o2i;
-    xr[6] = er[2] - o2r;
-    xi[6] = ei[2] - o2i;
-    xr[3] = er[3] + o3r;
-    xi[3] = ei[3] + o3i;
-    xr[7] = er[3] - o3r;
-    xi[7] = ei[3] - o3i;
-  }
-};
-
 // ---- passes: src (transforms of length l) to dst (length l p) -------------
 // With m = n/(l p) sub-sequences, src holds sub-transform r m + q at bin k1 at
 // (k1 p + r) m + q, and dst receives transform q, bin k1 + l k2, at
 // (k1 + l k2) m + q. Interleaved batches of transforms fold into q and m.
 
-// Straight-line loads, twiddles and stores of the P values of one butterfly,
-// so that the q loops below vectorise.
-template <size_t... R>
-inline void load(const float* __restrict a, size_t m, size_t q, float* x, std::index_sequence<R...>) {
-  ((x[R] = a[R * m + q]), ...);
+// Loads and stores of one value or of eight consecutive ones.
+template <class T>
+HALVARIND_INLINE_KERNEL T load_as(const float* p) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    return *p;
+  } else {
+    return simd::load8(p);
+  }
 }
-template <size_t... R>
-inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std::index_sequence<R...>) {
-  ((b[R * lm + q] = x[R]), ...);
+template <class T>
+HALVARIND_INLINE_KERNEL void store_as(float* p, const T& v) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    *p = v;
+  } else {
+    simd::store8(p, v);
+  }
 }
+
+// The butterfly of the P values a[r m], r < P, twiddled by w[r] (r >= 1)
+// when Twiddled, stored at b[r lm]; T is float or eight lanes side by side.
+template <int P, class T, bool Twiddled>
+HALVARIND_INLINE_KERNEL void butterfly_at(const float* __restrict a_r, const float* __restrict a_i,
+                                          size_t m, float* __restrict b_r, float* __restrict b_i,
+                                          size_t lm, const T* wr, const T* wi) {
+  T xr[P], xi[P];
+#pragma GCC unroll 8
+  for (int r = 0; r < P; ++r) {
+    xr[r] = load_as<T>(a_r + r * m);
+    xi[r] = load_as<T>(a_i + r * m);
+  }
+  if constexpr (Twiddled) {
+#pragma GCC unroll 8
+    for (int r = 1; r < P; ++r) {
+      const T vr = xr[r], vi = xi[r];
+      xr[r] = vr * wr[r] - vi * wi[r];
+      xi[r] = vr * wi[r] + vi * wr[r];
+    }
+  }
+  Butterfly<P>::template apply<T>(xr, xi);
+#pragma GCC unroll 8
+  for (int r = 0; r < P; ++r) {
+    store_as<T>(b_r + r * lm, xr[r]);
+    store_as<T>(b_i + r * lm, xi[r]);
+  }
+}
+
+// The butterflies of one bin k1 over w neighbouring sequences (input values
+// in_step apart, outputs out_step apart): eight at a time, then the rest one
+// by one.
+template <int P, bool Twiddled>
+HALVARIND_INLINE_KERNEL void bin_row(const float* __restrict a_r, const float* __restrict a_i,
+                                     size_t in_step, float* __restrict b_r, float* __restrict b_i,
+                                     size_t out_step, size_t w, const float* wr, const float* wi) {
+  simd::Float8 vr[P] = {}, vi[P] = {};
+  if constexpr (Twiddled)
+    for (int r = 1; r < P; ++r) {
+      vr[r] = simd::splat8(wr[r]);
+      vi[r] = simd::splat8(wi[r]);
+    }
+  size_t q = 0;
+  for (; q + 8 <= w; q += 8)
+    butterfly_at<P, simd::Float8, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step,
+                                            vr, vi);
+  for (; q < w; ++q)
+    butterfly_at<P, float, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step, wr, wi);
+}
+
+// Rows of w values of several interleaved transforms: row i at re + i stride.
+struct Rows {
+  float* re;
+  float* im;
+  size_t stride;
+};
+
+// One fixed-radix stage over rows: with M = n/(l p) sub-sequences per
+// transform, the input holds sub-transform r M + j at bin k1 in row
+// (k1 p + r) M + j, and the output receives bin k1 + l k2 of sequence j in
+// row (k1 + l k2) M + j; each row holds w interleaved transforms.
 template <int P>
-HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, int m_, const float* __restrict sr,
-                                        const float* __restrict si, float* __restrict dr,
-                                        float* __restrict di) {
-  using all = std::make_index_sequence<P>;
-  const size_t l = st.l, m = m_;
+HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  if (src.stride == w && dst.stride == w) {
+    // Dense rows: M rows of w values are one row of M w values.
+    w *= M;
+    M = 1;
+    src.stride = dst.stride = w;
+  }
+  const size_t l = st.l;
   const float* twr = st.twr.data();
   const float* twi = st.twi.data();
-  const size_t lm = l * m;
-  if (m < 8 && l >= 8) {
+  const size_t in_step = M * src.stride, out_step = l * M * dst.stride;
+  const float* __restrict sr = src.re;
+  const float* __restrict si = src.im;
+  float* __restrict dr = dst.re;
+  float* __restrict di = dst.im;
+  if (M == 1 && w < 8 && l >= 8) {
     // Few interleaved sequences but many bins: the butterflies of
     // consecutive bins k1 side by side instead (the twiddles of bin 0 are
     // exactly 1, so it needs no case of its own).
-    for (size_t q = 0; q < m; ++q) {
+    for (size_t q = 0; q < w; ++q) {
       FFT_INDEPENDENT_ITERATIONS
       for (size_t k1 = 0; k1 < l; ++k1) {
-        float xr[P], xi[P];
-        load(sr + k1 * P * m, m, q, xr, all{});
-        load(si + k1 * P * m, m, q, xi, all{});
+        float wr[P], wi[P];
         for (size_t r = 1; r < P; ++r) {
-          const float vr = xr[r], vi = xi[r];
-          const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
-          xr[r] = vr * w_r - vi * w_i;
-          xi[r] = vr * w_i + vi * w_r;
+          wr[r] = twr[(r - 1) * l + k1];
+          wi[r] = twi[(r - 1) * l + k1];
         }
-        Butterfly<P>::apply(xr, xi);
-        store(dr + k1 * m, lm, q, xr, all{});
-        store(di + k1 * m, lm, q, xi, all{});
+        const size_t in = k1 * P * src.stride + q, out = k1 * dst.stride + q;
+        butterfly_at<P, float, true>(sr + in, si + in, in_step, dr + out, di + out, out_step, wr, wi);
       }
     }
     return;
   }
   for (size_t k1 = 0; k1 < l; ++k1) {
-    const float* __restrict a_r = sr + k1 * P * m;
-    const float* __restrict a_i = si + k1 * P * m;
-    float* __restrict b_r = dr + k1 * m;
-    float* __restrict b_i = di + k1 * m;
-    if (k1 == 0) {
-      FFT_INDEPENDENT_ITERATIONS
-      for (size_t q = 0; q < m; ++q) {
-        float xr[P], xi[P];
-        load(a_r, m, q, xr, all{});
-        load(a_i, m, q, xi, all{});
-        Butterfly<P>::apply(xr, xi);
-        store(b_r, lm, q, xr, all{});
-        store(b_i, lm, q, xi, all{});
-      }
-      continue;
-    }
     float wr[P], wi[P];
     for (size_t r = 1; r < P; ++r) {
-      wr[r] = twr[(r - 1) * l + k1];
-      wi[r] = twi[(r - 1) * l + k1];
+      wr[r] = k1 == 0 ? 1.0f : twr[(r - 1) * l + k1];
+      wi[r] = k1 == 0 ? 0.0f : twi[(r - 1) * l + k1];
     }
-    FFT_INDEPENDENT_ITERATIONS
-    for (size_t q = 0; q < m; ++q) {
-      float xr[P], xi[P];
-      load(a_r, m, q, xr, all{});
-      load(a_i, m, q, xi, all{});
-      for (size_t r = 1; r < P; ++r) {
-        const float vr = xr[r], vi = xi[r];
-        xr[r] = vr * wr[r] - vi * wi[r];
-        xi[r] = vr * wi[r] + vi * wr[r];
-      }
-      Butterfly<P>::apply(xr, xi);
-      store(b_r, lm, q, xr, all{});
-      store(b_i, lm, q, xi, all{});
+    for (size_t j = 0; j < M; ++j) {
+      const size_t in = (k1 * P * M + j) * src.stride, out = (k1 * M + j) * dst.stride;
+      if (k1 == 0)
+        bin_row<P, false>(sr + in, si + in, in_step, dr + out, di + out, out_step, w, wr, wi);
+      else
+        bin_row<P, true>(sr + in, si + in, in_step, dr + out, di + out, out_step, w, wr, wi);
     }
   }
 }
@@ -435,58 +372,77 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
 // The fixed-radix passes once for the SSE2 baseline and once for AVX2 (twice
 // the floats per instruction), chosen at run time.
 template <int P>
-void pass_baseline(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
-  pass_fixed<P>(st, m, sr, si, dr, di);
+void pass_baseline(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  pass_fixed<P>(st, M, w, src, dst);
 }
 
 #if HALVARIND_HAS_AVX2_VERSION
 template <int P>
-HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, int m, const float* sr, const float* si,
-                                     float* dr, float* di) {
-  pass_fixed<P>(st, m, sr, si, dr, di);
+HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  pass_fixed<P>(st, M, w, src, dst);
 }
 #endif
 
 template <int P>
-void fixed_pass(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+void fixed_pass(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
 #if HALVARIND_HAS_AVX2_VERSION
-  if (cpu_has_avx2()) return pass_avx2<P>(st, m, sr, si, dr, di);
+  if (cpu_has_avx2()) return pass_avx2<P>(st, M, w, src, dst);
 #endif
-  pass_baseline<P>(st, m, sr, si, dr, di);
+  pass_baseline<P>(st, M, w, src, dst);
 }
 
-int run_stage(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+bool fixed_radix(int p) { return p == 2 || p == 3 || p == 4 || p == 5 || p == 8; }
+
+// One stage; the general and Bluestein radices take dense rows only.
+int run_stage(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
   switch (st.p) {
-    case 2: fixed_pass<2>(st, m, sr, si, dr, di); return 0;
-    case 3: fixed_pass<3>(st, m, sr, si, dr, di); return 0;
-    case 4: fixed_pass<4>(st, m, sr, si, dr, di); return 0;
-    case 5: fixed_pass<5>(st, m, sr, si, dr, di); return 0;
-    case 8: fixed_pass<8>(st, m, sr, si, dr, di); return 0;
+    case 2: fixed_pass<2>(st, M, w, src, dst); return 0;
+    case 3: fixed_pass<3>(st, M, w, src, dst); return 0;
+    case 4: fixed_pass<4>(st, M, w, src, dst); return 0;
+    case 5: fixed_pass<5>(st, M, w, src, dst); return 0;
+    case 8: fixed_pass<8>(st, M, w, src, dst); return 0;
     default: break;
   }
-  if (st.chirp) return pass_chirp(st, m, sr, si, dr, di);
-  pass_general(st, m, sr, si, dr, di);
+  const int m = static_cast<int>(M * w);
+  if (st.chirp) return pass_chirp(st, m, src.re, src.im, dst.re, dst.im);
+  pass_general(st, m, src.re, src.im, dst.re, dst.im);
   return 0;
 }
 
-// `batch` interleaved transforms (element j of transform b at j batch + b)
-// of src, through the scratch buffers s1 and s2 (s1 distinct from src); the
-// last stage writes into dst when one is given. *result is the buffer that
-// holds the outputs (bin k of transform b at k batch + b).
-struct Buffer {
-  float* re;
-  float* im;
-};
-int run_factors(const Factors& f, int batch, Buffer src, Buffer s1, Buffer s2, const Buffer* dst,
-                Buffer* result) {
-  Buffer in = src, next = s1;
+// Copies `count` rows of w values.
+void copy_rows(Rows from, size_t count, size_t w, Rows to) {
+  for (size_t i = 0; i < count; ++i) {
+    std::memcpy(to.re + i * to.stride, from.re + i * from.stride, w * sizeof(float));
+    std::memcpy(to.im + i * to.stride, from.im + i * from.stride, w * sizeof(float));
+  }
+}
+
+// w interleaved transforms of length f.n, element j of transform c at
+// src row j, column c, through the dense scratch buffers s1 and s2 (s1
+// distinct from src); the last stage writes into dst when dst.re is set.
+// *result holds the outputs: bin k of transform c in row k, column c.
+int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float* const s2[2],
+                Rows dst, Rows* result) {
+  const size_t n = f.n;
+  const Rows a{s1[0], s1[1], w}, b{s2[0], s2[1], w};
+  Rows in = src;
+  if (!fixed_radix(f.stages.front().p) && src.stride != w) {
+    copy_rows(src, n, w, b);
+    in = b;
+  }
+  Rows next = a;
   for (size_t s = 0; s < f.stages.size(); ++s) {
     const Stage& st = f.stages[s];
-    const int m = f.n / (st.l * st.p) * batch;
-    const Buffer out = (dst && s + 1 == f.stages.size()) ? *dst : next;
-    if (run_stage(st, m, in.re, in.im, out.re, out.im) != 0) return -1;
-    next = out.re == s1.re ? s2 : s1;
+    const bool last = s + 1 == f.stages.size();
+    const bool direct = last && dst.re && (fixed_radix(st.p) || dst.stride == w);
+    const Rows out = direct ? dst : next;
+    if (run_stage(st, n / (static_cast<size_t>(st.l) * st.p), w, in, out) != 0) return -1;
+    next = out.re == a.re ? b : a;
     in = out;
+  }
+  if (dst.re && in.re != dst.re) {
+    copy_rows(in, n, w, dst);
+    in = dst;
   }
   *result = in;
   return 0;
@@ -501,88 +457,107 @@ int execute_single(const Plan& plan, const float* re, const float* im, float* ro
   std::unique_ptr<float[]> heap_work(n > kStackWork ? new (std::nothrow) float[2 * n] : nullptr);
   float* work = n > kStackWork ? heap_work.get() : stack_work;
   if (!work) return -1;
-  // Stages alternate between the outputs and the work array, starting with
-  // the input copied to whichever makes the last stage end in the outputs.
-  const bool start_in_out = plan.first.stages.size() % 2 == 0;
-  Buffer out{ro, io}, tmp{work, work + n};
-  Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
-  std::copy(re, re + n, a.re);
-  std::copy(im, im + n, a.im);
-  return run_factors(plan.first, 1, a, b, a, nullptr, &result);
+  if (plan.first.stages.empty()) {  // n = 1
+    *ro = *re;
+    *io = *im;
+    return 0;
+  }
+  // The first stage reads the input; the stages then alternate between the
+  // work array and the outputs so that the last one writes the outputs.
+  float* const out[2] = {ro, io};
+  float* const tmp[2] = {work, work + n};
+  const bool odd = plan.first.stages.size() % 2 == 1;
+  const Rows input{const_cast<float*>(re), const_cast<float*>(im), 1};  // only read
+  Rows result{};
+  return run_factors(plan.first, 1, input, odd ? out : tmp, odd ? tmp : out, Rows{ro, io, 1},
+                     &result);
 }
 
-// Copies w floats (a call to memcpy only pays for longer rows).
-inline void copy_short(const float* __restrict from, int w, float* __restrict to) {
-  if (w >= 32) {
-    std::memcpy(to, from, static_cast<size_t>(w) * sizeof(float));
-    return;
+// Phase 1's results of one block of w columns (bin k of column c in row k
+// of y), times the twiddles tw[c n1 + k], into the rows c of t (stride
+// apart): a transpose, eight by eight when the sizes allow it.
+HALVARIND_INLINE_KERNEL void twiddle_transpose_kernel(Rows y, size_t w, size_t n1,
+                                                      const float* __restrict twr,
+                                                      const float* __restrict twi, Rows t) {
+  size_t c = 0;
+  if (n1 % 8 == 0)
+    for (; c + 8 <= w; c += 8)
+      for (size_t k = 0; k < n1; k += 8) {
+        simd::Float8 vr[8], vi[8];
+        for (int i = 0; i < 8; ++i) {
+          vr[i] = simd::load8(y.re + (k + i) * y.stride + c);
+          vi[i] = simd::load8(y.im + (k + i) * y.stride + c);
+        }
+        simd::transpose8(vr);
+        simd::transpose8(vi);
+        for (int i = 0; i < 8; ++i) {
+          const size_t row = c + i;
+          const simd::Float8 a = simd::load8(twr + row * n1 + k), b = simd::load8(twi + row * n1 + k);
+          simd::store8(t.re + row * t.stride + k, vr[i] * a - vi[i] * b);
+          simd::store8(t.im + row * t.stride + k, vr[i] * b + vi[i] * a);
+        }
+      }
+  for (; c < w; ++c) {
+    const float* __restrict wr = twr + c * n1;
+    const float* __restrict wi = twi + c * n1;
+    float* __restrict outr = t.re + c * t.stride;
+    float* __restrict outi = t.im + c * t.stride;
+    for (size_t k = 0; k < n1; ++k) {
+      const float vr = y.re[k * y.stride + c], vi = y.im[k * y.stride + c];
+      outr[k] = vr * wr[k] - vi * wi[k];
+      outi[k] = vr * wi[k] + vi * wr[k];
+    }
   }
-  for (int i = 0; i < w; ++i) to[i] = from[i];
+}
+
+void twiddle_transpose_baseline(Rows y, size_t w, size_t n1, const float* twr, const float* twi,
+                                Rows t) {
+  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 void twiddle_transpose_avx2(Rows y, size_t w, size_t n1, const float* twr,
+                                                  const float* twi, Rows t) {
+  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
+}
+#endif
+
+void twiddle_transpose(Rows y, size_t w, size_t n1, const float* twr, const float* twi, Rows t) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (cpu_has_avx2()) return twiddle_transpose_avx2(y, w, n1, twr, twi, t);
+#endif
+  twiddle_transpose_baseline(y, w, n1, twr, twi, t);
 }
 
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
-  const int n1 = plan.first.n, n2 = plan.second.n;
-  const int w1 = std::min(block_width(n1), n2), w2 = std::min(block_width(n2), n1);
-  const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
+  const size_t n1 = plan.first.n, n2 = plan.second.n;
+  const size_t w1 = std::min<size_t>(block_width(n1), n2), w2 = std::min<size_t>(block_width(n2), n1);
+  const size_t block = std::max(n1 * w1, n2 * w2);
   // Rows of the intermediate array t, padded when phase 2 reads it column
   // block by column block, so that a power-of-two row length does not send
   // every row of a block into the same cache sets.
-  const size_t stride = w2 < n1 && n1 % 64 == 0 ? static_cast<size_t>(n1) + 16 : n1;
+  const size_t stride = w2 < n1 && n1 % 64 == 0 ? n1 + 16 : n1;
   const size_t t_size = stride * n2;
   std::unique_ptr<float[]> work(new (std::nothrow) float[2 * t_size + 4 * block]);
   if (!work) return -1;
-  float* tr = work.get();
-  float* ti = tr + t_size;
-  Buffer a{ti + t_size, ti + t_size + block}, b{ti + t_size + 2 * block, ti + t_size + 3 * block}, y{};
-  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time;
-  // when one block holds them all, the stages read the input directly.
-  for (int c0 = 0; c0 < n2; c0 += w1) {
-    const int w = std::min(w1, n2 - c0);
-    if (w == n2) {
-      const Buffer input{const_cast<float*>(re), const_cast<float*>(im)};  // only read
-      if (run_factors(plan.first, w, input, a, b, nullptr, &y) != 0) return -1;
-    } else {
-      for (int j = 0; j < n1; ++j) {
-        const size_t from = static_cast<size_t>(j) * n2 + c0;
-        copy_short(re + from, w, a.re + static_cast<size_t>(j) * w);
-        copy_short(im + from, w, a.im + static_cast<size_t>(j) * w);
-      }
-      if (run_factors(plan.first, w, a, b, a, nullptr, &y) != 0) return -1;
-    }
-    for (int c = 0; c < w; ++c) {
-      const size_t row = static_cast<size_t>(c0 + c) * n1;
-      const float* __restrict wr = plan.twr.data() + row;
-      const float* __restrict wi = plan.twi.data() + row;
-      float* __restrict outr = tr + (c0 + c) * stride;
-      float* __restrict outi = ti + (c0 + c) * stride;
-      for (int k = 0; k < n1; ++k) {
-        const float vr = y.re[static_cast<size_t>(k) * w + c], vi = y.im[static_cast<size_t>(k) * w + c];
-        outr[k] = vr * wr[k] - vi * wi[k];
-        outi[k] = vr * wi[k] + vi * wr[k];
-      }
-    }
+  const Rows t{work.get(), work.get() + t_size, stride};
+  float* const a[2] = {t.im + t_size, t.im + t_size + block};
+  float* const b[2] = {t.im + t_size + 2 * block, t.im + t_size + 3 * block};
+  Rows y{};
+  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
+  for (size_t c0 = 0; c0 < n2; c0 += w1) {
+    const size_t w = std::min(w1, n2 - c0);
+    const Rows input{const_cast<float*>(re) + c0, const_cast<float*>(im) + c0, n2};  // only read
+    if (run_factors(plan.first, w, input, a, b, Rows{}, &y) != 0) return -1;
+    twiddle_transpose(y, w, n1, plan.twr.data() + c0 * n1, plan.twi.data() + c0 * n1,
+                      Rows{t.re + c0 * stride, t.im + c0 * stride, stride});
   }
-  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2. When
-  // one block holds all columns, t is the block and the last stage writes
-  // the outputs directly.
-  const Buffer out{ro, io};
-  for (int c0 = 0; c0 < n1; c0 += w2) {
-    const int w = std::min(w2, n1 - c0);
-    if (w == n1) {
-      if (run_factors(plan.second, w, Buffer{tr, ti}, a, b, &out, &y) != 0) return -1;
-      continue;
-    }
-    for (int j = 0; j < n2; ++j) {
-      const size_t from = static_cast<size_t>(j) * stride + c0;
-      copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
-      copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
-    }
-    if (run_factors(plan.second, w, a, b, a, nullptr, &y) != 0) return -1;
-    for (int k = 0; k < n2; ++k) {
-      const size_t to = static_cast<size_t>(k) * n1 + c0;
-      copy_short(y.re + static_cast<size_t>(k) * w, w, ro + to);
-      copy_short(y.im + static_cast<size_t>(k) * w, w, io + to);
-    }
+  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2.
+  for (size_t c0 = 0; c0 < n1; c0 += w2) {
+    const size_t w = std::min(w2, n1 - c0);
+    if (run_factors(plan.second, w, Rows{t.re + c0, t.im + c0, stride}, a, b,
+                    Rows{ro + c0, io + c0, n1}, &y) != 0)
+      return -1;
   }
   return 0;
 }
@@ -662,7 +637,7 @@ bool build_factors(const std::vector<int>& radix, Factors* f) {
           st.twi[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(s);
         }
     }
-    const bool fixed = p == 2 || p == 3 || p == 4 || p == 5 || p == 8;
+    const bool fixed = fixed_radix(p);
     if (!fixed && p > kDirectRadixLimit) {
       st.chirp = build_chirp(p);
       if (!st.chirp) return false;
