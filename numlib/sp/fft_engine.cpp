@@ -36,7 +36,9 @@ namespace {
 // Prime radices above this go through Bluestein's chirp-z convolution.
 constexpr int kDirectRadixLimit = 64;
 // Lengths from which the transform runs in two cache-sized phases.
-constexpr int kTwoPhaseFrom = 128;
+constexpr int kTwoPhaseFrom = 64;
+// Multiples of 64 up to this length run as eight rows (see Plan).
+constexpr int kEightRowsUpTo = 4096;
 // Complex values of one block of columns in the two-phase transform.
 constexpr int kBlockValues = 16384;
 // Plans kept per thread.
@@ -88,7 +90,10 @@ struct Factors {
 struct Plan {
   int n = 0;
   Factors first, second;
-  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1
+  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1 (k1 n2 + j2 for eight rows)
+  // n1 = 8 with n2 a multiple of 8: phase 1 runs in registers, eight columns
+  // at a time, and hands its twiddled, transposed results straight to phase 2.
+  bool eight_rows = false;
   bool two_phase() const { return second.n > 1; }
 };
 
@@ -448,14 +453,78 @@ int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float*
   return 0;
 }
 
-// Lengths whose work array lives on the stack (two arrays of this many floats).
-constexpr size_t kStackWork = 1024;
+// Work memory of the transforms. Arrays up to kKeptWork floats are kept per
+// thread and reused; a Bluestein stage runs its inner transform while the
+// outer one still holds its array, so each nesting level has one of its own.
+// Longer transforms allocate per call, which costs little beside their run
+// time and keeps idle threads from holding megabytes.
+constexpr size_t kKeptWork = size_t{1} << 20;
+
+class WorkArrays {
+ public:
+  // At least `floats` floats for the running transform, or nullptr.
+  float* acquire(size_t floats) {
+    if (depth_ >= kLevels) return nullptr;
+    Level& level = levels_[depth_];
+    if (level.size < floats) {
+      level.data.reset(new (std::nothrow) float[floats]);
+      level.size = level.data ? floats : 0;
+      if (!level.data) return nullptr;
+    }
+    ++depth_;
+    return level.data.get();
+  }
+  void release() { --depth_; }
+
+ private:
+  static constexpr int kLevels = 3;
+  struct Level {
+    std::unique_ptr<float[]> data;
+    size_t size = 0;
+  };
+  Level levels_[kLevels];
+  int depth_ = 0;
+};
+
+thread_local WorkArrays work_arrays;
+
+// The work array of one transform, handed back at the end of its scope.
+class Work {
+ public:
+  explicit Work(size_t floats) {
+    if (floats <= kKeptWork) {
+      data_ = work_arrays.acquire(floats);
+      kept_ = data_ != nullptr;
+    } else {
+      own_.reset(new (std::nothrow) float[floats]);
+      data_ = own_.get();
+    }
+  }
+  ~Work() {
+    if (kept_) work_arrays.release();
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  float* get() const { return data_; }
+
+ private:
+  std::unique_ptr<float[]> own_;
+  float* data_ = nullptr;
+  bool kept_ = false;
+};
+
+// Consecutive arrays of `length` floats in one work block, each start moved
+// on by a further 96 bytes: arrays whose lengths are powers of two would
+// otherwise sit a multiple of 4 KiB apart, and every load of a pass would
+// wait on the store to the same address bits in the other array.
+constexpr size_t kArrayPad = 24;
+size_t padded_block(size_t length, int arrays) { return arrays * (length + kArrayPad); }
+float* array_at(float* block, size_t length, int i) { return block + i * (length + kArrayPad); }
 
 int execute_single(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n;
-  float stack_work[2 * kStackWork];
-  std::unique_ptr<float[]> heap_work(n > kStackWork ? new (std::nothrow) float[2 * n] : nullptr);
-  float* work = n > kStackWork ? heap_work.get() : stack_work;
+  const Work work_array(padded_block(n, 2));
+  float* work = work_array.get();
   if (!work) return -1;
   if (plan.first.stages.empty()) {  // n = 1
     *ro = *re;
@@ -465,7 +534,7 @@ int execute_single(const Plan& plan, const float* re, const float* im, float* ro
   // The first stage reads the input; the stages then alternate between the
   // work array and the outputs so that the last one writes the outputs.
   float* const out[2] = {ro, io};
-  float* const tmp[2] = {work, work + n};
+  float* const tmp[2] = {work, array_at(work, n, 1)};
   const bool odd = plan.first.stages.size() % 2 == 1;
   const Rows input{const_cast<float*>(re), const_cast<float*>(im), 1};  // only read
   Rows result{};
@@ -538,11 +607,12 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
   // every row of a block into the same cache sets.
   const size_t stride = w2 < n1 && n1 % 64 == 0 ? n1 + 16 : n1;
   const size_t t_size = stride * n2;
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * t_size + 4 * block]);
-  if (!work) return -1;
-  const Rows t{work.get(), work.get() + t_size, stride};
-  float* const a[2] = {t.im + t_size, t.im + t_size + block};
-  float* const b[2] = {t.im + t_size + 2 * block, t.im + t_size + 3 * block};
+  const Work work(padded_block(t_size, 2) + padded_block(block, 4));
+  if (!work.get()) return -1;
+  const Rows t{work.get(), array_at(work.get(), t_size, 1), stride};
+  float* const blocks = array_at(work.get(), t_size, 2);
+  float* const a[2] = {blocks, array_at(blocks, block, 1)};
+  float* const b[2] = {array_at(blocks, block, 2), array_at(blocks, block, 3)};
   Rows y{};
   // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
   for (size_t c0 = 0; c0 < n2; c0 += w1) {
@@ -562,7 +632,68 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
   return 0;
 }
 
+// Phase 1 of an eight-row plan: the radix-8 butterflies of eight columns
+// j2 side by side, their twiddles at k1 n2 + j2, and an 8 x 8 transpose into
+// the rows j2 of t (eight values k1 each).
+HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const float* __restrict im,
+                                               size_t n2, const float* __restrict twr,
+                                               const float* __restrict twi, float* __restrict tr,
+                                               float* __restrict ti) {
+  for (size_t c = 0; c < n2; c += 8) {
+    simd::Float8 xr[8], xi[8];
+    for (int j = 0; j < 8; ++j) {
+      xr[j] = simd::load8(re + j * n2 + c);
+      xi[j] = simd::load8(im + j * n2 + c);
+    }
+    Butterfly<8>::apply<simd::Float8>(xr, xi);
+    for (int k = 1; k < 8; ++k) {
+      const simd::Float8 a = simd::load8(twr + k * n2 + c), b = simd::load8(twi + k * n2 + c);
+      const simd::Float8 vr = xr[k], vi = xi[k];
+      xr[k] = vr * a - vi * b;
+      xi[k] = vr * b + vi * a;
+    }
+    simd::transpose8(xr);
+    simd::transpose8(xi);
+    for (int i = 0; i < 8; ++i) {
+      simd::store8(tr + (c + i) * 8, xr[i]);
+      simd::store8(ti + (c + i) * 8, xi[i]);
+    }
+  }
+}
+
+void eight_rows_baseline(const float* re, const float* im, size_t n2, const float* twr,
+                         const float* twi, float* tr, float* ti) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, size_t n2,
+                                           const float* twr, const float* twi, float* tr,
+                                           float* ti) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti);
+}
+#endif
+
+int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const size_t n = plan.n, n2 = plan.second.n;
+  const Work work(padded_block(n, 6));
+  if (!work.get()) return -1;
+  float* const t = work.get();
+  float* const ti = array_at(t, n, 1);
+  float* const a[2] = {array_at(t, n, 2), array_at(t, n, 3)};
+  float* const b[2] = {array_at(t, n, 4), array_at(t, n, 5)};
+#if HALVARIND_HAS_AVX2_VERSION
+  if (cpu_has_avx2())
+    eight_rows_avx2(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti);
+  else
+#endif
+    eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti);
+  Rows y{};
+  return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
+}
+
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  if (plan.eight_rows) return execute_eight_rows(plan, re, im, ro, io);
   return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
                           : execute_single(plan, re, im, ro, io);
 }
@@ -664,7 +795,8 @@ void build_phase_twiddles(Plan* plan) {
     double c = 1.0, s = 0.0;
     for (int k1 = 0; k1 < n1; ++k1) {
       if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
-      const size_t at = static_cast<size_t>(j2) * n1 + k1;
+      const size_t at = plan->eight_rows ? static_cast<size_t>(k1) * n2 + j2
+                                         : static_cast<size_t>(j2) * n1 + k1;
       plan->twr[at] = static_cast<float>(c);
       plan->twi[at] = static_cast<float>(s);
       const double nc = c * sc - s * ss;
@@ -692,8 +824,13 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
       }
     }
   }
-  const std::vector<int> first(radix.begin(), radix.begin() + split);
-  const std::vector<int> second(radix.begin() + split, radix.end());
+  std::vector<int> first(radix.begin(), radix.begin() + split);
+  std::vector<int> second(radix.begin() + split, radix.end());
+  if (n % 64 == 0 && n <= kEightRowsUpTo) {
+    plan->eight_rows = true;
+    first = {8};
+    second = radices(n / 8);
+  }
   if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
   if (plan->two_phase()) build_phase_twiddles(plan.get());
   return plan;
