@@ -97,10 +97,10 @@ struct Plan {
   bool two_phase() const { return second.n > 1; }
 };
 
-int block_width(int length) { return std::clamp(kBlockValues / length, 8, 64); }
+int block_width(int length) { return std::clamp(kBlockValues / length, 16, 64); }
 
-// Radices of n: odd factors, largest first, then the powers of two as 8s
-// with a 4, 4 4 or 2 to complete them.
+// Radices of n: odd factors, largest first, then the powers of two as a 2
+// or 4 and 8s.
 std::vector<int> radices(int n) {
   std::vector<int> out;
   int twos = 0;
@@ -115,20 +115,11 @@ std::vector<int> radices(int n) {
     }
   if (n > 1) out.push_back(n);
   std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
-  int eights = twos / 3;
-  const int rest = twos % 3;
-  if (rest == 1 && eights > 0) --eights;
-  for (int i = 0; i < eights; ++i) out.push_back(8);
-  if (rest == 1) {
-    if (twos > 1) {
-      out.push_back(4);
-      out.push_back(4);
-    } else {
-      out.push_back(2);
-    }
-  } else if (rest == 2) {
-    out.push_back(4);
-  }
+  // The odd power of two first: at the start a stage needs no twiddles, at
+  // the end it would run once per bin of a long transform.
+  if (twos % 3 == 1) out.push_back(2);
+  if (twos % 3 == 2) out.push_back(4);
+  for (int i = 0; i < twos / 3; ++i) out.push_back(8);
   return out;
 }
 
@@ -453,13 +444,10 @@ int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float*
   return 0;
 }
 
-// Work memory of the transforms. Arrays up to kKeptWork floats are kept per
-// thread and reused; a Bluestein stage runs its inner transform while the
-// outer one still holds its array, so each nesting level has one of its own.
-// Longer transforms allocate per call, which costs little beside their run
-// time and keeps idle threads from holding megabytes.
-constexpr size_t kKeptWork = size_t{1} << 20;
-
+// Work memory of the transforms, kept per thread beside its plans and
+// reused (a fresh array of megabytes costs page faults on every call). A
+// Bluestein stage runs its inner transform while the outer one still holds
+// its array, so each nesting level has one of its own.
 class WorkArrays {
  public:
   // At least `floats` floats for the running transform, or nullptr.
@@ -491,26 +479,16 @@ thread_local WorkArrays work_arrays;
 // The work array of one transform, handed back at the end of its scope.
 class Work {
  public:
-  explicit Work(size_t floats) {
-    if (floats <= kKeptWork) {
-      data_ = work_arrays.acquire(floats);
-      kept_ = data_ != nullptr;
-    } else {
-      own_.reset(new (std::nothrow) float[floats]);
-      data_ = own_.get();
-    }
-  }
+  explicit Work(size_t floats) : data_(work_arrays.acquire(floats)) {}
   ~Work() {
-    if (kept_) work_arrays.release();
+    if (data_) work_arrays.release();
   }
   Work(const Work&) = delete;
   Work& operator=(const Work&) = delete;
   float* get() const { return data_; }
 
  private:
-  std::unique_ptr<float[]> own_;
-  float* data_ = nullptr;
-  bool kept_ = false;
+  float* data_;
 };
 
 // Consecutive arrays of `length` floats in one work block, each start moved
