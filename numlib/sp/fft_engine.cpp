@@ -1,6 +1,7 @@
 #include "numlib/sp/fft_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,13 @@ constexpr int kBlockValues = 16384;
 constexpr size_t kCachedPlans = 4;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+std::atomic<bool> wide_vectors_allowed{true};
+
+// True when the AVX2 versions of the kernels run.
+bool wide_vectors() {
+  return cpu_has_avx2() && wide_vectors_allowed.load(std::memory_order_relaxed);
+}
 
 // e^(-2 pi i j / n) in double precision, j reduced exactly first.
 void unit_root(int64_t j, int64_t n, double* c, double* s) {
@@ -382,7 +390,7 @@ HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, size_t M, size_t w, Rows s
 template <int P>
 void fixed_pass(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
 #if HALVARIND_HAS_AVX2_VERSION
-  if (cpu_has_avx2()) return pass_avx2<P>(st, M, w, src, dst);
+  if (wide_vectors()) return pass_avx2<P>(st, M, w, src, dst);
 #endif
   pass_baseline<P>(st, M, w, src, dst);
 }
@@ -571,7 +579,7 @@ HALVARIND_TARGET_AVX2 void twiddle_transpose_avx2(Rows y, size_t w, size_t n1, c
 
 void twiddle_transpose(Rows y, size_t w, size_t n1, const float* twr, const float* twi, Rows t) {
 #if HALVARIND_HAS_AVX2_VERSION
-  if (cpu_has_avx2()) return twiddle_transpose_avx2(y, w, n1, twr, twi, t);
+  if (wide_vectors()) return twiddle_transpose_avx2(y, w, n1, twr, twi, t);
 #endif
   twiddle_transpose_baseline(y, w, n1, twr, twi, t);
 }
@@ -612,11 +620,13 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
 
 // Phase 1 of an eight-row plan: the radix-8 butterflies of eight columns
 // j2 side by side, their twiddles at k1 n2 + j2, and an 8 x 8 transpose into
-// the rows j2 of t (eight values k1 each).
+// the rows j2 of t (eight values k1 each). For n2 = 8 the whole transform
+// goes to or_, oi instead.
 HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const float* __restrict im,
                                                size_t n2, const float* __restrict twr,
                                                const float* __restrict twi, float* __restrict tr,
-                                               float* __restrict ti) {
+                                               float* __restrict ti, float* __restrict or_,
+                                               float* __restrict oi) {
   for (size_t c = 0; c < n2; c += 8) {
     simd::Float8 xr[8], xi[8];
     for (int j = 0; j < 8; ++j) {
@@ -632,6 +642,16 @@ HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const
     }
     simd::transpose8(xr);
     simd::transpose8(xi);
+    if (n2 == 8) {
+      // n = 64: the eight-point transforms of phase 2 in the same registers,
+      // bin k1 + 8 k2 in row k2 of the outputs.
+      Butterfly<8>::apply<simd::Float8>(xr, xi);
+      for (int i = 0; i < 8; ++i) {
+        simd::store8(or_ + i * 8, xr[i]);
+        simd::store8(oi + i * 8, xi[i]);
+      }
+      return;
+    }
     for (int i = 0; i < 8; ++i) {
       simd::store8(tr + (c + i) * 8, xr[i]);
       simd::store8(ti + (c + i) * 8, xi[i]);
@@ -640,15 +660,15 @@ HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const
 }
 
 void eight_rows_baseline(const float* re, const float* im, size_t n2, const float* twr,
-                         const float* twi, float* tr, float* ti) {
-  eight_rows_kernel(re, im, n2, twr, twi, tr, ti);
+                         const float* twi, float* tr, float* ti, float* or_, float* oi) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
 }
 
 #if HALVARIND_HAS_AVX2_VERSION
 HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, size_t n2,
                                            const float* twr, const float* twi, float* tr,
-                                           float* ti) {
-  eight_rows_kernel(re, im, n2, twr, twi, tr, ti);
+                                           float* ti, float* or_, float* oi) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
 }
 #endif
 
@@ -661,11 +681,12 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   float* const a[2] = {array_at(t, n, 2), array_at(t, n, 3)};
   float* const b[2] = {array_at(t, n, 4), array_at(t, n, 5)};
 #if HALVARIND_HAS_AVX2_VERSION
-  if (cpu_has_avx2())
-    eight_rows_avx2(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti);
+  if (wide_vectors())
+    eight_rows_avx2(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
   else
 #endif
-    eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti);
+    eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
+  if (n2 == 8) return 0;
   Rows y{};
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
@@ -858,6 +879,10 @@ int transform(const float* re, const float* im, int n, float* ro, float* io) {
 
 int forward(const float* re, const float* im, int n, float* re_out, float* im_out) {
   return transform(re, im, n, re_out, im_out);
+}
+
+void allow_wide_vectors(bool allowed) {
+  wide_vectors_allowed.store(allowed, std::memory_order_relaxed);
 }
 
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out) {

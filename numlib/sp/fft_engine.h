@@ -18,4 +18,9 @@ int forward(const float* re, const float* im, int n, float* re_out, float* im_ou
 // The same with e^(+2 pi i j k / n), unnormalised.
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out);
 
+// With false, later transforms on every thread run the baseline (SSE2)
+// versions of the vector kernels even where the processor has AVX2, so that
+// tests reach both; true (the default) chooses by processor again.
+void allow_wide_vectors(bool allowed);
+
 }  // namespace fft_engine
