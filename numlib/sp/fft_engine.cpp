@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numlib/sp/fft_butterflies.h"
+#include "numlib/sp/fft_columns.h"
 #include "numlib/sp/simd_dispatch.h"
 #include "numlib/sp/simd_vector.h"
 
@@ -245,6 +246,22 @@ HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, size_t M, size_t w, Row
         const size_t in = k1 * P * src.stride + q, out = k1 * dst.stride + q;
         butterfly_at<P, float, true>(sr + in, si + in, in_step, dr + out, di + out, out_step, wr, wi);
       }
+    }
+    return;
+  }
+  if (M == 1 && w == 8 && l > 1) {
+    // One vector per bin (the eight columns of an eight-row plan): the
+    // twiddles go straight from the table into the lanes (bin 0's are 1).
+    for (size_t k1 = 0; k1 < l; ++k1) {
+      simd::Float8 vr[P], vi[P];
+#pragma GCC unroll 8
+      for (size_t r = 1; r < P; ++r) {
+        vr[r] = simd::splat8(twr[(r - 1) * l + k1]);
+        vi[r] = simd::splat8(twi[(r - 1) * l + k1]);
+      }
+      const size_t in = k1 * P * src.stride, out = k1 * dst.stride;
+      butterfly_at<P, simd::Float8, true>(sr + in, si + in, in_step, dr + out, di + out, out_step,
+                                          vr, vi);
     }
     return;
   }
@@ -672,6 +689,48 @@ HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, siz
 }
 #endif
 
+// Phase 2 of an eight-row plan with n2 = N <= 64: the N-point transforms of
+// the eight columns of t in registers, bin k2 into row k2 of the outputs.
+template <int N>
+HALVARIND_INLINE_KERNEL void columns_kernel(const float* __restrict tr, const float* __restrict ti,
+                                            float* __restrict ro, float* __restrict io) {
+  simd::Float8 xr[N], xi[N];
+  ColumnDft<N>::apply(tr, ti, 8, xr, xi);
+  for (int k = 0; k < N; ++k) {
+    simd::store8(ro + 8 * k, xr[k]);
+    simd::store8(io + 8 * k, xi[k]);
+  }
+}
+
+// False when n2 has no register kernel.
+HALVARIND_INLINE_KERNEL bool columns_any(size_t n2, const float* tr, const float* ti, float* ro,
+                                         float* io) {
+  switch (n2) {
+    case 16: columns_kernel<16>(tr, ti, ro, io); return true;
+    case 32: columns_kernel<32>(tr, ti, ro, io); return true;
+    case 64: columns_kernel<64>(tr, ti, ro, io); return true;
+    default: return false;
+  }
+}
+
+bool columns_baseline(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
+  return columns_any(n2, tr, ti, ro, io);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 bool columns_avx2(size_t n2, const float* tr, const float* ti, float* ro,
+                                        float* io) {
+  return columns_any(n2, tr, ti, ro, io);
+}
+#endif
+
+bool columns(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (wide_vectors()) return columns_avx2(n2, tr, ti, ro, io);
+#endif
+  return columns_baseline(n2, tr, ti, ro, io);
+}
+
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
   const Work work(padded_block(n, 6));
@@ -686,7 +745,7 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   else
 #endif
     eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
-  if (n2 == 8) return 0;
+  if (n2 == 8 || columns(n2, t, ti, ro, io)) return 0;
   Rows y{};
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
