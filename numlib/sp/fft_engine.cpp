@@ -99,7 +99,7 @@ struct Factors {
 struct Plan {
   int n = 0;
   Factors first, second;
-  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1 (k1 n2 + j2 for eight rows)
+  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1 (eight rows: see below)
   // n1 = 8 with n2 a multiple of 8: phase 1 runs in registers, eight columns
   // at a time, and hands its twiddled, transposed results straight to phase 2.
   bool eight_rows = false;
@@ -636,9 +636,9 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
 }
 
 // Phase 1 of an eight-row plan: the radix-8 butterflies of eight columns
-// j2 side by side, their twiddles at k1 n2 + j2, and an 8 x 8 transpose into
-// the rows j2 of t (eight values k1 each). For n2 = 8 the whole transform
-// goes to or_, oi instead.
+// j2 side by side, their twiddles (64 per block of columns), and an 8 x 8
+// transpose into the rows j2 of t (eight values k1 each). For n2 = 8 the
+// whole transform goes to or_, oi instead.
 HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const float* __restrict im,
                                                size_t n2, const float* __restrict twr,
                                                const float* __restrict twi, float* __restrict tr,
@@ -652,7 +652,7 @@ HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const
     }
     Butterfly<8>::apply<simd::Float8>(xr, xi);
     for (int k = 1; k < 8; ++k) {
-      const simd::Float8 a = simd::load8(twr + k * n2 + c), b = simd::load8(twi + k * n2 + c);
+      const simd::Float8 a = simd::load8(twr + c * 8 + k * 8), b = simd::load8(twi + c * 8 + k * 8);
       const simd::Float8 vr = xr[k], vi = xi[k];
       xr[k] = vr * a - vi * b;
       xi[k] = vr * b + vi * a;
@@ -853,7 +853,9 @@ void build_phase_twiddles(Plan* plan) {
     double c = 1.0, s = 0.0;
     for (int k1 = 0; k1 < n1; ++k1) {
       if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
-      const size_t at = plan->eight_rows ? static_cast<size_t>(k1) * n2 + j2
+      // Eight rows read the roots of eight columns j2 side by side, bin by
+      // bin: 64 consecutive values per block of columns.
+      const size_t at = plan->eight_rows ? static_cast<size_t>(j2 / 8) * 64 + k1 * 8 + j2 % 8
                                          : static_cast<size_t>(j2) * n1 + k1;
       plan->twr[at] = static_cast<float>(c);
       plan->twi[at] = static_cast<float>(s);
