@@ -16,8 +16,9 @@
 // negative frequencies in the upper half. Neither direction is normalised:
 // forward then inverse multiplies by n.
 // Result: 0; -1 when work memory cannot be had (outputs undefined); -3 for
-// n < 1. No message is written. Thread-safe: work memory belongs to the call,
-// twiddle tables are kept per thread.
+// n < 1. No message is written. Thread-safe: twiddle tables and work memory
+// are kept per thread (a thread keeps the work array of its longest
+// transform, about 8 bytes per point plus at most a megabyte, until it ends).
 #pragma once
 
 #include "numlib/sp/carray.h"

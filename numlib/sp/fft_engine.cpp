@@ -1,6 +1,7 @@
 #include "numlib/sp/fft_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "numlib/sp/fft_butterflies.h"
+#include "numlib/sp/fft_columns.h"
 #include "numlib/sp/simd_dispatch.h"
+#include "numlib/sp/simd_vector.h"
 
 // The streams of one pass never overlap; the loop pragma lets the compiler
 // vectorise along them without run-time alias checks.
@@ -34,14 +38,22 @@ namespace {
 // Prime radices above this go through Bluestein's chirp-z convolution.
 constexpr int kDirectRadixLimit = 64;
 // Lengths from which the transform runs in two cache-sized phases.
-constexpr int kTwoPhaseFrom = 128;
+constexpr int kTwoPhaseFrom = 64;
+// Multiples of 64 up to this length run as eight rows (see Plan).
+constexpr int kEightRowsUpTo = 4096;
 // Complex values of one block of columns in the two-phase transform.
 constexpr int kBlockValues = 16384;
 // Plans kept per thread.
 constexpr size_t kCachedPlans = 4;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr float kSqrtHalf = 0.70710678118654752f;
+
+std::atomic<bool> wide_vectors_allowed{true};
+
+// True when the AVX2 versions of the kernels run.
+bool wide_vectors() {
+  return cpu_has_avx2() && wide_vectors_allowed.load(std::memory_order_relaxed);
+}
 
 // e^(-2 pi i j / n) in double precision, j reduced exactly first.
 void unit_root(int64_t j, int64_t n, double* c, double* s) {
@@ -87,14 +99,17 @@ struct Factors {
 struct Plan {
   int n = 0;
   Factors first, second;
-  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1
+  std::vector<float> twr, twi;  // two-phase twiddles at j2 n1 + k1 (eight rows: see below)
+  // n1 = 8 with n2 a multiple of 8: phase 1 runs in registers, eight columns
+  // at a time, and hands its twiddled, transposed results straight to phase 2.
+  bool eight_rows = false;
   bool two_phase() const { return second.n > 1; }
 };
 
-int block_width(int length) { return std::clamp(kBlockValues / length, 8, 64); }
+int block_width(int length) { return std::clamp(kBlockValues / length, 16, 64); }
 
-// Radices of n: odd factors, largest first, then the powers of two as 8s
-// with a 4, 4 4 or 2 to complete them.
+// Radices of n: odd factors, largest first, then the powers of two as a 2
+// or 4 and 8s.
 std::vector<int> radices(int n) {
   std::vector<int> out;
   int twos = 0;
@@ -109,216 +124,159 @@ std::vector<int> radices(int n) {
     }
   if (n > 1) out.push_back(n);
   std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
-  int eights = twos / 3;
-  const int rest = twos % 3;
-  if (rest == 1 && eights > 0) --eights;
-  for (int i = 0; i < eights; ++i) out.push_back(8);
-  if (rest == 1) {
-    if (twos > 1) {
-      out.push_back(4);
-      out.push_back(4);
-    } else {
-      out.push_back(2);
-    }
-  } else if (rest == 2) {
-    out.push_back(4);
-  }
+  // The odd power of two first: at the start a stage needs no twiddles, at
+  // the end it would run once per bin of a long transform.
+  if (twos % 3 == 1) out.push_back(2);
+  if (twos % 3 == 2) out.push_back(4);
+  for (int i = 0; i < twos / 3; ++i) out.push_back(8);
   return out;
 }
-
-// ---- butterflies: in-place DFTs of P values, forward sign -----------------
-
-template <int P>
-struct Butterfly;
-
-template <>
-struct Butterfly<2> {
-  static inline void apply(float* xr, float* xi) {
-    const float r = xr[0] - xr[1], i = xi[0] - xi[1];
-    xr[0] += xr[1];
-    xi[0] += xi[1];
-    xr[1] = r;
-    xi[1] = i;
-  }
-};
-
-template <>
-struct Butterfly<3> {
-  static inline void apply(float* xr, float* xi) {
-    constexpr float kHalf = 0.5f;
-    constexpr float kSin = 0.86602540378443865f;  // sin(2 pi / 3)
-    const float tr = xr[1] + xr[2], ti = xi[1] + xi[2];
-    const float dr = xr[1] - xr[2], di = xi[1] - xi[2];
-    const float mr = xr[0] - kHalf * tr, mi = xi[0] - kHalf * ti;
-    xr[0] += tr;
-    xi[0] += ti;
-    // -i sin * d
-    xr[1] = mr + kSin * di;
-    xi[1] = mi - kSin * dr;
-    xr[2] = mr - kSin * di;
-    xi[2] = mi + kSin * dr;
-  }
-};
-
-template <>
-struct Butterfly<4> {
-  static inline void apply(float* xr, float* xi) {
-    const float t0r = xr[0] + xr[2], t0i = xi[0] + xi[2];
-    const float t1r = xr[0] - xr[2], t1i = xi[0] - xi[2];
-    const float t2r = xr[1] + xr[3], t2i = xi[1] + xi[3];
-    const float t3r = xi[1] - xi[3], t3i = xr[3] - xr[1];  // -i (x1 - x3)
-    xr[0] = t0r + t2r;
-    xi[0] = t0i + t2i;
-    xr[2] = t0r - t2r;
-    xi[2] = t0i - t2i;
-    xr[1] = t1r + t3r;
-    xi[1] = t1i + t3i;
-    xr[3] = t1r - t3r;
-    xi[3] = t1i - t3i;
-  }
-};
-
-template <>
-struct Butterfly<5> {
-  static inline void apply(float* xr, float* xi) {
-    constexpr float c1 = 0.30901699437494742f;   // cos(2 pi / 5)
-    constexpr float c2 = -0.80901699437494742f;  // cos(4 pi / 5)
-    constexpr float s1 = 0.95105651629515357f;   // sin(2 pi / 5)
-    constexpr float s2 = 0.58778525229247313f;   // sin(4 pi / 5)
-    const float ar = xr[1] + xr[4], ai = xi[1] + xi[4];
-    const float br = xr[2] + xr[3], bi = xi[2] + xi[3];
-    const float dar = xr[1] - xr[4], dai = xi[1] - xi[4];
-    const float dbr = xr[2] - xr[3], dbi = xi[2] - xi[3];
-    const float p1r = xr[0] + c1 * ar + c2 * br, p1i = xi[0] + c1 * ai + c2 * bi;
-    const float p2r = xr[0] + c2 * ar + c1 * br, p2i = xi[0] + c2 * ai + c1 * bi;
-    const float q1r = s1 * dar + s2 * dbr, q1i = s1 * dai + s2 * dbi;
-    const float q2r = s2 * dar - s1 * dbr, q2i = s2 * dai - s1 * dbi;
-    xr[0] += ar + br;
-    xi[0] += ai + bi;
-    // X1 = p1 - i q1, X4 = p1 + i q1, X2 = p2 - i q2, X3 = p2 + i q2
-    xr[1] = p1r + q1i;
-    xi[1] = p1i - q1r;
-    xr[4] = p1r - q1i;
-    xi[4] = p1i + q1r;
-    xr[2] = p2r + q2i;
-    xi[2] = p2i - q2r;
-    xr[3] = p2r - q2i;
-    xi[3] = p2i + q2r;
-  }
-};
-
-template <>
-struct Butterfly<8> {
-  static inline void apply(float* xr, float* xi) {
-    float er[4] = {xr[0], xr[2], xr[4], xr[6]}, ei[4] = {xi[0], xi[2], xi[4], xi[6]};
-    float orr[4] = {xr[1], xr[3], xr[5], xr[7]}, oi[4] = {xi[1], xi[3], xi[5], xi[7]};
-    Butterfly<4>::apply(er, ei);
-    Butterfly<4>::apply(orr, oi);
-    // o1 *= (1 - i)/sqrt2, o2 *= -i, o3 *= (-1 - i)/sqrt2
-    const float o1r = kSqrtHalf * (orr[1] + oi[1]), o1i = kSqrtHalf * (oi[1] - orr[1]);
-    const float o2r = oi[2], o2i = -orr[2];
-    const float o3r = kSqrtHalf * (oi[3] - orr[3]), o3i = -kSqrtHalf * (orr[3] + oi[3]);
-    xr[0] = er[0] + orr[0];
-    xi[0] = ei[0] + oi[0];
-    xr[4] = er[0] - orr[0];
-    xi[4] = ei[0] - oi[0];
-    xr[1] = er[1] + o1r;
-    xi[1] = ei[1] + o1i;
-    xr[5] = er[1] - o1r;
-    xi[5] = ei[1] - o1i;
-    xr[2] = er[2] + o2r;
-    xi[2] = ei[2] + o2i;
-    xr[6] = er[2] - o2r;
-    xi[6] = ei[2] - o2i;
-    xr[3] = er[3] + o3r;
-    xi[3] = ei[3] + o3i;
-    xr[7] = er[3] - o3r;
-    xi[7] = ei[3] - o3i;
-  }
-};
 
 // ---- passes: src (transforms of length l) to dst (length l p) -------------
 // With m = n/(l p) sub-sequences, src holds sub-transform r m + q at bin k1 at
 // (k1 p + r) m + q, and dst receives transform q, bin k1 + l k2, at
 // (k1 + l k2) m + q. Interleaved batches of transforms fold into q and m.
 
-// Straight-line loads, twiddles and stores of the P values of one butterfly,
-// so that the q loops below vectorise.
-template <size_t... R>
-inline void load(const float* __restrict a, size_t m, size_t q, float* x, std::index_sequence<R...>) {
-  ((x[R] = a[R * m + q]), ...);
+// Loads and stores of one value or of eight consecutive ones.
+template <class T>
+HALVARIND_INLINE_KERNEL T load_as(const float* p) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    return *p;
+  } else {
+    return simd::load8(p);
+  }
 }
-template <size_t... R>
-inline void store(float* __restrict b, size_t lm, size_t q, const float* x, std::index_sequence<R...>) {
-  ((b[R * lm + q] = x[R]), ...);
+template <class T>
+HALVARIND_INLINE_KERNEL void store_as(float* p, const T& v) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    *p = v;
+  } else {
+    simd::store8(p, v);
+  }
 }
+
+// The butterfly of the P values a[r m], r < P, twiddled by w[r] (r >= 1)
+// when Twiddled, stored at b[r lm]; T is float or eight lanes side by side.
+template <int P, class T, bool Twiddled>
+HALVARIND_INLINE_KERNEL void butterfly_at(const float* __restrict a_r, const float* __restrict a_i,
+                                          size_t m, float* __restrict b_r, float* __restrict b_i,
+                                          size_t lm, const T* wr, const T* wi) {
+  T xr[P], xi[P];
+#pragma GCC unroll 8
+  for (int r = 0; r < P; ++r) {
+    xr[r] = load_as<T>(a_r + r * m);
+    xi[r] = load_as<T>(a_i + r * m);
+  }
+  if constexpr (Twiddled) {
+#pragma GCC unroll 8
+    for (int r = 1; r < P; ++r) {
+      const T vr = xr[r], vi = xi[r];
+      xr[r] = vr * wr[r] - vi * wi[r];
+      xi[r] = vr * wi[r] + vi * wr[r];
+    }
+  }
+  Butterfly<P>::template apply<T>(xr, xi);
+#pragma GCC unroll 8
+  for (int r = 0; r < P; ++r) {
+    store_as<T>(b_r + r * lm, xr[r]);
+    store_as<T>(b_i + r * lm, xi[r]);
+  }
+}
+
+// The butterflies of one bin k1 over w neighbouring sequences (input values
+// in_step apart, outputs out_step apart): eight at a time, then the rest one
+// by one.
+template <int P, bool Twiddled>
+HALVARIND_INLINE_KERNEL void bin_row(const float* __restrict a_r, const float* __restrict a_i,
+                                     size_t in_step, float* __restrict b_r, float* __restrict b_i,
+                                     size_t out_step, size_t w, const float* wr, const float* wi) {
+  simd::Float8 vr[P] = {}, vi[P] = {};
+  if constexpr (Twiddled)
+    for (int r = 1; r < P; ++r) {
+      vr[r] = simd::splat8(wr[r]);
+      vi[r] = simd::splat8(wi[r]);
+    }
+  size_t q = 0;
+  for (; q + 8 <= w; q += 8)
+    butterfly_at<P, simd::Float8, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step,
+                                            vr, vi);
+  for (; q < w; ++q)
+    butterfly_at<P, float, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step, wr, wi);
+}
+
+// Rows of w values of several interleaved transforms: row i at re + i stride.
+struct Rows {
+  float* re;
+  float* im;
+  size_t stride;
+};
+
+// One fixed-radix stage over rows: with M = n/(l p) sub-sequences per
+// transform, the input holds sub-transform r M + j at bin k1 in row
+// (k1 p + r) M + j, and the output receives bin k1 + l k2 of sequence j in
+// row (k1 + l k2) M + j; each row holds w interleaved transforms.
 template <int P>
-HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, int m_, const float* __restrict sr,
-                                        const float* __restrict si, float* __restrict dr,
-                                        float* __restrict di) {
-  using all = std::make_index_sequence<P>;
-  const size_t l = st.l, m = m_;
+HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  if (src.stride == w && dst.stride == w) {
+    // Dense rows: M rows of w values are one row of M w values.
+    w *= M;
+    M = 1;
+    src.stride = dst.stride = w;
+  }
+  const size_t l = st.l;
   const float* twr = st.twr.data();
   const float* twi = st.twi.data();
-  const size_t lm = l * m;
-  if (m < 8 && l >= 8) {
+  const size_t in_step = M * src.stride, out_step = l * M * dst.stride;
+  const float* __restrict sr = src.re;
+  const float* __restrict si = src.im;
+  float* __restrict dr = dst.re;
+  float* __restrict di = dst.im;
+  if (M == 1 && w < 8 && l >= 8) {
     // Few interleaved sequences but many bins: the butterflies of
     // consecutive bins k1 side by side instead (the twiddles of bin 0 are
     // exactly 1, so it needs no case of its own).
-    for (size_t q = 0; q < m; ++q) {
+    for (size_t q = 0; q < w; ++q) {
       FFT_INDEPENDENT_ITERATIONS
       for (size_t k1 = 0; k1 < l; ++k1) {
-        float xr[P], xi[P];
-        load(sr + k1 * P * m, m, q, xr, all{});
-        load(si + k1 * P * m, m, q, xi, all{});
+        float wr[P], wi[P];
         for (size_t r = 1; r < P; ++r) {
-          const float vr = xr[r], vi = xi[r];
-          const float w_r = twr[(r - 1) * l + k1], w_i = twi[(r - 1) * l + k1];
-          xr[r] = vr * w_r - vi * w_i;
-          xi[r] = vr * w_i + vi * w_r;
+          wr[r] = twr[(r - 1) * l + k1];
+          wi[r] = twi[(r - 1) * l + k1];
         }
-        Butterfly<P>::apply(xr, xi);
-        store(dr + k1 * m, lm, q, xr, all{});
-        store(di + k1 * m, lm, q, xi, all{});
+        const size_t in = k1 * P * src.stride + q, out = k1 * dst.stride + q;
+        butterfly_at<P, float, true>(sr + in, si + in, in_step, dr + out, di + out, out_step, wr, wi);
       }
     }
     return;
   }
-  for (size_t k1 = 0; k1 < l; ++k1) {
-    const float* __restrict a_r = sr + k1 * P * m;
-    const float* __restrict a_i = si + k1 * P * m;
-    float* __restrict b_r = dr + k1 * m;
-    float* __restrict b_i = di + k1 * m;
-    if (k1 == 0) {
-      FFT_INDEPENDENT_ITERATIONS
-      for (size_t q = 0; q < m; ++q) {
-        float xr[P], xi[P];
-        load(a_r, m, q, xr, all{});
-        load(a_i, m, q, xi, all{});
-        Butterfly<P>::apply(xr, xi);
-        store(b_r, lm, q, xr, all{});
-        store(b_i, lm, q, xi, all{});
+  if (M == 1 && w == 8 && l > 1) {
+    // One vector per bin (the eight columns of an eight-row plan): the
+    // twiddles go straight from the table into the lanes (bin 0's are 1).
+    for (size_t k1 = 0; k1 < l; ++k1) {
+      simd::Float8 vr[P], vi[P];
+#pragma GCC unroll 8
+      for (size_t r = 1; r < P; ++r) {
+        vr[r] = simd::splat8(twr[(r - 1) * l + k1]);
+        vi[r] = simd::splat8(twi[(r - 1) * l + k1]);
       }
-      continue;
+      const size_t in = k1 * P * src.stride, out = k1 * dst.stride;
+      butterfly_at<P, simd::Float8, true>(sr + in, si + in, in_step, dr + out, di + out, out_step,
+                                          vr, vi);
     }
+    return;
+  }
+  for (size_t k1 = 0; k1 < l; ++k1) {
     float wr[P], wi[P];
     for (size_t r = 1; r < P; ++r) {
-      wr[r] = twr[(r - 1) * l + k1];
-      wi[r] = twi[(r - 1) * l + k1];
+      wr[r] = k1 == 0 ? 1.0f : twr[(r - 1) * l + k1];
+      wi[r] = k1 == 0 ? 0.0f : twi[(r - 1) * l + k1];
     }
-    FFT_INDEPENDENT_ITERATIONS
-    for (size_t q = 0; q < m; ++q) {
-      float xr[P], xi[P];
-      load(a_r, m, q, xr, all{});
-      load(a_i, m, q, xi, all{});
-      for (size_t r = 1; r < P; ++r) {
-        const float vr = xr[r], vi = xi[r];
-        xr[r] = vr * wr[r] - vi * wi[r];
-        xi[r] = vr * wi[r] + vi * wr[r];
-      }
-      Butterfly<P>::apply(xr, xi);
-      store(b_r, lm, q, xr, all{});
-      store(b_i, lm, q, xi, all{});
+    for (size_t j = 0; j < M; ++j) {
+      const size_t in = (k1 * P * M + j) * src.stride, out = (k1 * M + j) * dst.stride;
+      if (k1 == 0)
+        bin_row<P, false>(sr + in, si + in, in_step, dr + out, di + out, out_step, w, wr, wi);
+      else
+        bin_row<P, true>(sr + in, si + in, in_step, dr + out, di + out, out_step, w, wr, wi);
     }
   }
 }
@@ -435,159 +393,365 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
 // The fixed-radix passes once for the SSE2 baseline and once for AVX2 (twice
 // the floats per instruction), chosen at run time.
 template <int P>
-void pass_baseline(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
-  pass_fixed<P>(st, m, sr, si, dr, di);
+void pass_baseline(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  pass_fixed<P>(st, M, w, src, dst);
 }
 
 #if HALVARIND_HAS_AVX2_VERSION
 template <int P>
-HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, int m, const float* sr, const float* si,
-                                     float* dr, float* di) {
-  pass_fixed<P>(st, m, sr, si, dr, di);
+HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  pass_fixed<P>(st, M, w, src, dst);
 }
 #endif
 
 template <int P>
-void fixed_pass(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+void fixed_pass(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
 #if HALVARIND_HAS_AVX2_VERSION
-  if (cpu_has_avx2()) return pass_avx2<P>(st, m, sr, si, dr, di);
+  if (wide_vectors()) return pass_avx2<P>(st, M, w, src, dst);
 #endif
-  pass_baseline<P>(st, m, sr, si, dr, di);
+  pass_baseline<P>(st, M, w, src, dst);
 }
 
-int run_stage(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
+bool fixed_radix(int p) { return p == 2 || p == 3 || p == 4 || p == 5 || p == 8; }
+
+// One stage; the general and Bluestein radices take dense rows only.
+int run_stage(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
   switch (st.p) {
-    case 2: fixed_pass<2>(st, m, sr, si, dr, di); return 0;
-    case 3: fixed_pass<3>(st, m, sr, si, dr, di); return 0;
-    case 4: fixed_pass<4>(st, m, sr, si, dr, di); return 0;
-    case 5: fixed_pass<5>(st, m, sr, si, dr, di); return 0;
-    case 8: fixed_pass<8>(st, m, sr, si, dr, di); return 0;
+    case 2: fixed_pass<2>(st, M, w, src, dst); return 0;
+    case 3: fixed_pass<3>(st, M, w, src, dst); return 0;
+    case 4: fixed_pass<4>(st, M, w, src, dst); return 0;
+    case 5: fixed_pass<5>(st, M, w, src, dst); return 0;
+    case 8: fixed_pass<8>(st, M, w, src, dst); return 0;
     default: break;
   }
-  if (st.chirp) return pass_chirp(st, m, sr, si, dr, di);
-  pass_general(st, m, sr, si, dr, di);
+  const int m = static_cast<int>(M * w);
+  if (st.chirp) return pass_chirp(st, m, src.re, src.im, dst.re, dst.im);
+  pass_general(st, m, src.re, src.im, dst.re, dst.im);
   return 0;
 }
 
-// `batch` interleaved transforms (element j of transform b at j batch + b)
-// of src, through the scratch buffers s1 and s2 (s1 distinct from src); the
-// last stage writes into dst when one is given. *result is the buffer that
-// holds the outputs (bin k of transform b at k batch + b).
-struct Buffer {
-  float* re;
-  float* im;
-};
-int run_factors(const Factors& f, int batch, Buffer src, Buffer s1, Buffer s2, const Buffer* dst,
-                Buffer* result) {
-  Buffer in = src, next = s1;
+// Copies `count` rows of w values.
+void copy_rows(Rows from, size_t count, size_t w, Rows to) {
+  for (size_t i = 0; i < count; ++i) {
+    std::memcpy(to.re + i * to.stride, from.re + i * from.stride, w * sizeof(float));
+    std::memcpy(to.im + i * to.stride, from.im + i * from.stride, w * sizeof(float));
+  }
+}
+
+// w interleaved transforms of length f.n, element j of transform c at
+// src row j, column c, through the dense scratch buffers s1 and s2 (s1
+// distinct from src); the last stage writes into dst when dst.re is set.
+// *result holds the outputs: bin k of transform c in row k, column c.
+int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float* const s2[2],
+                Rows dst, Rows* result) {
+  const size_t n = f.n;
+  const Rows a{s1[0], s1[1], w}, b{s2[0], s2[1], w};
+  Rows in = src;
+  if (!fixed_radix(f.stages.front().p) && src.stride != w) {
+    copy_rows(src, n, w, b);
+    in = b;
+  }
+  Rows next = a;
   for (size_t s = 0; s < f.stages.size(); ++s) {
     const Stage& st = f.stages[s];
-    const int m = f.n / (st.l * st.p) * batch;
-    const Buffer out = (dst && s + 1 == f.stages.size()) ? *dst : next;
-    if (run_stage(st, m, in.re, in.im, out.re, out.im) != 0) return -1;
-    next = out.re == s1.re ? s2 : s1;
+    const bool last = s + 1 == f.stages.size();
+    const bool direct = last && dst.re && (fixed_radix(st.p) || dst.stride == w);
+    const Rows out = direct ? dst : next;
+    if (run_stage(st, n / (static_cast<size_t>(st.l) * st.p), w, in, out) != 0) return -1;
+    next = out.re == a.re ? b : a;
     in = out;
+  }
+  if (dst.re && in.re != dst.re) {
+    copy_rows(in, n, w, dst);
+    in = dst;
   }
   *result = in;
   return 0;
 }
 
-// Lengths whose work array lives on the stack (two arrays of this many floats).
-constexpr size_t kStackWork = 1024;
+// Work memory of the transforms, kept per thread beside its plans and
+// reused (a fresh array of megabytes costs page faults on every call). A
+// Bluestein stage runs its inner transform while the outer one still holds
+// its array, so each nesting level has one of its own.
+class WorkArrays {
+ public:
+  // At least `floats` floats for the running transform, or nullptr.
+  float* acquire(size_t floats) {
+    if (depth_ >= kLevels) return nullptr;
+    Level& level = levels_[depth_];
+    if (level.size < floats) {
+      level.data.reset(new (std::nothrow) float[floats]);
+      level.size = level.data ? floats : 0;
+      if (!level.data) return nullptr;
+    }
+    ++depth_;
+    return level.data.get();
+  }
+  void release() { --depth_; }
+
+ private:
+  static constexpr int kLevels = 3;
+  struct Level {
+    std::unique_ptr<float[]> data;
+    size_t size = 0;
+  };
+  Level levels_[kLevels];
+  int depth_ = 0;
+};
+
+thread_local WorkArrays work_arrays;
+
+// The work array of one transform, handed back at the end of its scope.
+class Work {
+ public:
+  explicit Work(size_t floats) : data_(work_arrays.acquire(floats)) {}
+  ~Work() {
+    if (data_) work_arrays.release();
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  float* get() const { return data_; }
+
+ private:
+  float* data_;
+};
+
+// Consecutive arrays of `length` floats in one work block, each start moved
+// on by a further 96 bytes: arrays whose lengths are powers of two would
+// otherwise sit a multiple of 4 KiB apart, and every load of a pass would
+// wait on the store to the same address bits in the other array.
+constexpr size_t kArrayPad = 24;
+size_t padded_block(size_t length, int arrays) { return arrays * (length + kArrayPad); }
+float* array_at(float* block, size_t length, int i) { return block + i * (length + kArrayPad); }
 
 int execute_single(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n;
-  float stack_work[2 * kStackWork];
-  std::unique_ptr<float[]> heap_work(n > kStackWork ? new (std::nothrow) float[2 * n] : nullptr);
-  float* work = n > kStackWork ? heap_work.get() : stack_work;
+  const Work work_array(padded_block(n, 2));
+  float* work = work_array.get();
   if (!work) return -1;
-  // Stages alternate between the outputs and the work array, starting with
-  // the input copied to whichever makes the last stage end in the outputs.
-  const bool start_in_out = plan.first.stages.size() % 2 == 0;
-  Buffer out{ro, io}, tmp{work, work + n};
-  Buffer a = start_in_out ? out : tmp, b = start_in_out ? tmp : out, result{};
-  std::copy(re, re + n, a.re);
-  std::copy(im, im + n, a.im);
-  return run_factors(plan.first, 1, a, b, a, nullptr, &result);
+  if (plan.first.stages.empty()) {  // n = 1
+    *ro = *re;
+    *io = *im;
+    return 0;
+  }
+  // The first stage reads the input; the stages then alternate between the
+  // work array and the outputs so that the last one writes the outputs.
+  float* const out[2] = {ro, io};
+  float* const tmp[2] = {work, array_at(work, n, 1)};
+  const bool odd = plan.first.stages.size() % 2 == 1;
+  const Rows input{const_cast<float*>(re), const_cast<float*>(im), 1};  // only read
+  Rows result{};
+  return run_factors(plan.first, 1, input, odd ? out : tmp, odd ? tmp : out, Rows{ro, io, 1},
+                     &result);
 }
 
-// Copies w floats (a call to memcpy only pays for longer rows).
-inline void copy_short(const float* __restrict from, int w, float* __restrict to) {
-  if (w >= 32) {
-    std::memcpy(to, from, static_cast<size_t>(w) * sizeof(float));
-    return;
+// Phase 1's results of one block of w columns (bin k of column c in row k
+// of y), times the twiddles tw[c n1 + k], into the rows c of t (stride
+// apart): a transpose, eight by eight when the sizes allow it.
+HALVARIND_INLINE_KERNEL void twiddle_transpose_kernel(Rows y, size_t w, size_t n1,
+                                                      const float* __restrict twr,
+                                                      const float* __restrict twi, Rows t) {
+  size_t c = 0;
+  if (n1 % 8 == 0)
+    for (; c + 8 <= w; c += 8)
+      for (size_t k = 0; k < n1; k += 8) {
+        simd::Float8 vr[8], vi[8];
+        for (int i = 0; i < 8; ++i) {
+          vr[i] = simd::load8(y.re + (k + i) * y.stride + c);
+          vi[i] = simd::load8(y.im + (k + i) * y.stride + c);
+        }
+        simd::transpose8(vr);
+        simd::transpose8(vi);
+        for (int i = 0; i < 8; ++i) {
+          const size_t row = c + i;
+          const simd::Float8 a = simd::load8(twr + row * n1 + k), b = simd::load8(twi + row * n1 + k);
+          simd::store8(t.re + row * t.stride + k, vr[i] * a - vi[i] * b);
+          simd::store8(t.im + row * t.stride + k, vr[i] * b + vi[i] * a);
+        }
+      }
+  for (; c < w; ++c) {
+    const float* __restrict wr = twr + c * n1;
+    const float* __restrict wi = twi + c * n1;
+    float* __restrict outr = t.re + c * t.stride;
+    float* __restrict outi = t.im + c * t.stride;
+    for (size_t k = 0; k < n1; ++k) {
+      const float vr = y.re[k * y.stride + c], vi = y.im[k * y.stride + c];
+      outr[k] = vr * wr[k] - vi * wi[k];
+      outi[k] = vr * wi[k] + vi * wr[k];
+    }
   }
-  for (int i = 0; i < w; ++i) to[i] = from[i];
+}
+
+void twiddle_transpose_baseline(Rows y, size_t w, size_t n1, const float* twr, const float* twi,
+                                Rows t) {
+  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 void twiddle_transpose_avx2(Rows y, size_t w, size_t n1, const float* twr,
+                                                  const float* twi, Rows t) {
+  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
+}
+#endif
+
+void twiddle_transpose(Rows y, size_t w, size_t n1, const float* twr, const float* twi, Rows t) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (wide_vectors()) return twiddle_transpose_avx2(y, w, n1, twr, twi, t);
+#endif
+  twiddle_transpose_baseline(y, w, n1, twr, twi, t);
 }
 
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
-  const int n1 = plan.first.n, n2 = plan.second.n;
-  const int w1 = std::min(block_width(n1), n2), w2 = std::min(block_width(n2), n1);
-  const size_t block = std::max(static_cast<size_t>(n1) * w1, static_cast<size_t>(n2) * w2);
+  const size_t n1 = plan.first.n, n2 = plan.second.n;
+  const size_t w1 = std::min<size_t>(block_width(n1), n2), w2 = std::min<size_t>(block_width(n2), n1);
+  const size_t block = std::max(n1 * w1, n2 * w2);
   // Rows of the intermediate array t, padded when phase 2 reads it column
   // block by column block, so that a power-of-two row length does not send
   // every row of a block into the same cache sets.
-  const size_t stride = w2 < n1 && n1 % 64 == 0 ? static_cast<size_t>(n1) + 16 : n1;
+  const size_t stride = w2 < n1 && n1 % 64 == 0 ? n1 + 16 : n1;
   const size_t t_size = stride * n2;
-  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * t_size + 4 * block]);
-  if (!work) return -1;
-  float* tr = work.get();
-  float* ti = tr + t_size;
-  Buffer a{ti + t_size, ti + t_size + block}, b{ti + t_size + 2 * block, ti + t_size + 3 * block}, y{};
-  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time;
-  // when one block holds them all, the stages read the input directly.
-  for (int c0 = 0; c0 < n2; c0 += w1) {
-    const int w = std::min(w1, n2 - c0);
-    if (w == n2) {
-      const Buffer input{const_cast<float*>(re), const_cast<float*>(im)};  // only read
-      if (run_factors(plan.first, w, input, a, b, nullptr, &y) != 0) return -1;
-    } else {
-      for (int j = 0; j < n1; ++j) {
-        const size_t from = static_cast<size_t>(j) * n2 + c0;
-        copy_short(re + from, w, a.re + static_cast<size_t>(j) * w);
-        copy_short(im + from, w, a.im + static_cast<size_t>(j) * w);
-      }
-      if (run_factors(plan.first, w, a, b, a, nullptr, &y) != 0) return -1;
-    }
-    for (int c = 0; c < w; ++c) {
-      const size_t row = static_cast<size_t>(c0 + c) * n1;
-      const float* __restrict wr = plan.twr.data() + row;
-      const float* __restrict wi = plan.twi.data() + row;
-      float* __restrict outr = tr + (c0 + c) * stride;
-      float* __restrict outi = ti + (c0 + c) * stride;
-      for (int k = 0; k < n1; ++k) {
-        const float vr = y.re[static_cast<size_t>(k) * w + c], vi = y.im[static_cast<size_t>(k) * w + c];
-        outr[k] = vr * wr[k] - vi * wi[k];
-        outi[k] = vr * wi[k] + vi * wr[k];
-      }
-    }
+  const Work work(padded_block(t_size, 2) + padded_block(block, 4));
+  if (!work.get()) return -1;
+  const Rows t{work.get(), array_at(work.get(), t_size, 1), stride};
+  float* const blocks = array_at(work.get(), t_size, 2);
+  float* const a[2] = {blocks, array_at(blocks, block, 1)};
+  float* const b[2] = {array_at(blocks, block, 2), array_at(blocks, block, 3)};
+  Rows y{};
+  // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
+  for (size_t c0 = 0; c0 < n2; c0 += w1) {
+    const size_t w = std::min(w1, n2 - c0);
+    const Rows input{const_cast<float*>(re) + c0, const_cast<float*>(im) + c0, n2};  // only read
+    if (run_factors(plan.first, w, input, a, b, Rows{}, &y) != 0) return -1;
+    twiddle_transpose(y, w, n1, plan.twr.data() + c0 * n1, plan.twi.data() + c0 * n1,
+                      Rows{t.re + c0 * stride, t.im + c0 * stride, stride});
   }
-  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2. When
-  // one block holds all columns, t is the block and the last stage writes
-  // the outputs directly.
-  const Buffer out{ro, io};
-  for (int c0 = 0; c0 < n1; c0 += w2) {
-    const int w = std::min(w2, n1 - c0);
-    if (w == n1) {
-      if (run_factors(plan.second, w, Buffer{tr, ti}, a, b, &out, &y) != 0) return -1;
-      continue;
-    }
-    for (int j = 0; j < n2; ++j) {
-      const size_t from = static_cast<size_t>(j) * stride + c0;
-      copy_short(tr + from, w, a.re + static_cast<size_t>(j) * w);
-      copy_short(ti + from, w, a.im + static_cast<size_t>(j) * w);
-    }
-    if (run_factors(plan.second, w, a, b, a, nullptr, &y) != 0) return -1;
-    for (int k = 0; k < n2; ++k) {
-      const size_t to = static_cast<size_t>(k) * n1 + c0;
-      copy_short(y.re + static_cast<size_t>(k) * w, w, ro + to);
-      copy_short(y.im + static_cast<size_t>(k) * w, w, io + to);
-    }
+  // Phase 2: columns k1 of t[j2 n1 + k1]; bin k2 lands at k1 + n1 k2.
+  for (size_t c0 = 0; c0 < n1; c0 += w2) {
+    const size_t w = std::min(w2, n1 - c0);
+    if (run_factors(plan.second, w, Rows{t.re + c0, t.im + c0, stride}, a, b,
+                    Rows{ro + c0, io + c0, n1}, &y) != 0)
+      return -1;
   }
   return 0;
 }
 
+// Phase 1 of an eight-row plan: the radix-8 butterflies of eight columns
+// j2 side by side, their twiddles (64 per block of columns), and an 8 x 8
+// transpose into the rows j2 of t (eight values k1 each). For n2 = 8 the
+// whole transform goes to or_, oi instead.
+HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const float* __restrict im,
+                                               size_t n2, const float* __restrict twr,
+                                               const float* __restrict twi, float* __restrict tr,
+                                               float* __restrict ti, float* __restrict or_,
+                                               float* __restrict oi) {
+  for (size_t c = 0; c < n2; c += 8) {
+    simd::Float8 xr[8], xi[8];
+    for (int j = 0; j < 8; ++j) {
+      xr[j] = simd::load8(re + j * n2 + c);
+      xi[j] = simd::load8(im + j * n2 + c);
+    }
+    Butterfly<8>::apply<simd::Float8>(xr, xi);
+    for (int k = 1; k < 8; ++k) {
+      const simd::Float8 a = simd::load8(twr + c * 8 + k * 8), b = simd::load8(twi + c * 8 + k * 8);
+      const simd::Float8 vr = xr[k], vi = xi[k];
+      xr[k] = vr * a - vi * b;
+      xi[k] = vr * b + vi * a;
+    }
+    simd::transpose8(xr);
+    simd::transpose8(xi);
+    if (n2 == 8) {
+      // n = 64: the eight-point transforms of phase 2 in the same registers,
+      // bin k1 + 8 k2 in row k2 of the outputs.
+      Butterfly<8>::apply<simd::Float8>(xr, xi);
+      for (int i = 0; i < 8; ++i) {
+        simd::store8(or_ + i * 8, xr[i]);
+        simd::store8(oi + i * 8, xi[i]);
+      }
+      return;
+    }
+    for (int i = 0; i < 8; ++i) {
+      simd::store8(tr + (c + i) * 8, xr[i]);
+      simd::store8(ti + (c + i) * 8, xi[i]);
+    }
+  }
+}
+
+void eight_rows_baseline(const float* re, const float* im, size_t n2, const float* twr,
+                         const float* twi, float* tr, float* ti, float* or_, float* oi) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, size_t n2,
+                                           const float* twr, const float* twi, float* tr,
+                                           float* ti, float* or_, float* oi) {
+  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
+}
+#endif
+
+// Phase 2 of an eight-row plan with n2 = N <= 64: the N-point transforms of
+// the eight columns of t in registers, bin k2 into row k2 of the outputs.
+template <int N>
+HALVARIND_INLINE_KERNEL void columns_kernel(const float* __restrict tr, const float* __restrict ti,
+                                            float* __restrict ro, float* __restrict io) {
+  simd::Float8 xr[N], xi[N];
+  ColumnDft<N>::apply(tr, ti, 8, xr, xi);
+  for (int k = 0; k < N; ++k) {
+    simd::store8(ro + 8 * k, xr[k]);
+    simd::store8(io + 8 * k, xi[k]);
+  }
+}
+
+// False when n2 has no register kernel.
+HALVARIND_INLINE_KERNEL bool columns_any(size_t n2, const float* tr, const float* ti, float* ro,
+                                         float* io) {
+  switch (n2) {
+    case 16: columns_kernel<16>(tr, ti, ro, io); return true;
+    case 32: columns_kernel<32>(tr, ti, ro, io); return true;
+    case 64: columns_kernel<64>(tr, ti, ro, io); return true;
+    default: return false;
+  }
+}
+
+bool columns_baseline(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
+  return columns_any(n2, tr, ti, ro, io);
+}
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 bool columns_avx2(size_t n2, const float* tr, const float* ti, float* ro,
+                                        float* io) {
+  return columns_any(n2, tr, ti, ro, io);
+}
+#endif
+
+bool columns(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
+#if HALVARIND_HAS_AVX2_VERSION
+  if (wide_vectors()) return columns_avx2(n2, tr, ti, ro, io);
+#endif
+  return columns_baseline(n2, tr, ti, ro, io);
+}
+
+int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const size_t n = plan.n, n2 = plan.second.n;
+  const Work work(padded_block(n, 6));
+  if (!work.get()) return -1;
+  float* const t = work.get();
+  float* const ti = array_at(t, n, 1);
+  float* const a[2] = {array_at(t, n, 2), array_at(t, n, 3)};
+  float* const b[2] = {array_at(t, n, 4), array_at(t, n, 5)};
+#if HALVARIND_HAS_AVX2_VERSION
+  if (wide_vectors())
+    eight_rows_avx2(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
+  else
+#endif
+    eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
+  if (n2 == 8 || columns(n2, t, ti, ro, io)) return 0;
+  Rows y{};
+  return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
+}
+
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  if (plan.eight_rows) return execute_eight_rows(plan, re, im, ro, io);
   return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
                           : execute_single(plan, re, im, ro, io);
 }
@@ -662,7 +826,7 @@ bool build_factors(const std::vector<int>& radix, Factors* f) {
           st.twi[static_cast<size_t>(r - 1) * l + k1] = static_cast<float>(s);
         }
     }
-    const bool fixed = p == 2 || p == 3 || p == 4 || p == 5 || p == 8;
+    const bool fixed = fixed_radix(p);
     if (!fixed && p > kDirectRadixLimit) {
       st.chirp = build_chirp(p);
       if (!st.chirp) return false;
@@ -689,7 +853,10 @@ void build_phase_twiddles(Plan* plan) {
     double c = 1.0, s = 0.0;
     for (int k1 = 0; k1 < n1; ++k1) {
       if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
-      const size_t at = static_cast<size_t>(j2) * n1 + k1;
+      // Eight rows read the roots of eight columns j2 side by side, bin by
+      // bin: 64 consecutive values per block of columns.
+      const size_t at = plan->eight_rows ? static_cast<size_t>(j2 / 8) * 64 + k1 * 8 + j2 % 8
+                                         : static_cast<size_t>(j2) * n1 + k1;
       plan->twr[at] = static_cast<float>(c);
       plan->twi[at] = static_cast<float>(s);
       const double nc = c * sc - s * ss;
@@ -717,8 +884,13 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
       }
     }
   }
-  const std::vector<int> first(radix.begin(), radix.begin() + split);
-  const std::vector<int> second(radix.begin() + split, radix.end());
+  std::vector<int> first(radix.begin(), radix.begin() + split);
+  std::vector<int> second(radix.begin() + split, radix.end());
+  if (n % 64 == 0 && n <= kEightRowsUpTo) {
+    plan->eight_rows = true;
+    first = {8};
+    second = radices(n / 8);
+  }
   if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
   if (plan->two_phase()) build_phase_twiddles(plan.get());
   return plan;
@@ -768,6 +940,10 @@ int transform(const float* re, const float* im, int n, float* ro, float* io) {
 
 int forward(const float* re, const float* im, int n, float* re_out, float* im_out) {
   return transform(re, im, n, re_out, im_out);
+}
+
+void allow_wide_vectors(bool allowed) {
+  wide_vectors_allowed.store(allowed, std::memory_order_relaxed);
 }
 
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out) {

@@ -4,8 +4,12 @@
 // imaginary arrays: radix 8, 4 and 2 for the powers of two, dedicated
 // butterflies for 3 and 5, a general butterfly for other odd factors up to
 // 64 and Bluestein's chirp-z convolution for larger prime factors, so every
-// length costs O(n log n). Twiddle tables are built once per length and kept
-// in a small per-thread cache; the work arrays belong to the call.
+// length costs O(n log n). The fixed radices run eight sequences per vector
+// step (AVX2 where the processor has it, SSE2 otherwise). Lengths from 64 on
+// are split as n1 n2 and run in two phases, block by block in cache; the
+// multiples of 64 up to 4096 start with a radix-8 step in registers, and up
+// to 512 points the whole transform stays in registers. Plans (twiddle
+// tables) and work arrays are built once and kept per thread.
 #pragma once
 
 namespace fft_engine {
@@ -17,5 +21,10 @@ int forward(const float* re, const float* im, int n, float* re_out, float* im_ou
 
 // The same with e^(+2 pi i j k / n), unnormalised.
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out);
+
+// With false, later transforms on every thread run the baseline (SSE2)
+// versions of the vector kernels even where the processor has AVX2, so that
+// tests reach both; true (the default) chooses by processor again.
+void allow_wide_vectors(bool allowed);
 
 }  // namespace fft_engine

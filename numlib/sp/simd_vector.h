@@ -1,5 +1,5 @@
 // Short vectors through the compiler's vector extensions: four doubles (one
-// AVX register or two SSE2 ones) and four floats, with unaligned loads and
+// AVX register or two SSE2 ones), four floats and eight floats, with unaligned loads and
 // stores, so that the kernels vectorise the same way in every build.
 //
 // The helpers are always inlined, and the vectors never cross a real call:
@@ -17,6 +17,37 @@ namespace simd {
 typedef double Double4 __attribute__((vector_size(32)));
 typedef long long Mask4 __attribute__((vector_size(32)));
 typedef float Float4 __attribute__((vector_size(16)));
+typedef float Float8 __attribute__((vector_size(32)));
+
+inline __attribute__((always_inline)) Float8 load8(const float* p) {
+  Float8 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline __attribute__((always_inline)) void store8(float* p, const Float8& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+inline __attribute__((always_inline)) Float8 splat8(float x) { return Float8{} + x; }
+
+// The eight rows r[0..7] as columns: afterwards r[c][i] holds the old r[i][c].
+inline __attribute__((always_inline)) void transpose8(Float8* r) {
+  Float8 t[8], u[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4)
+    for (int j = 0; j < 2; ++j) {
+      u[i + 2 * j] = __builtin_shufflevector(t[i + j], t[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[i + 2 * j + 1] = __builtin_shufflevector(t[i + j], t[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  for (int c = 0; c < 4; ++c) {
+    r[c] = __builtin_shufflevector(u[c], u[c + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    r[c + 4] = __builtin_shufflevector(u[c], u[c + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
 
 inline __attribute__((always_inline)) Double4 load4(const double* p) {
   Double4 v;
