@@ -279,8 +279,12 @@ TEST_F(WindowFilesTest, ABatchRunLeavesTheSessionsWindowFilesAlone) {
   ASSERT_EQ(::stat(file.c_str(), &before), 0);
   // The program in batch mode, with this test's HOME and without a display.
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("LSAN_OPTIONS=", 0) != 0) env.push_back(v);
+  }
+  // Under the leak checker, the font library's caches are not the program's leaks.
+  env.push_back(std::string("LSAN_OPTIONS=suppressions=") + HALVARIND_TEST_DATA + "/gtk_leaks.supp");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
