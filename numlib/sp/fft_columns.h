@@ -1,6 +1,6 @@
 // Whole forward DFTs of N = 8, 16, 32 or 64 points of eight columns side by
 // side, held in registers (or the stack): the radix-8 butterfly, and for
-// longer N an even/odd split with roots computed at compile time.
+// longer N two steps of radix 4 or 8 with roots computed at compile time.
 #pragma once
 
 #include <array>
@@ -62,27 +62,71 @@ inline constexpr std::array<float, N> kForwardRoots = forward_roots<N>();
 
 }  // namespace columns_detail
 
+// The two radices of a register transform of N = A B points: A-point
+// butterflies first (over rows b, b + B, ...), then B-point ones.
+template <int N>
+struct ColumnRadices;
+template <>
+struct ColumnRadices<16> {
+  static constexpr int A = 4, B = 4;
+};
+template <>
+struct ColumnRadices<32> {
+  static constexpr int A = 8, B = 4;
+};
+template <>
+struct ColumnRadices<64> {
+  static constexpr int A = 8, B = 8;
+};
+
 // ColumnDft<N>::apply(in_r, in_i, step, out_r, out_i): the DFTs of eight
 // columns, input row j at in_r + j step (eight floats), into out_r[k],
-// out_i[k]; each half is the transform of the even or odd rows, written in
-// place, then combined with the roots.
+// out_i[k]. With j = B a + b and k = k1 + A k2: the A-point transforms over
+// a of each b, times e^(-2 pi i b k1 / N), then the B-point transforms over
+// b of each k1.
 template <int N>
 struct ColumnDft {
   static HALVARIND_INLINE_KERNEL void apply(const float* in_r, const float* in_i, int step,
                                             simd::Float8* out_r, simd::Float8* out_i) {
-    constexpr int H = N / 2;
-    ColumnDft<H>::apply(in_r, in_i, 2 * step, out_r, out_i);
-    ColumnDft<H>::apply(in_r + step, in_i + step, 2 * step, out_r + H, out_i + H);
+    constexpr int A = ColumnRadices<N>::A, B = ColumnRadices<N>::B;
     const auto& w = columns_detail::kForwardRoots<N>;
-    for (int k = 0; k < H; ++k) {
-      const float c = w[2 * k], s = w[2 * k + 1];
-      const simd::Float8 orr = out_r[k + H], oi = out_i[k + H];
-      const simd::Float8 tr = orr * c - oi * s, ti = orr * s + oi * c;
-      const simd::Float8 er = out_r[k], ei = out_i[k];
-      out_r[k] = er + tr;
-      out_i[k] = ei + ti;
-      out_r[k + H] = er - tr;
-      out_i[k + H] = ei - ti;
+    simd::Float8 yr[N], yi[N];  // A-point results of b at b A + k1
+#pragma GCC unroll 8
+    for (int b = 0; b < B; ++b) {
+      simd::Float8* xr = yr + b * A;
+      simd::Float8* xi = yi + b * A;
+#pragma GCC unroll 8
+      for (int a = 0; a < A; ++a) {
+        xr[a] = simd::load8(in_r + (B * a + b) * step);
+        xi[a] = simd::load8(in_i + (B * a + b) * step);
+      }
+      Butterfly<A>::template apply<simd::Float8>(xr, xi);
+#pragma GCC unroll 8
+      for (int k1 = 1; k1 < A; ++k1) {
+        const int t = b * k1;  // below N: the root's half turn flips its sign
+        if (t == 0) continue;
+        const float sign = t < N / 2 ? 1.0f : -1.0f;
+        const int u = t < N / 2 ? t : t - N / 2;
+        const float c = sign * w[2 * u], s = sign * w[2 * u + 1];
+        const simd::Float8 vr = xr[k1], vi = xi[k1];
+        xr[k1] = vr * c - vi * s;
+        xi[k1] = vr * s + vi * c;
+      }
+    }
+#pragma GCC unroll 8
+    for (int k1 = 0; k1 < A; ++k1) {
+      simd::Float8 zr[B], zi[B];
+#pragma GCC unroll 8
+      for (int b = 0; b < B; ++b) {
+        zr[b] = yr[b * A + k1];
+        zi[b] = yi[b * A + k1];
+      }
+      Butterfly<B>::template apply<simd::Float8>(zr, zi);
+#pragma GCC unroll 8
+      for (int k2 = 0; k2 < B; ++k2) {
+        out_r[k1 + A * k2] = zr[k2];
+        out_i[k1 + A * k2] = zi[k2];
+      }
     }
   }
 };

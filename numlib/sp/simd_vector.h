@@ -19,14 +19,17 @@ typedef long long Mask4 __attribute__((vector_size(32)));
 typedef float Float4 __attribute__((vector_size(16)));
 typedef float Float8 __attribute__((vector_size(32)));
 
+// Eight floats at any float-aligned address, read or written as one vector
+// (a copy through memcpy may be split into 16-byte pieces when the value sits
+// on the stack).
+typedef float UnalignedFloat8 __attribute__((vector_size(32), aligned(4), may_alias));
+
 inline __attribute__((always_inline)) Float8 load8(const float* p) {
-  Float8 v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
+  return *reinterpret_cast<const UnalignedFloat8*>(p);
 }
 
 inline __attribute__((always_inline)) void store8(float* p, const Float8& v) {
-  __builtin_memcpy(p, &v, sizeof v);
+  *reinterpret_cast<UnalignedFloat8*>(p) = v;
 }
 
 inline __attribute__((always_inline)) Float8 splat8(float x) { return Float8{} + x; }

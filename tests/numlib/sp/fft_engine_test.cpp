@@ -28,6 +28,8 @@ const Lengths kPaths[] = {
     {64, "64 points in registers"},
     {128, "eight rows, radix 2 and 8"},
     {192, "eight rows, radix 3 and 8"},
+    {256, "eight rows, 32-point columns in registers"},
+    {512, "eight rows, 64-point columns in registers"},
     {320, "eight rows, radix 5 and 8"},
     {1024, "eight rows, radix 2, 8, 8"},
     {4096, "longest eight-row plan"},
