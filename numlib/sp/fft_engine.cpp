@@ -438,14 +438,63 @@ void copy_rows(Rows from, size_t count, size_t w, Rows to) {
   }
 }
 
+// Transforms of N = 16, 32 or 64 points of w interleaved columns (w a
+// multiple of 8) in registers, eight columns at a time: element j of column
+// c at in row j, bin k into out row k.
+template <int N>
+HALVARIND_INLINE_KERNEL void columns_kernel(Rows in, size_t w, Rows out) {
+  for (size_t c = 0; c < w; c += 8) {
+    simd::Float8 xr[N], xi[N];
+    ColumnDft<N>::apply(in.re + c, in.im + c, static_cast<int>(in.stride), xr, xi);
+    for (int k = 0; k < N; ++k) {
+      simd::store8(out.re + k * out.stride + c, xr[k]);
+      simd::store8(out.im + k * out.stride + c, xi[k]);
+    }
+  }
+}
+
+// False when n has no register kernel.
+HALVARIND_INLINE_KERNEL bool columns_any(size_t n, Rows in, size_t w, Rows out) {
+  switch (n) {
+    case 16: columns_kernel<16>(in, w, out); return true;
+    case 32: columns_kernel<32>(in, w, out); return true;
+    case 64: columns_kernel<64>(in, w, out); return true;
+    default: return false;
+  }
+}
+
+bool columns_baseline(size_t n, Rows in, size_t w, Rows out) { return columns_any(n, in, w, out); }
+
+#if HALVARIND_HAS_AVX2_VERSION
+HALVARIND_TARGET_AVX2 bool columns_avx2(size_t n, Rows in, size_t w, Rows out) {
+  return columns_any(n, in, w, out);
+}
+#endif
+
+// Whole transforms of length n in registers where a kernel exists; false
+// (nothing written) otherwise. In and out must not overlap.
+bool columns(size_t n, Rows in, size_t w, Rows out) {
+  if (w % 8 != 0) return false;
+#if HALVARIND_HAS_AVX2_VERSION
+  if (wide_vectors()) return columns_avx2(n, in, w, out);
+#endif
+  return columns_baseline(n, in, w, out);
+}
+
 // w interleaved transforms of length f.n, element j of transform c at
 // src row j, column c, through the dense scratch buffers s1 and s2 (s1
-// distinct from src); the last stage writes into dst when dst.re is set.
+// distinct from src); the last stage writes into dst when dst.re is set. Lengths
+// with a register kernel run as one step when w allows it.
 // *result holds the outputs: bin k of transform c in row k, column c.
 int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float* const s2[2],
                 Rows dst, Rows* result) {
   const size_t n = f.n;
   const Rows a{s1[0], s1[1], w}, b{s2[0], s2[1], w};
+  const Rows whole = dst.re ? dst : a;
+  if (columns(n, src, w, whole)) {
+    *result = whole;
+    return 0;
+  }
   Rows in = src;
   if (!fixed_radix(f.stages.front().p) && src.stride != w) {
     copy_rows(src, n, w, b);
@@ -689,48 +738,6 @@ HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, siz
 }
 #endif
 
-// Phase 2 of an eight-row plan with n2 = N <= 64: the N-point transforms of
-// the eight columns of t in registers, bin k2 into row k2 of the outputs.
-template <int N>
-HALVARIND_INLINE_KERNEL void columns_kernel(const float* __restrict tr, const float* __restrict ti,
-                                            float* __restrict ro, float* __restrict io) {
-  simd::Float8 xr[N], xi[N];
-  ColumnDft<N>::apply(tr, ti, 8, xr, xi);
-  for (int k = 0; k < N; ++k) {
-    simd::store8(ro + 8 * k, xr[k]);
-    simd::store8(io + 8 * k, xi[k]);
-  }
-}
-
-// False when n2 has no register kernel.
-HALVARIND_INLINE_KERNEL bool columns_any(size_t n2, const float* tr, const float* ti, float* ro,
-                                         float* io) {
-  switch (n2) {
-    case 16: columns_kernel<16>(tr, ti, ro, io); return true;
-    case 32: columns_kernel<32>(tr, ti, ro, io); return true;
-    case 64: columns_kernel<64>(tr, ti, ro, io); return true;
-    default: return false;
-  }
-}
-
-bool columns_baseline(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
-  return columns_any(n2, tr, ti, ro, io);
-}
-
-#if HALVARIND_HAS_AVX2_VERSION
-HALVARIND_TARGET_AVX2 bool columns_avx2(size_t n2, const float* tr, const float* ti, float* ro,
-                                        float* io) {
-  return columns_any(n2, tr, ti, ro, io);
-}
-#endif
-
-bool columns(size_t n2, const float* tr, const float* ti, float* ro, float* io) {
-#if HALVARIND_HAS_AVX2_VERSION
-  if (wide_vectors()) return columns_avx2(n2, tr, ti, ro, io);
-#endif
-  return columns_baseline(n2, tr, ti, ro, io);
-}
-
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
   const Work work(padded_block(n, 6));
@@ -745,7 +752,7 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   else
 #endif
     eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
-  if (n2 == 8 || columns(n2, t, ti, ro, io)) return 0;
+  if (n2 == 8 || columns(n2, Rows{t, ti, 8}, 8, Rows{ro, io, 8})) return 0;
   Rows y{};
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
