@@ -41,8 +41,9 @@ constexpr int kDirectRadixLimit = 64;
 constexpr int kTwoPhaseFrom = 64;
 // Multiples of 64 up to this length run as eight rows (see Plan).
 constexpr int kEightRowsUpTo = 4096;
-// Complex values of one block of columns in the two-phase transform.
-constexpr int kBlockValues = 16384;
+// Complex values of one block of columns in the two-phase transform: 32 KiB
+// per array, so that the stages of a block run near the first-level cache.
+constexpr int kBlockValues = 4096;
 // Plans kept per thread.
 constexpr size_t kCachedPlans = 4;
 
