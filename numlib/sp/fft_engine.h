@@ -8,7 +8,8 @@
 // step (AVX2 where the processor has it, SSE2 otherwise). Lengths from 64 on
 // are split as n1 n2 and run in two phases, block by block in cache; the
 // multiples of 64 up to 4096 start with a radix-8 step in registers, and up
-// to 512 points the whole transform stays in registers. Plans (twiddle
+// to 512 points the whole transform stays in registers, as do phases of 16,
+// 32 or 64 points in the two-phase plans. Plans (twiddle
 // tables) and work arrays are built once and kept per thread.
 #pragma once
 
