@@ -17,18 +17,6 @@
 
 namespace {
 
-// An n x n grid of a smooth bump.
-std::unique_ptr<CTovSignal> make_grid(int32_t n) {
-  auto s = std::make_unique<CTovSignal>();
-  float** rows = s->Grid.Alloc(n, n);
-  for (int32_t r = 0; r < n; ++r)
-    for (int32_t c = 0; c < n; ++c) rows[r][c] = std::sin(0.01f * static_cast<float>(r)) * std::cos(0.013f * static_cast<float>(c));
-  s->Grid.yscale = 1.0;
-  s->Type = kSigGrid;
-  s->Scale = 1.0f;
-  return s;
-}
-
 // An n x n grid of uniform noise: neighbouring cells rarely share a colour.
 std::unique_ptr<CTovSignal> make_noise_grid(int32_t n) {
   auto s = std::make_unique<CTovSignal>();
@@ -61,15 +49,15 @@ std::unique_ptr<CTovSignal> make_cwt(int32_t n) {
 }
 
 void BM_GridCells(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceZ);
 }
 void BM_GridProfilesX(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceX);
 }
 void BM_GridProfilesY(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSurfaceY);
 }
 void BM_GridProfilesXNoise(benchmark::State& st) {
@@ -82,7 +70,7 @@ void BM_GridCellsNoise(benchmark::State& st) {
 }
 // Contour lines: the contour signal made from the grid, then drawn.
 void BM_GridContours(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   CTovCanvStyle style;
   style.signalCount = 1;
   style.blocks[0].signal = style.blocks[0].listed = g.get();
@@ -96,7 +84,7 @@ void BM_GridContours(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * g->GetSize());
 }
 void BM_GridContourLines(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   CTovSignalDrawGrid maker;
   CTovCanvStyle style;
   style.signalCount = 1;
@@ -109,7 +97,7 @@ void BM_GridContourLines(benchmark::State& st) {
   draw_whole<CTovSignalDraw3D>(st, *c, kContour);
 }
 void BM_GridSmooth(benchmark::State& st) {
-  auto g = make_grid(static_cast<int32_t>(st.range(0)));
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSmoothZ);
 }
 void BM_CwtDensity(benchmark::State& st) {
