@@ -48,6 +48,22 @@ class DrawGridTest : public ::testing::Test {
   const uint8_t *r = nullptr, *g = nullptr, *b = nullptr;
 };
 
+
+// Shows grid s alone from (0, 0) to (x1, y1) in line type `type` with pen
+// width `width`, colour 3 and the fixture's colour map 5; returns the pen the
+// drawer outlines with (as for the default surface style).
+wxPen show_grid_picture(CTovCanvStyle& st, CTovSignal* s, double x1, double y1, int type, int width) {
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  show_alone(st, s, 0, 0, x1, y1);
+  CTovSigStyle& style = st.blocks[0].style;
+  style.lineType[0] = type;
+  style.drawWidth[0] = width;
+  style.colour[0] = 3;
+  style.colourMap = 5;
+  return style.GetChannelPenRaw(3, 0);
+}
+
 TEST_F(DrawGridTest, EachFlatModeFillsOneQuadrilateralPerCellInItsOrder) {
   // Modes 13 and 15 walk the rows from the last; mode 14 the columns from the first.
   const struct {
@@ -213,15 +229,8 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
     for (int32_t r = 0; r < c.ny; ++r)
       for (int32_t k = 0; k < c.nx; ++k) rows[r][k] = static_cast<float>((r * 7 + k * 3) % 11 + (k / 4) % 3);
     s->Grid.yscale = 2.0;
-    s->Type = kSigGrid;
-    s->Scale = 1.0f;
     CTovCanvStyle st;
-    show_alone(st, s.get(), 0, 0, c.x1, c.y1);
-    st.blocks[0].style.lineType[0] = kSurfaceZ;
-    st.blocks[0].style.drawWidth[0] = c.width;
-    st.blocks[0].style.colour[0] = 3;
-    st.blocks[0].style.colourMap = 5;  // the fixture's map
-    const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);
+    const wxPen pen = show_grid_picture(st, s.get(), c.x1, c.y1, kSurfaceZ, c.width);
     wxImage fast(400, 300), slow(400, 300);
     ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) { draw_cells_one_by_one(dc, st, *s, pen, r, g, b); }));
     EXPECT_EQ(differing_pixels(fast, slow), 0);
@@ -310,15 +319,8 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
           rows[row][col] = static_cast<float>(value);
         }
       s->Grid.yscale = 1.0;
-      s->Type = kSigGrid;
-      s->Scale = 1.0f;
       CTovCanvStyle st;
-      show_alone(st, s.get(), 0, 0, c.shown, c.z1);
-      st.blocks[0].style.lineType[0] = mode;
-      st.blocks[0].style.drawWidth[0] = c.width;
-      st.blocks[0].style.colour[0] = 3;
-      st.blocks[0].style.colourMap = 5;  // the fixture's map
-      const wxPen pen = st.blocks[0].style.GetChannelPenRaw(3, 0);  // as for the default surface style
+      const wxPen pen = show_grid_picture(st, s.get(), c.shown, c.z1, mode, c.width);
       wxImage fast(400, 300), slow(400, 300);
       ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) {
         draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b);
