@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -22,8 +23,20 @@ std::vector<int> lengths() {
   return n;
 }
 
+// n floats from FFTW's allocator, so that every side works on arrays of the
+// same alignment (FFTW's interleaved arrays come from it too).
+struct Floats {
+  float* p;
+  explicit Floats(int n) : p(fftwf_alloc_real(n)) {}
+  ~Floats() { fftwf_free(p); }
+  Floats(const Floats&) = delete;
+  Floats& operator=(const Floats&) = delete;
+  float* data() const { return p; }
+  float& operator[](int i) const { return p[i]; }
+};
+
 struct Data {
-  std::vector<float> re, im, ro, io;
+  Floats re, im, ro, io;
   explicit Data(int n) : re(n), im(n), ro(n), io(n) {
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> u(-1, 1);
@@ -57,9 +70,9 @@ void BM_fftw_split(benchmark::State& state) {
   fftwf_iodim dim{n, 1, 1};
   fftwf_plan plan = fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, d.re.data(), d.im.data(),
                                               d.ro.data(), d.io.data(), plan_flags(state.range(1)));
-  Data fresh(n);  // MEASURE overwrites the arrays while planning
-  d.re = fresh.re;
-  d.im = fresh.im;
+  const Data fresh(n);  // MEASURE overwrites the arrays while planning
+  std::copy(fresh.re.data(), fresh.re.data() + n, d.re.data());
+  std::copy(fresh.im.data(), fresh.im.data() + n, d.im.data());
   for (auto _ : state) {
     fftwf_execute_split_dft(plan, d.re.data(), d.im.data(), d.ro.data(), d.io.data());
     benchmark::DoNotOptimize(d.ro.data());

@@ -49,12 +49,31 @@ constexpr size_t kCachedPlans = 4;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-std::atomic<bool> wide_vectors_allowed{true};
+std::atomic<VectorUnit> widest_allowed{VectorUnit::kAvx512};
 
-// True when the AVX2 versions of the kernels run.
-bool wide_vectors() {
-  return cpu_has_avx2() && wide_vectors_allowed.load(std::memory_order_relaxed);
+// The widest vector unit whose kernels run: the processor's, or less when a
+// test asks for it.
+VectorUnit vector_unit() {
+  static const VectorUnit best = cpu_has_avx512() ? VectorUnit::kAvx512
+                                 : cpu_has_avx2() ? VectorUnit::kAvx2
+                                                  : VectorUnit::kBaseline;
+  return std::min(best, widest_allowed.load(std::memory_order_relaxed));
 }
+
+// Three versions of a kernel: name##_baseline, name##_avx2, name##_avx512,
+// each the always-inline name##_kernel compiled for its unit...
+#define FFT_KERNEL_VERSIONS(ret, name, params, args)                            \
+  ret name##_baseline params { return name##_kernel args; }                     \
+  HALVARIND_TARGET_AVX2 ret name##_avx2 params { return name##_kernel args; }   \
+  HALVARIND_TARGET_AVX512 ret name##_avx512 params { return name##_kernel args; }
+
+// ...and the call of the one for the present unit.
+#define FFT_CALL_KERNEL(name, args)                                      \
+  switch (vector_unit()) {                                              \
+    case VectorUnit::kAvx512: return name##_avx512 args;                \
+    case VectorUnit::kAvx2: return name##_avx2 args;                    \
+    default: return name##_baseline args;                               \
+  }
 
 // e^(-2 pi i j / n) in double precision, j reduced exactly first.
 void unit_root(int64_t j, int64_t n, double* c, double* s) {
@@ -391,26 +410,23 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
   return 0;
 }
 
-// The fixed-radix passes once for the SSE2 baseline and once for AVX2 (twice
-// the floats per instruction), chosen at run time.
+// The fixed-radix passes, one version per vector unit.
 template <int P>
 void pass_baseline(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
   pass_fixed<P>(st, M, w, src, dst);
 }
-
-#if HALVARIND_HAS_AVX2_VERSION
 template <int P>
 HALVARIND_TARGET_AVX2 void pass_avx2(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
   pass_fixed<P>(st, M, w, src, dst);
 }
-#endif
+template <int P>
+HALVARIND_TARGET_AVX512 void pass_avx512(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
+  pass_fixed<P>(st, M, w, src, dst);
+}
 
 template <int P>
 void fixed_pass(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
-#if HALVARIND_HAS_AVX2_VERSION
-  if (wide_vectors()) return pass_avx2<P>(st, M, w, src, dst);
-#endif
-  pass_baseline<P>(st, M, w, src, dst);
+  FFT_CALL_KERNEL(pass, <P>(st, M, w, src, dst))
 }
 
 bool fixed_radix(int p) { return p == 2 || p == 3 || p == 4 || p == 5 || p == 8; }
@@ -464,22 +480,17 @@ HALVARIND_INLINE_KERNEL bool columns_any(size_t n, Rows in, size_t w, Rows out) 
   }
 }
 
-bool columns_baseline(size_t n, Rows in, size_t w, Rows out) { return columns_any(n, in, w, out); }
-
-#if HALVARIND_HAS_AVX2_VERSION
-HALVARIND_TARGET_AVX2 bool columns_avx2(size_t n, Rows in, size_t w, Rows out) {
+HALVARIND_INLINE_KERNEL bool columns_any_kernel(size_t n, Rows in, size_t w, Rows out) {
   return columns_any(n, in, w, out);
 }
-#endif
+
+FFT_KERNEL_VERSIONS(bool, columns_any, (size_t n, Rows in, size_t w, Rows out), (n, in, w, out))
 
 // Whole transforms of length n in registers where a kernel exists; false
 // (nothing written) otherwise. In and out must not overlap.
 bool columns(size_t n, Rows in, size_t w, Rows out) {
   if (w % 8 != 0) return false;
-#if HALVARIND_HAS_AVX2_VERSION
-  if (wide_vectors()) return columns_avx2(n, in, w, out);
-#endif
-  return columns_baseline(n, in, w, out);
+  FFT_CALL_KERNEL(columns_any, (n, in, w, out))
 }
 
 // w interleaved transforms of length f.n, element j of transform c at
@@ -632,23 +643,12 @@ HALVARIND_INLINE_KERNEL void twiddle_transpose_kernel(Rows y, size_t w, size_t n
   }
 }
 
-void twiddle_transpose_baseline(Rows y, size_t w, size_t n1, const float* twr, const float* twi,
-                                Rows t) {
-  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
-}
-
-#if HALVARIND_HAS_AVX2_VERSION
-HALVARIND_TARGET_AVX2 void twiddle_transpose_avx2(Rows y, size_t w, size_t n1, const float* twr,
-                                                  const float* twi, Rows t) {
-  twiddle_transpose_kernel(y, w, n1, twr, twi, t);
-}
-#endif
+FFT_KERNEL_VERSIONS(void, twiddle_transpose,
+                    (Rows y, size_t w, size_t n1, const float* twr, const float* twi, Rows t),
+                    (y, w, n1, twr, twi, t))
 
 void twiddle_transpose(Rows y, size_t w, size_t n1, const float* twr, const float* twi, Rows t) {
-#if HALVARIND_HAS_AVX2_VERSION
-  if (wide_vectors()) return twiddle_transpose_avx2(y, w, n1, twr, twi, t);
-#endif
-  twiddle_transpose_baseline(y, w, n1, twr, twi, t);
+  FFT_CALL_KERNEL(twiddle_transpose, (y, w, n1, twr, twi, t))
 }
 
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
@@ -726,18 +726,15 @@ HALVARIND_INLINE_KERNEL void eight_rows_kernel(const float* __restrict re, const
   }
 }
 
-void eight_rows_baseline(const float* re, const float* im, size_t n2, const float* twr,
-                         const float* twi, float* tr, float* ti, float* or_, float* oi) {
-  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
-}
+FFT_KERNEL_VERSIONS(void, eight_rows,
+                    (const float* re, const float* im, size_t n2, const float* twr,
+                     const float* twi, float* tr, float* ti, float* or_, float* oi),
+                    (re, im, n2, twr, twi, tr, ti, or_, oi))
 
-#if HALVARIND_HAS_AVX2_VERSION
-HALVARIND_TARGET_AVX2 void eight_rows_avx2(const float* re, const float* im, size_t n2,
-                                           const float* twr, const float* twi, float* tr,
-                                           float* ti, float* or_, float* oi) {
-  eight_rows_kernel(re, im, n2, twr, twi, tr, ti, or_, oi);
+void eight_rows(const float* re, const float* im, size_t n2, const float* twr, const float* twi,
+                float* tr, float* ti, float* or_, float* oi) {
+  FFT_CALL_KERNEL(eight_rows, (re, im, n2, twr, twi, tr, ti, or_, oi))
 }
-#endif
 
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
@@ -747,12 +744,7 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   float* const ti = array_at(t, n, 1);
   float* const a[2] = {array_at(t, n, 2), array_at(t, n, 3)};
   float* const b[2] = {array_at(t, n, 4), array_at(t, n, 5)};
-#if HALVARIND_HAS_AVX2_VERSION
-  if (wide_vectors())
-    eight_rows_avx2(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
-  else
-#endif
-    eight_rows_baseline(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
+  eight_rows(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
   if (n2 == 8 || columns(n2, Rows{t, ti, 8}, 8, Rows{ro, io, 8})) return 0;
   Rows y{};
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
@@ -950,8 +942,8 @@ int forward(const float* re, const float* im, int n, float* re_out, float* im_ou
   return transform(re, im, n, re_out, im_out);
 }
 
-void allow_wide_vectors(bool allowed) {
-  wide_vectors_allowed.store(allowed, std::memory_order_relaxed);
+void limit_vector_unit(VectorUnit widest) {
+  widest_allowed.store(widest, std::memory_order_relaxed);
 }
 
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out) {

@@ -5,7 +5,7 @@
 // butterflies for 3 and 5, a general butterfly for other odd factors up to
 // 64 and Bluestein's chirp-z convolution for larger prime factors, so every
 // length costs O(n log n). The fixed radices run eight sequences per vector
-// step (AVX2 where the processor has it, SSE2 otherwise). Lengths from 64 on
+// step (AVX-512 or AVX2 where the processor has it, SSE2 otherwise). Lengths from 64 on
 // are split as n1 n2 and run in two phases, block by block in cache; the
 // multiples of 64 up to 4096 start with a radix-8 step in registers, and up
 // to 512 points the whole transform stays in registers, as do phases of 16,
@@ -23,9 +23,13 @@ int forward(const float* re, const float* im, int n, float* re_out, float* im_ou
 // The same with e^(+2 pi i j k / n), unnormalised.
 int inverse(const float* re, const float* im, int n, float* re_out, float* im_out);
 
-// With false, later transforms on every thread run the baseline (SSE2)
-// versions of the vector kernels even where the processor has AVX2, so that
-// tests reach both; true (the default) chooses by processor again.
-void allow_wide_vectors(bool allowed);
+// The vector units the kernels are compiled for, narrowest first.
+enum class VectorUnit { kBaseline, kAvx2, kAvx512 };
+
+// Later transforms on every thread run the versions of the vector kernels
+// for the widest unit the processor has, but at most `widest` (SSE2 for
+// kBaseline), so that tests reach every version; kAvx512 (the default)
+// chooses by processor alone.
+void limit_vector_unit(VectorUnit widest);
 
 }  // namespace fft_engine

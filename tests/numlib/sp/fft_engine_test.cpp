@@ -85,11 +85,13 @@ std::vector<int> checked_bins(int n) {
   return bins;
 }
 
-// Runs each case once with the wide vector kernels allowed and once without.
-class FftEngineKernels : public ::testing::TestWithParam<bool> {
+// Runs each case once per kernel version (a version the processor lacks
+// falls back to the next narrower one).
+using fft_engine::VectorUnit;
+class FftEngineKernels : public ::testing::TestWithParam<VectorUnit> {
  protected:
-  void SetUp() override { fft_engine::allow_wide_vectors(GetParam()); }
-  void TearDown() override { fft_engine::allow_wide_vectors(true); }
+  void SetUp() override { fft_engine::limit_vector_unit(GetParam()); }
+  void TearDown() override { fft_engine::limit_vector_unit(VectorUnit::kAvx512); }
 };
 
 // The RMS error relative to the RMS bin, against the direct sum: a float
@@ -150,9 +152,15 @@ TEST_P(FftEngineKernels, ExponentialLandsInItsBin) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKernelSets, FftEngineKernels, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Wide") : std::string("Baseline");
+INSTANTIATE_TEST_SUITE_P(EveryKernelSet, FftEngineKernels,
+                         ::testing::Values(VectorUnit::kAvx512, VectorUnit::kAvx2,
+                                           VectorUnit::kBaseline),
+                         [](const ::testing::TestParamInfo<VectorUnit>& info) {
+                           switch (info.param) {
+                             case VectorUnit::kAvx512: return std::string("Avx512");
+                             case VectorUnit::kAvx2: return std::string("Avx2");
+                             default: return std::string("Baseline");
+                           }
                          });
 
 }  // namespace
