@@ -1,6 +1,8 @@
 // Whole forward DFTs of N = 8, 16, 32 or 64 points of eight columns side by
 // side, held in registers (or the stack): the radix-8 butterfly, and for
 // longer N two steps of radix 4 or 8 with roots computed at compile time.
+// N = 256 or 512 add one radix-4 or 8 step through a scratch block
+// that stays in the first-level cache.
 #pragma once
 
 #include <array>
@@ -59,6 +61,26 @@ constexpr std::array<float, N> forward_roots() {
 
 template <int N>
 inline constexpr std::array<float, N> kForwardRoots = forward_roots<N>();
+
+// The twiddles of the first step of ColumnDftLarge<N>: cos and -sin of
+// 2 pi b k1 / N for b < 64 and 1 <= k1 < N/64, at 2 ((k1 - 1) 64 + b).
+template <int N>
+constexpr std::array<float, 2 * (N - 64)> large_twiddles() {
+  constexpr auto w = forward_roots<N>();
+  std::array<float, 2 * (N - 64)> out{};
+  for (int k1 = 1; k1 < N / 64; ++k1)
+    for (int b = 0; b < 64; ++b) {
+      const int t = b * k1;  // below N: the root's half turn flips its sign
+      const float sign = t < N / 2 ? 1.0f : -1.0f;
+      const int u = t < N / 2 ? t : t - N / 2;
+      out[2 * ((k1 - 1) * 64 + b)] = sign * w[2 * u];
+      out[2 * ((k1 - 1) * 64 + b) + 1] = sign * w[2 * u + 1];
+    }
+  return out;
+}
+
+template <int N>
+inline constexpr std::array<float, 2 * (N - 64)> kLargeTwiddles = large_twiddles<N>();
 
 }  // namespace columns_detail
 
@@ -140,6 +162,49 @@ struct ColumnDft<8> {
       out_i[j] = simd::load8(in_i + j * step);
     }
     Butterfly<8>::apply<simd::Float8>(out_r, out_i);
+  }
+};
+
+// ColumnDftLarge<N>::apply(in_r, in_i, step, scratch, store) for N = R 64
+// (R = 4, 8; 2 works too): the DFTs of eight columns, input row j at in_r + j step,
+// bin k handed to store(k, re, im). With j = 64 a + b and k = k1 + R k2: the
+// R-point transforms over a of each b, times e^(-2 pi i b k1 / N), into
+// scratch (2 N 8 floats), then the 64-point transforms over b of each k1.
+template <int N>
+struct ColumnDftLarge {
+  static constexpr int R = N / 64;
+  template <class Store>
+  static HALVARIND_INLINE_KERNEL void apply(const float* in_r, const float* in_i, int step,
+                                            float* scratch, Store store) {
+    const auto& w = columns_detail::kLargeTwiddles<N>;
+    float* const sr = scratch;
+    float* const si = scratch + N * 8;
+#pragma GCC unroll 1
+    for (int b = 0; b < 64; ++b) {
+      simd::Float8 xr[R], xi[R];
+#pragma GCC unroll 8
+      for (int a = 0; a < R; ++a) {
+        xr[a] = simd::load8(in_r + (64 * a + b) * step);
+        xi[a] = simd::load8(in_i + (64 * a + b) * step);
+      }
+      Butterfly<R>::template apply<simd::Float8>(xr, xi);
+      simd::store8(sr + b * 8, xr[0]);
+      simd::store8(si + b * 8, xi[0]);
+#pragma GCC unroll 8
+      for (int k1 = 1; k1 < R; ++k1) {
+        const float c = w[2 * ((k1 - 1) * 64 + b)], s = w[2 * ((k1 - 1) * 64 + b) + 1];
+        const simd::Float8 vr = xr[k1], vi = xi[k1];
+        simd::store8(sr + (k1 * 64 + b) * 8, vr * c - vi * s);
+        simd::store8(si + (k1 * 64 + b) * 8, vr * s + vi * c);
+      }
+    }
+#pragma GCC unroll 1
+    for (int k1 = 0; k1 < R; ++k1) {
+      simd::Float8 zr[64], zi[64];
+      ColumnDft<64>::apply(sr + k1 * 64 * 8, si + k1 * 64 * 8, 8, zr, zi);
+#pragma GCC unroll 8
+      for (int k2 = 0; k2 < 64; ++k2) store(k1 + R * k2, zr[k2], zi[k2]);
+    }
   }
 };
 

@@ -44,6 +44,8 @@ constexpr int kEightRowsUpTo = 4096;
 // Complex values of one block of columns in the two-phase transform: 32 KiB
 // per array, so that the stages of a block run near the first-level cache.
 constexpr int kBlockValues = 4096;
+// Output rows (floats) up to which the 256- and 512-point column kernels run.
+constexpr size_t kLargeKernelRowsUpTo = 64;
 // Plans kept per thread.
 constexpr size_t kCachedPlans = 4;
 
@@ -470,12 +472,27 @@ HALVARIND_INLINE_KERNEL void columns_kernel(Rows in, size_t w, Rows out) {
   }
 }
 
+// The same for N = 256 or 512, through a scratch block in cache (a
+// 128-point kernel of this kind measured slower than the passes).
+template <int N>
+HALVARIND_INLINE_KERNEL void large_columns_kernel(Rows in, size_t w, Rows out) {
+  alignas(64) float scratch[2 * N * 8];
+  for (size_t c = 0; c < w; c += 8)
+    ColumnDftLarge<N>::apply(in.re + c, in.im + c, static_cast<int>(in.stride), scratch,
+                             [&](int k, const simd::Float8& r, const simd::Float8& i) {
+                               simd::store8(out.re + k * out.stride + c, r);
+                               simd::store8(out.im + k * out.stride + c, i);
+                             });
+}
+
 // False when n has no register kernel.
 HALVARIND_INLINE_KERNEL bool columns_any(size_t n, Rows in, size_t w, Rows out) {
   switch (n) {
     case 16: columns_kernel<16>(in, w, out); return true;
     case 32: columns_kernel<32>(in, w, out); return true;
     case 64: columns_kernel<64>(in, w, out); return true;
+    case 256: large_columns_kernel<256>(in, w, out); return true;
+    case 512: large_columns_kernel<512>(in, w, out); return true;
     default: return false;
   }
 }
@@ -490,6 +507,10 @@ FFT_KERNEL_VERSIONS(bool, columns_any, (size_t n, Rows in, size_t w, Rows out), 
 // (nothing written) otherwise. In and out must not overlap.
 bool columns(size_t n, Rows in, size_t w, Rows out) {
   if (w % 8 != 0) return false;
+  // The 256- and 512-point kernels store bin k1 + R k2 for one k1 after
+  // the other: with long output rows those stores crowd into a few cache
+  // sets, and the passes do better.
+  if (n > 64 && out.stride > kLargeKernelRowsUpTo) return false;
   FFT_CALL_KERNEL(columns_any, (n, in, w, out))
 }
 

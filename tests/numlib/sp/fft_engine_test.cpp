@@ -1,6 +1,7 @@
-// The transform engine on both sets of vector kernels (the AVX2 versions and
-// the SSE2 baseline), at lengths that reach each way of running a transform:
-// one register-resident 64-point step, eight rows followed by stages, the
+// The transform engine on every set of vector kernels (the AVX-512 and AVX2
+// versions and the SSE2 baseline), at lengths that reach each way of running
+// a transform: one register-resident 64-point step, eight rows followed by
+// stages or by 256- and 512-point column kernels through the cache, the
 // blocked two-phase transform with full and partial column blocks, odd
 // radices with scalar tails and a Bluestein stage inside a blocked plan.
 #include "numlib/sp/fft_engine.h"
@@ -32,10 +33,12 @@ const Lengths kPaths[] = {
     {512, "eight rows, 64-point columns in registers"},
     {320, "eight rows, radix 5 and 8"},
     {1024, "eight rows, radix 2, 8, 8"},
-    {4096, "longest eight-row plan"},
+    {2048, "eight rows, 256-point column kernel"},
+    {4096, "longest eight-row plan, 512-point column kernel"},
     {4160, "blocked, general radix 13"},
     {8192, "blocked, power of two, 64-point second phase in registers"},
-    {16384, "blocked, 256-point first phase, 64-point second phase in registers"},
+    {16384, "blocked, 256-point first phase kernel, 64-point second phase in registers"},
+    {32768, "blocked, 64-point first phase, 512-point second phase kernel"},
     {15625, "blocked, radix 5 only, partial blocks"},
     {40000, "blocked, 2^6 5^4"},
     {65536, "blocked, twiddled transpose in blocks"},
