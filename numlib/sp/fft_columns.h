@@ -1,7 +1,7 @@
 // Whole forward DFTs of N = 8, 16, 32 or 64 points of eight columns side by
 // side, held in registers (or the stack): the radix-8 butterfly, and for
 // longer N two steps of radix 4 or 8 with roots computed at compile time.
-// N = 256 or 512 add one radix-4 or 8 step through a scratch block
+// N = 128, 256 or 512 add one radix-2, 4 or 8 step through a scratch block
 // that stays in the first-level cache.
 #pragma once
 
@@ -166,7 +166,7 @@ struct ColumnDft<8> {
 };
 
 // ColumnDftLarge<N>::apply(in_r, in_i, step, scratch, store) for N = R 64
-// (R = 4, 8; 2 works too): the DFTs of eight columns, input row j at in_r + j step,
+// (R = 2, 4, 8): the DFTs of eight columns, input row j at in_r + j step,
 // bin k handed to store(k, re, im). With j = 64 a + b and k = k1 + R k2: the
 // R-point transforms over a of each b, times e^(-2 pi i b k1 / N), into
 // scratch (2 N 8 floats), then the 64-point transforms over b of each k1.

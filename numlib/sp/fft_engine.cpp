@@ -472,8 +472,9 @@ HALVARIND_INLINE_KERNEL void columns_kernel(Rows in, size_t w, Rows out) {
   }
 }
 
-// The same for N = 256 or 512, through a scratch block in cache (a
-// 128-point kernel of this kind measured slower than the passes).
+// The same for N = 128, 256 or 512, through a scratch block in cache (the
+// 128-point one only in eight-row transforms: inside blocked plans it
+// measured slower than the passes).
 template <int N>
 HALVARIND_INLINE_KERNEL void large_columns_kernel(Rows in, size_t w, Rows out) {
   alignas(64) float scratch[2 * N * 8];
@@ -757,8 +758,45 @@ void eight_rows(const float* re, const float* im, size_t n2, const float* twr, c
   FFT_CALL_KERNEL(eight_rows, (re, im, n2, twr, twi, tr, ti, or_, oi))
 }
 
+// A whole eight-row transform of 8 N2 points in one call, the intermediate
+// rows on the stack, for the N2 with a column kernel.
+template <size_t N2>
+HALVARIND_INLINE_KERNEL void eight_rows_then_columns(const float* re, const float* im,
+                                                     const float* twr, const float* twi,
+                                                     float* ro, float* io) {
+  alignas(64) float t[2 * 8 * N2];
+  eight_rows_kernel(re, im, N2, twr, twi, t, t + 8 * N2, ro, io);
+  if constexpr (N2 == 128) large_columns_kernel<128>(Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
+  else if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
+}
+
+// False (nothing written) when n2 has no column kernel.
+HALVARIND_INLINE_KERNEL bool eight_rows_whole_kernel(const float* re, const float* im, size_t n2,
+                                                     const float* twr, const float* twi,
+                                                     float* ro, float* io) {
+  switch (n2) {
+    case 8: eight_rows_then_columns<8>(re, im, twr, twi, ro, io); return true;
+    case 16: eight_rows_then_columns<16>(re, im, twr, twi, ro, io); return true;
+    case 32: eight_rows_then_columns<32>(re, im, twr, twi, ro, io); return true;
+    case 64: eight_rows_then_columns<64>(re, im, twr, twi, ro, io); return true;
+    case 128: eight_rows_then_columns<128>(re, im, twr, twi, ro, io); return true;
+    case 256: eight_rows_then_columns<256>(re, im, twr, twi, ro, io); return true;
+    case 512: eight_rows_then_columns<512>(re, im, twr, twi, ro, io); return true;
+    default: return false;
+  }
+}
+
+FFT_KERNEL_VERSIONS(bool, eight_rows_whole,
+                    (const float* re, const float* im, size_t n2, const float* twr,
+                     const float* twi, float* ro, float* io),
+                    (re, im, n2, twr, twi, ro, io))
+
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
+  const auto whole = [&]() -> bool {
+    FFT_CALL_KERNEL(eight_rows_whole, (re, im, n2, plan.twr.data(), plan.twi.data(), ro, io))
+  };
+  if (whole()) return 0;
   const Work work(padded_block(n, 6));
   if (!work.get()) return -1;
   float* const t = work.get();
@@ -766,7 +804,6 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   float* const a[2] = {array_at(t, n, 2), array_at(t, n, 3)};
   float* const b[2] = {array_at(t, n, 4), array_at(t, n, 5)};
   eight_rows(re, im, n2, plan.twr.data(), plan.twi.data(), t, ti, ro, io);
-  if (n2 == 8 || columns(n2, Rows{t, ti, 8}, 8, Rows{ro, io, 8})) return 0;
   Rows y{};
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
