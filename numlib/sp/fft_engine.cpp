@@ -944,6 +944,14 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
   }
   std::vector<int> first(radix.begin(), radix.begin() + split);
   std::vector<int> second(radix.begin() + split, radix.end());
+  if ((n & (n - 1)) == 0 && n > kEightRowsUpTo) {
+    // Powers of two: a first phase of 512 points (256 below 2^15) runs as
+    // one column kernel into short block rows, which measured faster than
+    // the most even split.
+    const int n1 = n >= (1 << 15) ? 512 : 256;
+    first = radices(n1);
+    second = radices(n / n1);
+  }
   if (n % 64 == 0 && n <= kEightRowsUpTo) {
     plan->eight_rows = true;
     first = {8};

@@ -5,12 +5,14 @@
 // butterflies for 3 and 5, a general butterfly for other odd factors up to
 // 64 and Bluestein's chirp-z convolution for larger prime factors, so every
 // length costs O(n log n). The fixed radices run eight sequences per vector
-// step (AVX-512 or AVX2 where the processor has it, SSE2 otherwise). Lengths from 64 on
-// are split as n1 n2 and run in two phases, block by block in cache; the
-// multiples of 64 up to 4096 start with a radix-8 step in registers, and up
-// to 512 points the whole transform stays in registers, as do phases of 16,
-// 32 or 64 points in the two-phase plans. Plans (twiddle
-// tables) and work arrays are built once and kept per thread.
+// step (AVX-512 or AVX2 where the processor has it, SSE2 otherwise).
+// Lengths from 64 on are split as n1 n2 and run in two phases, block by
+// block in cache; the multiples of 64 up to 4096 start with a radix-8 step
+// in registers, and where the rest has a column kernel the whole transform
+// runs in one call. Phases of 16, 32 or 64 points run in registers, phases of
+// 128 to 512 points as one radix step through a scratch block in cache and
+// 64-point register transforms. Plans (twiddle tables) and work arrays are
+// built once and kept per thread.
 #pragma once
 
 namespace fft_engine {

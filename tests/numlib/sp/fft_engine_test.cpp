@@ -37,12 +37,12 @@ const Lengths kPaths[] = {
     {2048, "eight rows, 256-point column kernel"},
     {4096, "longest eight-row plan, 512-point column kernel"},
     {4160, "blocked, general radix 13"},
-    {8192, "blocked, power of two, 64-point second phase in registers"},
+    {8192, "blocked, 256-point first phase kernel, 32-point second phase in registers"},
     {16384, "blocked, 256-point first phase kernel, 64-point second phase in registers"},
-    {32768, "blocked, 64-point first phase, 512-point second phase kernel"},
+    {32768, "blocked, 512-point first phase kernel, 64-point second phase in registers"},
     {15625, "blocked, radix 5 only, partial blocks"},
     {40000, "blocked, 2^6 5^4"},
-    {65536, "blocked, twiddled transpose in blocks"},
+    {65536, "blocked, 512-point first phase kernel, 128-point second phase in stages"},
     {2 * 2053, "Bluestein stage in a blocked plan"},
 };
 
