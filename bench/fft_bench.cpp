@@ -7,7 +7,10 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "numlib/sp/fft.h"
@@ -50,6 +53,8 @@ struct Data {
 void run_entry(benchmark::State& state, fft_function f) {
   const int n = static_cast<int>(state.range(0));
   Data d(n);
+  // The first call builds the plan (as FFTW's planner runs before its loop).
+  f(d.re.data(), d.im.data(), n, d.ro.data(), d.io.data(), -1);
   for (auto _ : state) {
     f(d.re.data(), d.im.data(), n, d.ro.data(), d.io.data(), -1);
     benchmark::DoNotOptimize(d.ro.data());
@@ -63,42 +68,69 @@ void BM_fft_pow2(benchmark::State& state) { run_entry(state, fft_pow2); }
 
 unsigned plan_flags(int64_t measure) { return measure ? FFTW_MEASURE : FFTW_ESTIMATE; }
 
+// An FFTW plan with the arrays it runs on, made once per length, flags and
+// layout: bench/fft_ratios.py runs the repetitions of all benchmarks
+// interleaved, and FFTW_MEASURE planning would otherwise run again for each.
+struct PeerPlan {
+  fftwf_plan plan = nullptr;
+  std::unique_ptr<Data> split;            // split layout
+  fftwf_complex* in = nullptr;            // interleaved layout
+  fftwf_complex* out = nullptr;
+  PeerPlan() = default;
+  PeerPlan(const PeerPlan&) = delete;
+  PeerPlan& operator=(const PeerPlan&) = delete;
+  ~PeerPlan() {
+    if (plan) fftwf_destroy_plan(plan);
+    fftwf_free(in);
+    fftwf_free(out);
+  }
+};
+
+PeerPlan& peer_plan(int n, int64_t measure, bool interleaved) {
+  static std::map<std::tuple<int, int64_t, bool>, PeerPlan> plans;
+  PeerPlan& p = plans[{n, measure, interleaved}];
+  if (p.plan) return p;
+  const Data fresh(n);  // MEASURE overwrites the arrays while planning
+  if (interleaved) {
+    p.in = fftwf_alloc_complex(n);
+    p.out = fftwf_alloc_complex(n);
+    p.plan = fftwf_plan_dft_1d(n, p.in, p.out, FFTW_FORWARD, plan_flags(measure));
+    for (int i = 0; i < n; ++i) {
+      p.in[i][0] = fresh.re[i];
+      p.in[i][1] = fresh.im[i];
+    }
+  } else {
+    p.split = std::make_unique<Data>(n);
+    Data& d = *p.split;
+    fftwf_iodim dim{n, 1, 1};
+    p.plan = fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, d.re.data(), d.im.data(), d.ro.data(),
+                                       d.io.data(), plan_flags(measure));
+    std::copy(fresh.re.data(), fresh.re.data() + n, d.re.data());
+    std::copy(fresh.im.data(), fresh.im.data() + n, d.im.data());
+  }
+  return p;
+}
+
 // FFTW on split arrays through its guru interface; range(1) 1 for FFTW_MEASURE.
 void BM_fftw_split(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Data d(n);
-  fftwf_iodim dim{n, 1, 1};
-  fftwf_plan plan = fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, d.re.data(), d.im.data(),
-                                              d.ro.data(), d.io.data(), plan_flags(state.range(1)));
-  const Data fresh(n);  // MEASURE overwrites the arrays while planning
-  std::copy(fresh.re.data(), fresh.re.data() + n, d.re.data());
-  std::copy(fresh.im.data(), fresh.im.data() + n, d.im.data());
+  PeerPlan& p = peer_plan(n, state.range(1), false);
+  Data& d = *p.split;
   for (auto _ : state) {
-    fftwf_execute_split_dft(plan, d.re.data(), d.im.data(), d.ro.data(), d.io.data());
+    fftwf_execute_split_dft(p.plan, d.re.data(), d.im.data(), d.ro.data(), d.io.data());
     benchmark::DoNotOptimize(d.ro.data());
   }
-  fftwf_destroy_plan(plan);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
 // FFTW on interleaved arrays, out of place.
 void BM_fftw_interleaved(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  fftwf_complex* in = fftwf_alloc_complex(n);
-  fftwf_complex* out = fftwf_alloc_complex(n);
-  fftwf_plan plan = fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, plan_flags(state.range(1)));
-  Data d(n);
-  for (int i = 0; i < n; ++i) {
-    in[i][0] = d.re[i];
-    in[i][1] = d.im[i];
-  }
+  PeerPlan& p = peer_plan(n, state.range(1), true);
   for (auto _ : state) {
-    fftwf_execute(plan);
-    benchmark::DoNotOptimize(out);
+    fftwf_execute(p.plan);
+    benchmark::DoNotOptimize(p.out);
   }
-  fftwf_destroy_plan(plan);
-  fftwf_free(in);
-  fftwf_free(out);
   state.SetItemsProcessed(state.iterations() * n);
 }
 

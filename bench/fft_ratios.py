@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs bench_fft (mixed radix and the FFTW variants only) and prints, per length, the median
-times and the ratio of fft_mixed_radix to each FFTW variant.
+times and the ratio of fft_mixed_radix to each FFTW variant. The repetitions of all benchmarks
+run in random interleaved order, so that a slow spell of a shared machine falls on both sides.
 
     bench/fft_ratios.py [path/to/bench_fft] [repetitions]
 
@@ -16,6 +17,7 @@ def main():
     reps = sys.argv[2] if len(sys.argv) > 2 else "9"
     out = subprocess.run(
         [binary, "--benchmark_filter=mixed_radix|fftw", f"--benchmark_repetitions={reps}",
+         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, capture_output=True, text=True)
     median = {}
