@@ -25,7 +25,12 @@
 // hint then has no effect and is no fault.
 #pragma clang diagnostic ignored "-Wpass-failed"
 #elif defined(__GNUC__)
+// The kernels run at -O3 in every optimised build. Under the address or
+// thread sanitizer the build's own level holds: instrumenting the unrolled
+// kernels at -O3 takes many minutes and checks nothing more.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #pragma GCC optimize("O3")
+#endif
 #define FFT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #else
 #define FFT_INDEPENDENT_ITERATIONS
