@@ -491,7 +491,7 @@ HALVARIND_INLINE_KERNEL void large_columns_kernel(Rows in, size_t w, Rows out) {
                              });
 }
 
-// False when n has no register kernel.
+// False when n has no column kernel.
 HALVARIND_INLINE_KERNEL bool columns_any(size_t n, Rows in, size_t w, Rows out) {
   switch (n) {
     case 16: columns_kernel<16>(in, w, out); return true;
@@ -509,8 +509,8 @@ HALVARIND_INLINE_KERNEL bool columns_any_kernel(size_t n, Rows in, size_t w, Row
 
 FFT_KERNEL_VERSIONS(bool, columns_any, (size_t n, Rows in, size_t w, Rows out), (n, in, w, out))
 
-// Whole transforms of length n in registers where a kernel exists; false
-// (nothing written) otherwise. In and out must not overlap.
+// Whole transforms of length n through a column kernel where one exists;
+// false (nothing written) otherwise. In and out must not overlap.
 bool columns(size_t n, Rows in, size_t w, Rows out) {
   if (w % 8 != 0) return false;
   // The 256- and 512-point kernels store bin k1 + R k2 for one k1 after
