@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "numlib/sp/fft_butterflies.h"
 #include "numlib/sp/simd_vector.h"
@@ -62,19 +63,26 @@ constexpr std::array<float, N> forward_roots() {
 template <int N>
 inline constexpr std::array<float, N> kForwardRoots = forward_roots<N>();
 
+// cos and -sin of 2 pi t / N for 0 <= t < N: the root of t - N/2 with its
+// sign flipped by the half turn.
+template <int N>
+constexpr std::pair<float, float> forward_root(int t) {
+  const auto& w = kForwardRoots<N>;
+  const float sign = t < N / 2 ? 1.0f : -1.0f;
+  const int u = t < N / 2 ? t : t - N / 2;
+  return {sign * w[2 * u], sign * w[2 * u + 1]};
+}
+
 // The twiddles of the first step of ColumnDftLarge<N>: cos and -sin of
 // 2 pi b k1 / N for b < 64 and 1 <= k1 < N/64, at 2 ((k1 - 1) 64 + b).
 template <int N>
 constexpr std::array<float, 2 * (N - 64)> large_twiddles() {
-  constexpr auto w = forward_roots<N>();
   std::array<float, 2 * (N - 64)> out{};
   for (int k1 = 1; k1 < N / 64; ++k1)
     for (int b = 0; b < 64; ++b) {
-      const int t = b * k1;  // below N: the root's half turn flips its sign
-      const float sign = t < N / 2 ? 1.0f : -1.0f;
-      const int u = t < N / 2 ? t : t - N / 2;
-      out[2 * ((k1 - 1) * 64 + b)] = sign * w[2 * u];
-      out[2 * ((k1 - 1) * 64 + b) + 1] = sign * w[2 * u + 1];
+      const auto [c, s] = forward_root<N>(b * k1);
+      out[2 * ((k1 - 1) * 64 + b)] = c;
+      out[2 * ((k1 - 1) * 64 + b) + 1] = s;
     }
   return out;
 }
@@ -111,7 +119,6 @@ struct ColumnDft {
   static HALVARIND_INLINE_KERNEL void apply(const float* in_r, const float* in_i, int step,
                                             simd::Float8* out_r, simd::Float8* out_i) {
     constexpr int A = ColumnRadices<N>::A, B = ColumnRadices<N>::B;
-    const auto& w = columns_detail::kForwardRoots<N>;
     simd::Float8 yr[N], yi[N];  // A-point results of b at b A + k1
 #pragma GCC unroll 8
     for (int b = 0; b < B; ++b) {
@@ -125,11 +132,9 @@ struct ColumnDft {
       Butterfly<A>::template apply<simd::Float8>(xr, xi);
 #pragma GCC unroll 8
       for (int k1 = 1; k1 < A; ++k1) {
-        const int t = b * k1;  // below N: the root's half turn flips its sign
+        const int t = b * k1;  // below N
         if (t == 0) continue;
-        const float sign = t < N / 2 ? 1.0f : -1.0f;
-        const int u = t < N / 2 ? t : t - N / 2;
-        const float c = sign * w[2 * u], s = sign * w[2 * u + 1];
+        const auto [c, s] = columns_detail::forward_root<N>(t);
         const simd::Float8 vr = xr[k1], vi = xi[k1];
         xr[k1] = vr * c - vi * s;
         xi[k1] = vr * s + vi * c;
