@@ -5,9 +5,28 @@
 
 #include <cstdlib>
 
+#ifndef HALVARIND_HELP_DIR
+#define HALVARIND_HELP_DIR "/usr/share/doc/packages/halvarind/HTML"
+#endif
+
+std::string installed_help_book() { return std::string(HALVARIND_HELP_DIR) + "/hv_manual.hhp"; }
+
+std::string built_help_book() {
+#ifdef HALVARIND_BUILD_HELP_BOOK
+  return HALVARIND_BUILD_HELP_BOOK;
+#else
+  return {};
+#endif
+}
+
 std::string help_book_path() {
   const char* configured = std::getenv("HALVARIND_HELP_BOOK");
-  return configured && *configured ? configured : kDefaultHelpBook;
+  if (configured && *configured) return configured;
+  const std::string installed = installed_help_book(), built = built_help_book();
+  if (!wxFileName::FileExists(wxString::FromUTF8(installed)) && !built.empty() &&
+      wxFileName::FileExists(wxString::FromUTF8(built)))
+    return built;
+  return installed;
 }
 
 CTovHelpController::CTovHelpController(const std::string& book, const Report& report)

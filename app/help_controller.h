@@ -3,7 +3,7 @@
 // configuration file of its own ("hvmanual" in the user's home directory).
 //
 // The book path is a setting: $HALVARIND_HELP_BOOK when set, else the
-// installed manual. A book that cannot be added is reported once, through
+// installed manual, else (a run from the build tree) the book the build wrote. A book that cannot be added is reported once, through
 // the report function the owner passes (the frame writes it to the Error
 // window, so no start-up and no test run waits for a box); the controller
 // stays usable and later opens the help window without the book.
@@ -17,9 +17,12 @@
 
 class wxFileConfig;
 
-inline constexpr const char* kDefaultHelpBook = "/usr/share/doc/packages/halvarind/HTML/hv_manual.hhp";
-
-// The configured book: $HALVARIND_HELP_BOOK, else kDefaultHelpBook.
+// Where the installed manual's project file lives.
+std::string installed_help_book();
+// The book of the build this program comes from; empty when it has none.
+std::string built_help_book();
+// The configured book: $HALVARIND_HELP_BOOK, else the installed book when it
+// exists, else the built book when that exists, else the installed path.
 std::string help_book_path();
 
 class CTovHelpController : public wxHtmlHelpController {

@@ -392,7 +392,7 @@ void CTovFrame::CreateMenuBar() {
   options->Append(kSaveConfiguration, "&Save configuration");
   auto* help = new wxMenu;
   auto* help_macro = new wxMenu;
-  help->Append(kHelpManual, "&Halvarind");
+  help->Append(kHelpManual, "&Halvarind\tF1");
   help_macro->Append(kFunctionList, "&Function");
   help_macro->Append(kMacroDefinitions, "&Macro definitions");
   help->Append(kHelpMacro, "&Macro", help_macro);

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -153,6 +155,29 @@ TEST_F(AppMenusTest, FunctionListingAndCommandsWithoutAFunction) {
   EXPECT_NE(text.find("Input and output function to use only from macros\n"), std::string::npos);
   core.Catalog()->BuildMenuBar();
   EXPECT_FALSE(core.StartMenuCommand(8999));
+}
+
+// The installation's macros folder ships the five macros the default menus
+// name, so their entries are there and enabled.
+TEST_F(AppMenusTest, TheShippedMacrosFillTheDefaultMenusMacroEntries) {
+  const fs::path shipped = fs::path(HALVARIND_TEST_DATA).parent_path().parent_path().parent_path() / "macros";
+  for (const auto& f : fs::directory_iterator(shipped))
+    fs::copy_file(f.path(), home_ / "install" / "macros" / f.path().filename());
+  RecordingCore core(0);
+  core.LoadFunctionMenus();
+  const auto bar = core.Catalog()->BuildMenuBar();
+  std::vector<std::string> macros;
+  std::function<void(const CTovBuiltMenu&)> walk = [&](const CTovBuiltMenu& menu) {
+    for (const auto& e : menu.entries) {
+      if (e.submenu) walk(*e.submenu);
+      if (e.label.find(" (macro)") != std::string::npos && e.enabled) macros.push_back(e.label);
+    }
+  };
+  for (const auto& m : bar) walk(m.menu);
+  std::sort(macros.begin(), macros.end());
+  EXPECT_EQ(macros, (std::vector<std::string>{"Coherence (macro)", "Difference (macro)", "Momentary_bandpower (macro)",
+                                              "Quotient (macro)", "TransReconstruct (macro)"}));
+  EXPECT_EQ(core.errors.find("Can't find macro"), std::string::npos) << core.errors;
 }
 
 }  // namespace

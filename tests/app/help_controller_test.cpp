@@ -69,10 +69,34 @@ TEST_F(HelpControllerTest, AMissingBookIsReportedOnceAndTheWindowStillOpens) {
   ASSERT_NE(help.GetFrame(), nullptr);
 }
 
-TEST(HelpBookPathTest, TheEnvironmentChoosesTheBookElseTheInstalledManual) {
+TEST(HelpBookPathTest, TheEnvironmentChoosesTheBookElseTheInstalledManualElseTheBuiltOne) {
   ::unsetenv("HALVARIND_HELP_BOOK");
-  EXPECT_EQ(help_book_path(), "/usr/share/doc/packages/halvarind/HTML/hv_manual.hhp");
+  EXPECT_EQ(installed_help_book(), "/usr/share/doc/packages/halvarind/HTML/hv_manual.hhp");
+  EXPECT_EQ(help_book_path(), fs::exists(installed_help_book()) ? installed_help_book() : built_help_book());
   ::setenv("HALVARIND_HELP_BOOK", "/opt/manual/book.hhp", 1);
   EXPECT_EQ(help_book_path(), "/opt/manual/book.hhp");
   ::unsetenv("HALVARIND_HELP_BOOK");
+}
+
+TEST_F(HelpControllerTest, TheBuiltManualOpensAndItsIndexFindsAFunctionByName) {
+  const std::string book = built_help_book();
+  ASSERT_TRUE(fs::exists(book)) << book;
+  std::vector<std::string> reports;
+  CTovHelpController help(book, [&](const std::string& t) { reports.push_back(t); });
+  ASSERT_TRUE(help.HasBook());
+  help.ShowManual();
+  gui_test::settle(5);
+  ASSERT_NE(help.GetHelpWindow(), nullptr);
+  EXPECT_EQ(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle(), "Halvarind help page");
+  // By catalogue name and by menu label.
+  for (const auto& [keyword, title] : {std::pair<const char*, const char*>{"PowerSpect", "PowerSpect"},
+                                       {"Fit Harris model", "HarrisFit"}}) {
+    EXPECT_TRUE(help.KeywordSearch(keyword, wxHELP_SEARCH_INDEX)) << keyword;
+    gui_test::settle(5);
+    EXPECT_EQ(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle(), title) << keyword;
+  }
+  help.GetFrame()->SetSize(1000, 760);
+  gui_test::settle(5);
+  gui_test::screenshot(help.GetFrame(), "help_manual_HarrisFit");
+  EXPECT_TRUE(reports.empty());
 }

@@ -75,6 +75,12 @@ TEST(MainFrameTest, StartShowsTheFrameWithItsWindowsAndMenus) {
   EXPECT_GE(abs, 6100);
   EXPECT_LT(abs, 6200);
   EXPECT_EQ(frame->Core().Catalog()->GetFunctionOfCommand(abs), 2550);
+  // F1 opens the manual.
+  const wxMenuItem* manual = bar->FindItem(CTovFrame::kHelpManual);
+  ASSERT_NE(manual, nullptr);
+  std::unique_ptr<wxAcceleratorEntry> key(manual->GetAccel());
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetKeyCode(), WXK_F1);
   // Texts written on the main thread reach the Error window at once.
   frame->Core().WriteError("shown in the window", 0);
   EXPECT_NE(frame->MessageWindowOf(1)->Text()->GetValue().Find("Error : shown in the window"), wxNOT_FOUND);
