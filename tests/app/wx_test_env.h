@@ -35,6 +35,10 @@ class Environment : public ::testing::Environment {
     char tmpl[] = "/tmp/halvarind_gui_XXXXXX";
     g_home = ::mkdtemp(tmpl);
     ::setenv("HOME", g_home.c_str(), 1);
+    // An installation of its own, whatever directory the tests start in
+    // (the source tree's macros folder would be compiled at a first start).
+    std::filesystem::create_directories(g_home / "install" / "macros");
+    ::setenv("ZEVERIZAVUZIR", (g_home / "install").c_str(), 1);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return;
     static int argc = 1;
