@@ -14,12 +14,19 @@ halvarind_wx_target(halvarind_wxbase)
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base net xml xrc html adv)
 halvarind_wx_target(halvarind_wxgui)
 
-# halvarind_library(<target> [DEPS <targets>...] [SYSTEM_INCLUDES <dirs>...])
+# halvarind_library(<target> [DEPS <targets>...] [SYSTEM_INCLUDES <dirs>...] [NO_GUI])
 # One static library from every .cpp in the calling folder (shared with
 # HALVARIND_SHARED_LIBS, which keeps a sanitizer build of the many test
 # programs from copying every library into each of them).
+#
+# The layering is part of the build: a library's include root holds links to
+# its own folder's headers only, and it reaches other headers only through
+# the include roots of the libraries it links, so an include of a folder it
+# does not depend on does not compile. NO_GUI compiles the library with
+# wxUSE_GUI=0: it can use wxBase (strings, threads, files, sockets) but no
+# window, device context or other part of the GUI library.
 function(halvarind_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_GUI" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     if(HALVARIND_SHARED_LIBS)
@@ -28,11 +35,23 @@ function(halvarind_library target)
       add_library(${target} STATIC ${sources})
     endif()
     set(scope PUBLIC)
+    if(ARG_NO_GUI)
+      target_compile_definitions(${target} PRIVATE wxUSE_GUI=0)
+    endif()
   else()
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
   if(ARG_SYSTEM_INCLUDES)
     target_include_directories(${target} SYSTEM ${scope} ${ARG_SYSTEM_INCLUDES})
   endif()
@@ -78,6 +97,7 @@ function(halvarind_fuzzer name)
   set(exe fuzz_${name})
   add_executable(${exe} ${ARG_SOURCE})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
@@ -86,4 +106,6 @@ function(halvarind_benchmark name)
   cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCE})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  # Benchmarks share the tests' data helpers.
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
