@@ -1,0 +1,276 @@
+// Undefined samples through the whole catalogue: every function that reads
+// samples gets an input with one gap and must refuse it, leave it out (and
+// say so) or keep it a gap. No result may hold NaN, an infinity, or a finite
+// value above 1e30 that is not the marker (a gap computed as a number).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/func_catalog.h"
+#include "catalog/gap_policy.h"
+#include "catalog/module_fixture.h"
+#include "catalog/module_registry.h"
+#include "numlib/sp/wavelet_boundary.h"
+#include "numlib/sp/wavelet_record.h"
+#include "recording_bridge.h"
+
+namespace {
+
+constexpr long kLength = 400;
+constexpr long kGapAt = 200;  // even and a multiple of every small step, so sub-sampling keeps it
+
+const CTovFuncCatalog& Catalogue() {
+  static const CTovFuncCatalog catalog(nullptr);
+  return catalog;
+}
+
+// A positive wave with some noise, so logarithms, fits and peak searches
+// find something; sample kGapAt + shift undefined when asked.
+std::vector<float> Wave(long n, bool gap, float phase = 0, long shift = 0) {
+  std::vector<float> v(static_cast<size_t>(n));
+  unsigned state = 12345;
+  for (long i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    const double noise = static_cast<double>((state >> 16) & 0x7fff) / 32768.0 - 0.5;
+    v[static_cast<size_t>(i)] = static_cast<float>(2.0 + std::sin(2 * M_PI * i / 25.0 + phase) + 0.3 * noise);
+  }
+  if (gap && kGapAt + shift < n) v[static_cast<size_t>(kGapAt + shift)] = kUndefined;
+  return v;
+}
+
+std::unique_ptr<CTovSignal> Signal(const std::vector<std::vector<float>>& channels, int32_t kind) {
+  auto s = MakeSignal(channels, 0.01f, 0, "w");
+  s->Type = kind;
+  s->UnitX = "s";
+  s->UnitY = "V";
+  s->Validate();
+  return s;
+}
+
+struct Outcome {
+  std::unique_ptr<CTovCModul> module;
+  short result = kRunFailed;
+  std::vector<CTovSignal*> outputs;  // the validated ones
+};
+
+Outcome RunFunction(const CTovFuncRecord& rec, const std::vector<CTovSignal*>& inputs,
+                const std::vector<std::string>& params) {
+  Outcome r;
+  r.module = CreateModuleFor(rec.Id);
+  if (!r.module) return r;
+  r.module->FunctionId = rec.Id;
+  r.module->FunctionName = rec.Name;
+  for (CTovSignal* s : inputs) r.module->AddInput(s);
+  for (size_t i = 0; i < static_cast<size_t>(rec.ParamCount); ++i) {
+    const CTovParamRecord& p = rec.Params[i];
+    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : p.Value ? *p.Value : p.Default);
+  }
+  r.module->CheckParameters(const_cast<CTovFuncRecord*>(&rec));
+  r.module->FuncOptions.InterpolationType = 0;
+  r.result = r.module->RunFunction(rec.Id, rec.InKind.data());
+  if (r.result >= 1 && r.result == r.module->ResultCount)
+    for (short i = 0; i < r.module->GetOutputCount(); ++i)
+      if (r.module->ValidateOutput(i) == 1) r.outputs.push_back(r.module->GetOutput(i));
+  return r;
+}
+
+// A wavelet-kind signal made by a forward transform of a gap-free wave, with
+// some coefficients then made undefined.
+std::unique_ptr<CTovSignal> TransformWithGap(int32_t transformId) {
+  auto clean = Signal({Wave(256, false)}, kSigSignal);
+  const CTovFuncRecord* rec = Catalogue().Find(transformId);
+  if (!rec) return nullptr;
+  Outcome r = RunFunction(*rec, {clean.get()}, {"3"});
+  if (r.outputs.empty()) return nullptr;
+  r.module->DetachOutput(0);
+  std::unique_ptr<CTovSignal> s(r.outputs[0]);
+  // One gap in every band of the layout, wherever a band starts.
+  for (long i = 10; i < s->Size; i += 30) s->Data[i] = kUndefined;
+  return s;
+}
+
+std::unique_ptr<CTovSignal> GridWithGap() {
+  ProbeModule maker;
+  float** rows = maker.NewMatrix(20, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) rows[y][x] = static_cast<float>(1 + std::sin(0.3 * x) * std::cos(0.5 * y));
+  rows[4][7] = kUndefined;
+  auto g = std::make_unique<CTovSignal>();
+  g->SetGrid(rows, 20, 10);
+  g->Scale = 0.5f;
+  g->Grid.yshift = 1.0;
+  g->Grid.yscale = 0.25;
+  g->SetTitle("g", 0);
+  g->Validate();
+  return g;
+}
+
+// Input k of the kinds mask holding one gap (at a place of its own, so that
+// paired samples differ in where they lack one); null (with the reason) when
+// no such input can exist or be made here.
+std::unique_ptr<CTovSignal> InputFor(uint32_t mask, int k, std::string* why) {
+  const float phase = 0.7f * static_cast<float>(k);
+  const long at = 50L * k;
+  if (mask & kSigSignal) return Signal({Wave(kLength, true, phase, at)}, kSigSignal);
+  if (mask & kSigChannel) return Signal({Wave(kLength, true, phase, at), Wave(kLength, false, 1)}, kSigChannel);
+  if (mask & kSigComplex) return Signal({Wave(kLength, true, phase, at), Wave(kLength, false, 1)}, kSigComplex);
+  if (mask & kSigDwt) return TransformWithGap(5000);
+  if (mask & kSigWpd) return TransformWithGap(5009);
+  if (mask & kSigGrid) return GridWithGap();
+  *why = "an inter-beat series cannot hold undefined samples (validation refuses it)";
+  return nullptr;
+}
+
+// Functions the table does not run, and why.
+const std::map<int32_t, const char*> kNotRun = {
+    {1000, "needs its dialog (CutByIndex and CutByValue cut in macros)"},
+    {1021, "opens an editor for the comment"},
+    {120000, "asks the signal bar for a window"},
+    {120001, "asks the signal bar for a window"},
+    {120002, "asks the signal bar for a window"},
+    {120003, "hands signals to the signal bar"},
+    {120004, "writes a file"},
+    {120008, "collects signals from the signal bar"},
+};
+
+// Parameters that differ from the catalogue's: the simulations need their
+// coefficients, value look-ups an index.
+const std::map<int32_t, std::vector<std::string>> kParams = {
+    {3401, {"1", "0.5", "0"}},
+    {3402, {"1", "0.5", "1", "1,0.5", "0"}},
+    {3403, {"1", "0.5", "0", "1", "0", "1", "0"}},
+    {1006, {"2", "0"}},
+    {1200, {"100", "300"}},
+    {1201, {"1", "3"}},
+    {1022, {"2", "0", "30"}},  // the centre on the gap itself
+    {120010, {"3"}},
+    {120011, {"3", "1"}},
+    {120012, {"1"}},
+    {120013, {"0.5"}},
+    {120017, {"3", "1.5"}},
+};
+
+// A value that can only come from computing with the marker (or from no number at all).
+bool Spoilt(double v) { return !std::isfinite(v) || (std::fabs(v) > 1e30 && static_cast<float>(v) != kUndefined); }
+
+struct Scan {
+  long spoilt = 0;
+  long gaps = 0;
+};
+
+Scan ScanSignal(const CTovSignal& s) {
+  Scan r;
+  auto look = [&r](float v) {
+    if (Spoilt(v)) ++r.spoilt;
+    if (v == kUndefined) ++r.gaps;
+  };
+  if (s.Type == kSigGrid) {
+    for (int32_t y = 0; y < s.Grid.ysize; ++y)
+      for (int32_t x = 0; x < s.Grid.xsize; ++x) look(s.Grid.rows[y][x]);
+    return r;
+  }
+  int16_t k = 0;
+  for (const CTovChannel* c = &s; c && k < s.Dim; c = c->next, ++k)
+    for (int32_t i = 0; i < c->Size; ++i) look(c->Data[i]);
+  return r;
+}
+
+// Numbers in a message text that come from computing with the marker.
+long SpoiltNumbers(const std::string& text) {
+  long n = 0;
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    if (std::isfinite(v) && Spoilt(v) && static_cast<float>(v) != 3.40282e38f) ++n;
+    p = end;
+  }
+  return n;
+}
+
+long SpoiltTexts(const CTovCModul& m) {
+  long n = 0;
+  auto look = [&n](const wxString& t) {
+    double v = 0;
+    if (t.ToCDouble(&v) && Spoilt(v)) ++n;
+    if (t.Lower().Contains("nan") || t.Lower().Contains("inf")) ++n;
+  };
+  for (short i = 0; i < m.ResultCount; ++i) look(m.Results[static_cast<size_t>(i)]);
+  for (short i = 0; i < m.ReturnCount; ++i) look(m.Returns[static_cast<size_t>(i)]);
+  return n;
+}
+
+TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
+  // The start-up wavelet, which the wavelet functions and the transformed inputs need.
+  ASSERT_EQ(create_wavelet(0, 4, 0, nullptr), 1);
+  set_boundary_treatment(kBoundaryPeriodic);
+  int refused = 0, leftOut = 0, kept = 0, ignored = 0;
+  for (const CTovFuncRecord* rec : Catalogue().Records()) {
+    const std::string name = rec->Name.ToStdString();
+    if (rec->InCount == 0 || kNotRun.count(rec->Id)) continue;  // no signal, or see kNotRun
+    const int inputs = rec->InCount < 0 ? 1 : rec->InCount;
+    std::vector<std::unique_ptr<CTovSignal>> owned;
+    std::vector<CTovSignal*> in;
+    std::string why;
+    for (int k = 0; k < inputs; ++k) {
+      owned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, &why));
+      in.push_back(owned.back().get());
+    }
+    if (std::find(in.begin(), in.end(), nullptr) != in.end()) {
+      ASSERT_FALSE(why.empty()) << name;
+      continue;
+    }
+    const auto p = kParams.find(rec->Id);
+    RecordingBridge bridge;
+    Outcome r = RunFunction(*rec, in, p == kParams.end() ? std::vector<std::string>{} : p->second);
+    const std::string errors = bridge.errors();
+    const std::string refusal = name + ": the signal has undefined samples.";
+    switch (GapPolicyOf(rec->Id)) {
+      case GapPolicy::Refuse:
+        ++refused;
+        EXPECT_EQ(r.result, kRunFailed) << name;
+        EXPECT_NE(errors.find(refusal), std::string::npos) << name << ": " << errors;
+        continue;
+      case GapPolicy::LeaveOut:
+        ++leftOut;
+        EXPECT_GE(r.result, 0) << name << ": " << errors;
+        // Each input holds one gap.
+        EXPECT_NE(bridge.messages().find(std::string(LeftOutText(rec->Name, inputs).utf8_str())), std::string::npos)
+            << name << ": " << bridge.messages();
+        break;
+      case GapPolicy::Keep:
+        ++kept;
+        EXPECT_GE(r.result, 1) << name << ": " << errors;
+        break;
+      case GapPolicy::Ignore: ++ignored; break;
+    }
+    EXPECT_EQ(errors.find("undefined samples"), std::string::npos) << name << ": " << errors;
+    EXPECT_EQ(SpoiltTexts(*r.module), 0) << name;
+    EXPECT_EQ(SpoiltNumbers(bridge.messages()), 0) << name << ": " << bridge.messages();
+    long gaps = 0;
+    for (const CTovSignal* s : r.outputs) {
+      const Scan scan = ScanSignal(*s);
+      EXPECT_EQ(scan.spoilt, 0) << name;
+      gaps += scan.gaps;
+    }
+    if (GapPolicyOf(rec->Id) == GapPolicy::Keep) {
+      EXPECT_GE(gaps, 1) << name << ": the gap was not kept";
+    }
+  }
+  // Every group is met (the table reaches the whole catalogue).
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(leftOut, 8);
+  EXPECT_GT(kept, 40);
+  EXPECT_GT(ignored, 5);
+}
+
+}  // namespace
