@@ -160,6 +160,9 @@ short CTovCModulGeneric::BoxCoxTrafo(double theta) {
   const CTovModInput& in = Inputs[0];
   float* out = NewBuffer(in.Size);
   if (!out || box_cox(in.Data, static_cast<int32_t>(in.Size), theta, out) < 0) return kRunFailed;
+  // The transform is pointwise: a gap stays a gap, not a power of the marker.
+  for (long i = 0; i < in.Size; ++i)
+    if (!is_defined_sample(in.Data[i])) out[i] = kUndefined;
   SetData(out, in.Size);
   SetTitle("BoxCox", 2);
   return 1;

@@ -170,6 +170,10 @@ TEST(GenericTransforms, BoxCoxByTheta) {
       {"1", {1, 2.5f, -3}, {0, 1.5, -4}},
       {"0.5", {4, 9}, {2, 4}},
       {"2", {3}, {4}},
+      // A gap stays a gap under every theta.
+      {"0.5", {4, kUndefined, 9}, {2, kUndefined, 4}},
+      {"0", {1, kUndefined, e}, {0, kUndefined, 1}},
+      {"-1", {kUndefined, 2}, {kUndefined, 0.5}},
   };
   for (const Case& c : cases) {
     auto s = GSig({c.x});

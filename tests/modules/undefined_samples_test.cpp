@@ -80,8 +80,8 @@ Outcome RunFunction(const CTovFuncRecord& rec, const std::vector<CTovSignal*>& i
 }
 
 // A wavelet-kind signal made by a forward transform of a gap-free wave, with
-// some coefficients then made undefined.
-std::unique_ptr<CTovSignal> TransformWithGap(int32_t transformId) {
+// some coefficients then made undefined when asked.
+std::unique_ptr<CTovSignal> Transform(int32_t transformId, bool gap) {
   auto clean = Signal({Wave(256, false)}, kSigSignal);
   const CTovFuncRecord* rec = Catalogue().Find(transformId);
   if (!rec) return nullptr;
@@ -90,16 +90,17 @@ std::unique_ptr<CTovSignal> TransformWithGap(int32_t transformId) {
   r.module->DetachOutput(0);
   std::unique_ptr<CTovSignal> s(r.outputs[0]);
   // One gap in every band of the layout, wherever a band starts.
-  for (long i = 10; i < s->Size; i += 30) s->Data[i] = kUndefined;
+  if (gap)
+    for (long i = 10; i < s->Size; i += 30) s->Data[i] = kUndefined;
   return s;
 }
 
-std::unique_ptr<CTovSignal> GridWithGap() {
+std::unique_ptr<CTovSignal> Grid(bool gap) {
   ProbeModule maker;
   float** rows = maker.NewMatrix(20, 10);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) rows[y][x] = static_cast<float>(1 + std::sin(0.3 * x) * std::cos(0.5 * y));
-  rows[4][7] = kUndefined;
+  if (gap) rows[4][7] = kUndefined;
   auto g = std::make_unique<CTovSignal>();
   g->SetGrid(rows, 20, 10);
   g->Scale = 0.5f;
@@ -111,17 +112,17 @@ std::unique_ptr<CTovSignal> GridWithGap() {
 }
 
 // Input k of the kinds mask holding one gap (at a place of its own, so that
-// paired samples differ in where they lack one); null (with the reason) when
-// no such input can exist or be made here.
-std::unique_ptr<CTovSignal> InputFor(uint32_t mask, int k, std::string* why) {
+// paired samples differ in where they lack one), or the same input without
+// it; null (with the reason) when no such input can exist or be made here.
+std::unique_ptr<CTovSignal> InputFor(uint32_t mask, int k, bool gap, std::string* why) {
   const float phase = 0.7f * static_cast<float>(k);
   const long at = 50L * k;
-  if (mask & kSigSignal) return Signal({Wave(kLength, true, phase, at)}, kSigSignal);
-  if (mask & kSigChannel) return Signal({Wave(kLength, true, phase, at), Wave(kLength, false, 1)}, kSigChannel);
-  if (mask & kSigComplex) return Signal({Wave(kLength, true, phase, at), Wave(kLength, false, 1)}, kSigComplex);
-  if (mask & kSigDwt) return TransformWithGap(5000);
-  if (mask & kSigWpd) return TransformWithGap(5009);
-  if (mask & kSigGrid) return GridWithGap();
+  if (mask & kSigSignal) return Signal({Wave(kLength, gap, phase, at)}, kSigSignal);
+  if (mask & kSigChannel) return Signal({Wave(kLength, gap, phase, at), Wave(kLength, false, 1)}, kSigChannel);
+  if (mask & kSigComplex) return Signal({Wave(kLength, gap, phase, at), Wave(kLength, false, 1)}, kSigComplex);
+  if (mask & kSigDwt) return Transform(5000, gap);
+  if (mask & kSigWpd) return Transform(5009, gap);
+  if (mask & kSigGrid) return Grid(gap);
   *why = "an inter-beat series cannot hold undefined samples (validation refuses it)";
   return nullptr;
 }
@@ -147,6 +148,9 @@ const std::map<int32_t, std::vector<std::string>> kParams = {
     {1006, {"2", "0"}},
     {1200, {"100", "300"}},
     {1201, {"1", "3"}},
+    {1504, {"0.5"}},
+    {2001, {"0.5"}},
+    {2004, {"1.5"}},
     {1022, {"2", "0", "30"}},  // the centre on the gap itself
     {120010, {"3"}},
     {120011, {"3", "1"}},
@@ -209,6 +213,34 @@ long SpoiltTexts(const CTovCModul& m) {
   return n;
 }
 
+// Every sample of a result, channel after channel (or cell after cell).
+std::vector<float> AllSamples(const CTovSignal& s) {
+  std::vector<float> v;
+  if (s.Type == kSigGrid) {
+    for (int32_t y = 0; y < s.Grid.ysize; ++y) v.insert(v.end(), s.Grid.rows[y], s.Grid.rows[y] + s.Grid.xsize);
+    return v;
+  }
+  int16_t k = 0;
+  for (const CTovChannel* c = &s; c && k < s.Dim; c = c->next, ++k) v.insert(v.end(), c->Data, c->Data + c->Size);
+  return v;
+}
+
+// Samples of the run with gaps that are neither a gap nor near the same
+// sample of the run without them. A function that keeps gaps changes the
+// other samples at most through a statistic of all of them (the mean that
+// RemoveDC takes away); one that computes with the marker moves them far.
+long FarFromGapFree(const std::vector<CTovSignal*>& withGaps, const std::vector<CTovSignal*>& without) {
+  if (withGaps.size() != without.size()) return -1;
+  long far = 0;
+  for (size_t i = 0; i < withGaps.size(); ++i) {
+    const std::vector<float> a = AllSamples(*withGaps[i]), b = AllSamples(*without[i]);
+    if (a.size() != b.size()) return -1;
+    for (size_t j = 0; j < a.size(); ++j)
+      if (a[j] != kUndefined && !(std::fabs(a[j] - b[j]) <= 0.05 * (std::fabs(b[j]) + 1))) ++far;
+  }
+  return far;
+}
+
 TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
   // The start-up wavelet, which the wavelet functions and the transformed inputs need.
   ASSERT_EQ(create_wavelet(0, 4, 0, nullptr), 1);
@@ -222,7 +254,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     std::vector<CTovSignal*> in;
     std::string why;
     for (int k = 0; k < inputs; ++k) {
-      owned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, &why));
+      owned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, true, &why));
       in.push_back(owned.back().get());
     }
     if (std::find(in.begin(), in.end(), nullptr) != in.end()) {
@@ -264,6 +296,14 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     }
     if (GapPolicyOf(rec->Id) == GapPolicy::Keep) {
       EXPECT_GE(gaps, 1) << name << ": the gap was not kept";
+      std::vector<std::unique_ptr<CTovSignal>> cleanOwned;
+      std::vector<CTovSignal*> clean;
+      for (int k = 0; k < inputs; ++k) {
+        cleanOwned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, false, &why));
+        clean.push_back(cleanOwned.back().get());
+      }
+      const Outcome c = RunFunction(*rec, clean, p == kParams.end() ? std::vector<std::string>{} : p->second);
+      EXPECT_EQ(FarFromGapFree(r.outputs, c.outputs), 0) << name;
     }
   }
   // Every group is met (the table reaches the whole catalogue).
