@@ -34,8 +34,9 @@ float ParamFloat(CTovCModul& m, short i);
 bool SizeFitsLibrary(CTovCModul& m, long n);
 
 // True when none of x[0 .. n-1] is a gap; else writes
-// "<name> : the signal has undefined samples." and answers false. For the
-// routines whose every output sample depends on all input samples.
+// "<function>: the signal has undefined samples." (the running function's
+// name, else `name`) and answers false. For the routines whose every output
+// sample depends on all input samples.
 bool AllDefined(CTovCModul& m, const float* x, long n, const char* name);
 
 // The samples of channel 1 of input i and their count; false (with no text)

@@ -330,6 +330,13 @@ TEST(GenericSampling, FailuresGiveTheirTextAndNoOutput) {
        },
        {"0", "0", "4"},
        "Resample: the signal has undefined samples."},
+      {"SubSample averaging over a gap",
+       1006,
+       [] {
+         return Signals(Sig({{0, U, 2, 3, 4, 5}}));
+       },
+       {"2", "1"},
+       "SubSample: the signal has undefined samples."},
       {"Envelope of a monotonous signal",
        1012,
        [] {
