@@ -17,6 +17,7 @@ const Range kPolicies[] = {
     {1000, 1000, GapPolicy::Keep},    // CutOut
     {1002, 1003, GapPolicy::Keep},    // RemoveDC, RemoveTrend: mean and line of the defined samples
     {1005, 1005, GapPolicy::Ignore},  // Properties
+    {1006, 1006, GapPolicy::Keep},    // SubSample (its averaging refuses gaps itself)
     {1008, 1010, GapPolicy::Keep},    // Clip, Mirror, Append
     {1013, 1015, GapPolicy::Keep},    // Wrap, Unwrap, ApplyWindow
     {1016, 1016, GapPolicy::Ignore},  // BasicOptions
@@ -31,7 +32,7 @@ const Range kPolicies[] = {
     {1001, 1001, GapPolicy::LeaveOut},  // Info
     {1004, 1004, GapPolicy::LeaveOut},  // Histogram
     {1007, 1007, GapPolicy::LeaveOut},  // CentralMoment
-    {1600, 1608, GapPolicy::LeaveOut},  // the tests on samples
+    {1600, 1609, GapPolicy::LeaveOut},  // the tests on samples, BDSTest
     {1300, 1305, GapPolicy::Ignore},    // generators
     // Arithmetic.
     {2000, 2007, GapPolicy::Keep},

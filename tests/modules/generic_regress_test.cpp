@@ -270,4 +270,22 @@ TEST(GenericBds, IidNoiseIsNearZeroAndTheAxisIsTheDimension) {
   EXPECT_GT(std::fabs(c.Channel()[0]), 10.0f);
 }
 
+TEST(GenericBds, GapsAreLeftOutOfTheSeries) {
+  RecordingBridge bridge;
+  std::vector<float> noise = WhiteNoise(2000, 21);
+  std::vector<float> packed;
+  for (size_t i = 0; i < noise.size(); ++i)
+    if (i % 500 == 250)
+      noise[i] = kUndefined;
+    else
+      packed.push_back(noise[i]);
+  auto gappy = GSig({noise}, kSigSignal, 0.25f);
+  auto without = GSig({packed}, kSigSignal, 0.25f);
+  GenericRun r = RunGeneric(1609, {gappy.get()}, {"3", "0.2"});
+  GenericRun w = RunGeneric(1609, {without.get()}, {"3", "0.2"});
+  ASSERT_EQ(r.valid, 1) << bridge.errors();
+  ASSERT_EQ(w.valid, 1) << bridge.errors();
+  EXPECT_EQ(r.Channel(), w.Channel());
+}
+
 }  // namespace
