@@ -103,26 +103,40 @@ std::unique_ptr<CTovSignal> Grid(bool gap) {
   if (gap) rows[4][7] = kUndefined;
   auto g = std::make_unique<CTovSignal>();
   g->SetGrid(rows, 20, 10);
+  g->Dim = 3;
   g->Scale = 0.5f;
   g->Grid.yshift = 1.0;
   g->Grid.yscale = 0.25;
   g->SetTitle("g", 0);
-  g->Validate();
+  EXPECT_TRUE(g->Validate());
   return g;
 }
 
-// Input k of the kinds mask holding one gap (at a place of its own, so that
-// paired samples differ in where they lack one), or the same input without
-// it; null (with the reason) when no such input can exist or be made here.
-std::unique_ptr<CTovSignal> InputFor(uint32_t mask, int k, bool gap, std::string* why) {
+// The kinds an input is made in, in the order they are tried.
+constexpr uint32_t kKinds[] = {kSigSignal, kSigChannel, kSigComplex, kSigDwt, kSigWpd, kSigGrid};
+
+// The first kind of the mask that an input can be made in (0 for none).
+uint32_t FirstKind(uint32_t mask) {
+  for (uint32_t k : kKinds)
+    if (mask & k) return k;
+  return 0;
+}
+
+// Input k of one kind holding one gap (at a place of its own, so that paired
+// samples differ in where they lack one), or the same input without it; null
+// (with the reason) when no such input can exist or be made here.
+std::unique_ptr<CTovSignal> InputFor(uint32_t kind, int k, bool gap, std::string* why) {
   const float phase = 0.7f * static_cast<float>(k);
   const long at = 50L * k;
-  if (mask & kSigSignal) return Signal({Wave(kLength, gap, phase, at)}, kSigSignal);
-  if (mask & kSigChannel) return Signal({Wave(kLength, gap, phase, at), Wave(kLength, false, 1)}, kSigChannel);
-  if (mask & kSigComplex) return Signal({Wave(kLength, gap, phase, at), Wave(kLength, false, 1)}, kSigComplex);
-  if (mask & kSigDwt) return Transform(5000, gap);
-  if (mask & kSigWpd) return Transform(5009, gap);
-  if (mask & kSigGrid) return Grid(gap);
+  switch (kind) {
+    case kSigSignal: return Signal({Wave(kLength, gap, phase, at)}, kSigSignal);
+    case kSigChannel:
+    case kSigComplex: return Signal({Wave(kLength, gap, phase, at), Wave(kLength, false, 1)}, static_cast<int32_t>(kind));
+    case kSigDwt: return Transform(5000, gap);
+    case kSigWpd: return Transform(5009, gap);
+    case kSigGrid: return Grid(gap);
+    default: break;
+  }
   *why = "an inter-beat series cannot hold undefined samples (validation refuses it)";
   return nullptr;
 }
@@ -246,32 +260,38 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
   ASSERT_EQ(create_wavelet(0, 4, 0, nullptr), 1);
   set_boundary_treatment(kBoundaryPeriodic);
   int refused = 0, leftOut = 0, kept = 0, ignored = 0;
-  for (const CTovFuncRecord* rec : Catalogue().Records()) {
-    const std::string name = rec->Name.ToStdString();
-    if (rec->InCount == 0 || kNotRun.count(rec->Id)) continue;  // no signal, or see kNotRun
+  // One run of rec with its first input in `kind`, the others in their first kind.
+  auto check = [&](const CTovFuncRecord* rec, uint32_t kind) {
+    const std::string name = rec->Name.ToStdString() + " (kind " + std::to_string(kind) + ")";
     const int inputs = rec->InCount < 0 ? 1 : rec->InCount;
+    auto kindOf = [&](int k) { return k == 0 ? kind : FirstKind(rec->InKind[static_cast<size_t>(k)]); };
+    auto make = [&](bool gap, std::vector<std::unique_ptr<CTovSignal>>* owned, std::string* why) {
+      std::vector<CTovSignal*> in;
+      for (int k = 0; k < inputs; ++k) {
+        owned->push_back(InputFor(kindOf(k), k, gap, why));
+        in.push_back(owned->back().get());
+      }
+      return in;
+    };
     std::vector<std::unique_ptr<CTovSignal>> owned;
-    std::vector<CTovSignal*> in;
     std::string why;
-    for (int k = 0; k < inputs; ++k) {
-      owned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, true, &why));
-      in.push_back(owned.back().get());
-    }
+    const std::vector<CTovSignal*> in = make(true, &owned, &why);
     if (std::find(in.begin(), in.end(), nullptr) != in.end()) {
-      ASSERT_FALSE(why.empty()) << name;
-      continue;
+      EXPECT_FALSE(why.empty()) << name;
+      return;
     }
     const auto p = kParams.find(rec->Id);
+    const std::vector<std::string> params = p == kParams.end() ? std::vector<std::string>{} : p->second;
     RecordingBridge bridge;
-    Outcome r = RunFunction(*rec, in, p == kParams.end() ? std::vector<std::string>{} : p->second);
+    Outcome r = RunFunction(*rec, in, params);
     const std::string errors = bridge.errors();
-    const std::string refusal = name + ": the signal has undefined samples.";
+    const std::string refusal = rec->Name.ToStdString() + ": the signal has undefined samples.";
     switch (GapPolicyOf(rec->Id)) {
       case GapPolicy::Refuse:
         ++refused;
         EXPECT_EQ(r.result, kRunFailed) << name;
         EXPECT_NE(errors.find(refusal), std::string::npos) << name << ": " << errors;
-        continue;
+        return;
       case GapPolicy::LeaveOut:
         ++leftOut;
         EXPECT_GE(r.result, 0) << name << ": " << errors;
@@ -297,14 +317,21 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     if (GapPolicyOf(rec->Id) == GapPolicy::Keep) {
       EXPECT_GE(gaps, 1) << name << ": the gap was not kept";
       std::vector<std::unique_ptr<CTovSignal>> cleanOwned;
-      std::vector<CTovSignal*> clean;
-      for (int k = 0; k < inputs; ++k) {
-        cleanOwned.push_back(InputFor(rec->InKind[static_cast<size_t>(k)], k, false, &why));
-        clean.push_back(cleanOwned.back().get());
-      }
-      const Outcome c = RunFunction(*rec, clean, p == kParams.end() ? std::vector<std::string>{} : p->second);
+      const Outcome c = RunFunction(*rec, make(false, &cleanOwned, &why), params);
       EXPECT_EQ(FarFromGapFree(r.outputs, c.outputs), 0) << name;
     }
+  };
+  for (const CTovFuncRecord* rec : Catalogue().Records()) {
+    if (rec->InCount == 0 || kNotRun.count(rec->Id)) continue;  // no signal, or see kNotRun
+    const uint32_t mask = rec->InKind[0];
+    // A refusal comes before the function runs, whatever the kind; the others
+    // run on every kind their first input takes.
+    if (GapPolicyOf(rec->Id) == GapPolicy::Refuse || !FirstKind(mask)) {
+      check(rec, FirstKind(mask));
+      continue;
+    }
+    for (uint32_t kind : kKinds)
+      if (mask & kind) check(rec, kind);
   }
   // Every group is met (the table reaches the whole catalogue).
   EXPECT_GT(refused, 100);
