@@ -6,7 +6,9 @@
 // - Its output starts as a copy of input 0's header (CTovCModul::SetData); the
 //   method changes only what it names. A title "T" in mode 2 reads T(<old title>).
 // - Undefined samples (kUndefined) stay undefined: a method never turns a gap
-//   into a number, and sums and fits are taken over the defined samples.
+//   into a number, and sums are taken over the defined samples. Which methods
+//   see gaps at all is settled before they run (catalog/gap_policy.h): fits,
+//   filters and the like are refused an input with gaps there.
 // - A failure writes its text through CTovCModul::Error, makes no output and
 //   returns -120; scratch arrays come from CTovCModul::NewBuffer, which reports
 //   a failed allocation itself.
