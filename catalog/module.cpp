@@ -29,6 +29,12 @@ wxString ShortestText(T v) {
   return wxString::FromAscii(buf, static_cast<size_t>(r.ptr - buf));
 }
 
+// A value that is no finite number is given as the undefined marker.
+template <class T>
+T Defined(T v) {
+  return std::isfinite(v) ? v : static_cast<T>(kUndefined);
+}
+
 // Allocation of n + 2 floats; null for a negative or oversized n, or no memory.
 float* AllocFloats(long n) {
   if (n < 0 || n > std::numeric_limits<int32_t>::max() - 2) return nullptr;
@@ -446,8 +452,8 @@ short CTovCModul::AddResult(const wxString& text) {
   Results[static_cast<size_t>(ResultCount++)] = text;
   return 1;
 }
-short CTovCModul::AddResultDouble(double v) { return AddResult(ShortestText(v)); }
-short CTovCModul::AddResultFloat(float v) { return AddResult(ShortestText(v)); }
+short CTovCModul::AddResultDouble(double v) { return AddResult(ShortestText(Defined(v))); }
+short CTovCModul::AddResultFloat(float v) { return AddResult(ShortestText(Defined(v))); }
 short CTovCModul::AddResultLong(long v) { return AddResult(wxString::Format("%ld", v)); }
 short CTovCModul::AddResultShort(short v) { return AddResult(wxString::Format("%d", v)); }
 
@@ -456,8 +462,8 @@ short CTovCModul::AddReturn(const wxString& text) {
   Returns[static_cast<size_t>(ReturnCount++)] = text;
   return 1;
 }
-short CTovCModul::AddReturnDouble(double v) { return AddReturn(ShortestText(v)); }
-short CTovCModul::AddReturnFloat(float v) { return AddReturn(ShortestText(v)); }
+short CTovCModul::AddReturnDouble(double v) { return AddReturn(ShortestText(Defined(v))); }
+short CTovCModul::AddReturnFloat(float v) { return AddReturn(ShortestText(Defined(v))); }
 short CTovCModul::AddReturnLong(long v) { return AddReturn(wxString::Format("%ld", v)); }
 short CTovCModul::AddReturnShort(short v) { return AddReturn(wxString::Format("%d", v)); }
 

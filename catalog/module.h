@@ -208,7 +208,11 @@ class CTovCModul {
   short LoadOutput(const wxString& file);
 
   // --- running (module_run.cpp) ---
+  // Runs function id after applying its undefined-sample policy (gap_policy.h):
+  // refuses an input with gaps, or notes how many gaps a statistic left out.
   short RunFunction(long id, const uint32_t* inKind);
+  // Runs function id directly or adapted, as the input kind masks say.
+  short RunMatched(long id, const uint32_t* inKind);
   short RunAdapted(long id, const uint32_t* inKind);
   short RunPerChannel(long id);
   short RunFlattenedGrid(long id);

@@ -7,9 +7,27 @@
 #include <new>
 #include <vector>
 
+#include "catalog/gap_policy.h"
 #include "catalog/module.h"
 
 short CTovCModul::RunFunction(long id, const uint32_t* inKind) {
+  // Undefined samples are settled here, once for every function, by its policy.
+  const GapPolicy policy = GapPolicyOf(id);
+  long gaps = 0;
+  if (policy == GapPolicy::Refuse || policy == GapPolicy::LeaveOut)
+    for (short k = 0; k < InputCount; ++k)
+      if (const CTovSignal* s = Inputs[static_cast<size_t>(k)].Signal) gaps += CountUndefinedSamples(*s);
+  const wxString name = FunctionName.empty() ? wxString::Format("Function %ld", id) : FunctionName;
+  if (gaps > 0 && policy == GapPolicy::Refuse) {
+    Error(UndefinedSamplesText(name));
+    return kRunFailed;
+  }
+  const short r = RunMatched(id, inKind);
+  if (gaps > 0 && r >= 0) Warning(LeftOutText(name, gaps));
+  return r;
+}
+
+short CTovCModul::RunMatched(long id, const uint32_t* inKind) {
   bool direct = true;
   for (short k = 0; k < InputCount; ++k) {
     const CTovModInput& in = Inputs[static_cast<size_t>(k)];
@@ -161,6 +179,10 @@ short CTovCModul::ValidateOutput(short i) {
   if (s->Type == kSigGrid) {
     if (!s->Grid.rows) return refuse("Can't create signal (data error)");
     if (s->Grid.yscale == 0) return refuse("Can't create signal with scale == 0.0");
+    // A cell that is no finite number is stored as undefined, as in sampled signals.
+    for (int32_t r = 0; r < s->Grid.ysize; ++r)
+      if (float* row = s->Grid.rows[r])
+        std::replace_if(row, row + s->Grid.xsize, [](float v) { return !std::isfinite(v); }, kUndefined);
   }
   if (!stepless && s->Scale == 0) return refuse("Can't create signal with scale == 0.0");
   if (s->Type != kSigGrid && !s->GetData(-1)) return refuse("Can't create signal (data error)");

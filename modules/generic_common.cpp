@@ -14,7 +14,8 @@ bool SizeFitsLibrary(CTovCModul& m, long n) {
 
 bool AllDefined(CTovCModul& m, const float* x, long n, const char* name) {
   if (std::none_of(x, x + n, IsUndefined)) return true;
-  m.Error(wxString::Format("%s : the signal has undefined samples.", name));
+  // The function the user called, when known (a method may run for another).
+  m.Error(wxString::Format("%s: the signal has undefined samples.", m.FunctionName.empty() ? wxString(name) : m.FunctionName));
   return false;
 }
 

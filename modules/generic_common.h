@@ -6,7 +6,9 @@
 // - Its output starts as a copy of input 0's header (CTovCModul::SetData); the
 //   method changes only what it names. A title "T" in mode 2 reads T(<old title>).
 // - Undefined samples (kUndefined) stay undefined: a method never turns a gap
-//   into a number, and sums and fits are taken over the defined samples.
+//   into a number, and sums are taken over the defined samples. Which methods
+//   see gaps at all is settled before they run (catalog/gap_policy.h): fits,
+//   filters and the like are refused an input with gaps there.
 // - A failure writes its text through CTovCModul::Error, makes no output and
 //   returns -120; scratch arrays come from CTovCModul::NewBuffer, which reports
 //   a failed allocation itself.
@@ -34,8 +36,9 @@ float ParamFloat(CTovCModul& m, short i);
 bool SizeFitsLibrary(CTovCModul& m, long n);
 
 // True when none of x[0 .. n-1] is a gap; else writes
-// "<name> : the signal has undefined samples." and answers false. For the
-// routines whose every output sample depends on all input samples.
+// "<function>: the signal has undefined samples." (the running function's
+// name, else `name`) and answers false. For the routines whose every output
+// sample depends on all input samples.
 bool AllDefined(CTovCModul& m, const float* x, long n, const char* name);
 
 // The samples of channel 1 of input i and their count; false (with no text)

@@ -65,6 +65,12 @@ short CTovCModulGeneric::CutPeak(float centre, short mode, float threshold) {
   // A gap is never climbed onto: it counts as no larger than its neighbour.
   auto larger = [x](long a, long b) { return !IsUndefined(x[a]) && x[a] > x[b]; };
   long p = static_cast<long>(start);
+  // A centre on a gap starts the climb at the next defined sample.
+  while (p < n && IsUndefined(x[p])) ++p;
+  if (p == n) {
+    Error("Parameter exceeds signal size!");
+    return kRunFailed;
+  }
   while (p + 1 < n && larger(p + 1, p)) ++p;
   if (p > 0 && larger(p - 1, p))
     while (p > 0 && larger(p - 1, p)) --p;

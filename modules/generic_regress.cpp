@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/generic_module.h"
+#include "modules/generic_samples.h"
 #include "numlib/models/bds_test.h"
 #include "numlib/models/hurst.h"
 #include "numlib/models/pca.h"
@@ -160,6 +161,9 @@ short CTovCModulGeneric::BoxCoxTrafo(double theta) {
   const CTovModInput& in = Inputs[0];
   float* out = NewBuffer(in.Size);
   if (!out || box_cox(in.Data, static_cast<int32_t>(in.Size), theta, out) < 0) return kRunFailed;
+  // The transform is pointwise: a gap stays a gap, not a power of the marker.
+  for (long i = 0; i < in.Size; ++i)
+    if (!is_defined_sample(in.Data[i])) out[i] = kUndefined;
   SetData(out, in.Size);
   SetTitle("BoxCox", 2);
   return 1;
@@ -208,8 +212,10 @@ short CTovCModulGeneric::BDSTest(long maxDim, double radius) {
     Error("Invalid embedding dimension for the BDS test!");
     return kRunFailed;
   }
+  // A test like the others: over the defined samples, gaps left out.
+  const DefinedSamples x(in.Data, in.Size);
   float* out = NewBuffer(maxDim);
-  if (!out || bds(in.Data, static_cast<int32_t>(in.Size), static_cast<int32_t>(maxDim), radius, out) < 0)
+  if (!out || bds(x.values.data(), static_cast<int32_t>(x.values.size()), static_cast<int32_t>(maxDim), radius, out) < 0)
     return kRunFailed;
   SetData(out, maxDim);
   // Value k belongs to the embedding dimension k + 2.

@@ -3,6 +3,7 @@
 // its input(s), writes the result text to the Message window and returns the
 // statistic and then the significance as value outputs; it makes no signal.
 #include <algorithm>
+#include <vector>
 
 #include "modules/generic_module.h"
 #include "modules/generic_samples.h"
@@ -90,11 +91,19 @@ short CTovCModulGeneric::TestHistograms(long secondIsData) {
     Error("Input data must have same length for Chi^2 test.\n");
     return kRunFailed;
   }
+  // Bins are compared pairwise: a bin undefined in either histogram is left out of both.
+  std::vector<float> first, second;
+  for (long i = 0; i < x.Size; ++i)
+    if (is_defined_sample(x.Data[i]) && is_defined_sample(y.Data[i])) {
+      first.push_back(x.Data[i]);
+      second.push_back(y.Data[i]);
+    }
+  if (first.empty()) return kRunFailed;
   int32_t df = 0;
   double chi2 = 0, p = 0;
-  const int32_t n = static_cast<int32_t>(x.Size);
-  const int16_t status = secondIsData ? chi2_two(x.Data, y.Data, n, 1, &df, &chi2, &p)
-                                      : chi2_reference(x.Data, y.Data, n, 1, &df, &chi2, &p);
+  const int32_t n = static_cast<int32_t>(first.size());
+  const int16_t status = secondIsData ? chi2_two(first.data(), second.data(), n, 1, &df, &chi2, &p)
+                                      : chi2_reference(first.data(), second.data(), n, 1, &df, &chi2, &p);
   if (status < 0) return kRunFailed;
   return Report(*this,
                 wxString::Format("Results of Chi^2-test with %ld degrees of freedom:\nChi^2: %.8g\n"

@@ -206,25 +206,30 @@ short CTovCModulInpOut::ChangeInPlace(long id) {
 
 short CTovCModulInpOut::Statistic(long id) {
   const CTovModInput& in = Inputs[0];
-  const long n = in.Size;
-  if (!in.Data || n < 1) return kRunFailed;
+  if (!in.Data || in.Size < 1) return kRunFailed;
+  // Undefined samples carry no value: the sums run over the defined ones.
+  std::vector<double> x;
+  x.reserve(static_cast<size_t>(in.Size));
+  for (long i = 0; i < in.Size; ++i)
+    if (is_defined_sample(in.Data[i])) x.push_back(in.Data[i]);
+  const double n = static_cast<double>(x.size());
   double sum = 0, abs = 0;
-  for (long i = 0; i < n; ++i) {
-    sum += in.Data[i];
-    abs += std::fabs(in.Data[i]);
+  for (double v : x) {
+    sum += v;
+    abs += std::fabs(v);
   }
   double v = 0;
   switch (id) {
-    case 120018: v = sum / static_cast<double>(n); break;
+    case 120018: v = x.empty() ? FLT_MAX : sum / n; break;
     case 120019: {
-      if (n < 2) {
+      if (x.size() < 2) {
         v = FLT_MAX;
         break;
       }
-      const double mean = sum / static_cast<double>(n);
+      const double mean = sum / n;
       double q = 0;
-      for (long i = 0; i < n; ++i) q += (in.Data[i] - mean) * (in.Data[i] - mean);
-      v = std::sqrt(q / static_cast<double>(n - 1));
+      for (double e : x) q += (e - mean) * (e - mean);
+      v = std::sqrt(q / (n - 1));
       break;
     }
     case 120020: v = sum * in.Scale; break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "catalog/func_store.h"
 #include "macro/macro_host.h"
 #include "macro/macro_manager.h"
+#include "macro/macro_values.h"
 #include "modules/macro_io_module.h"
 #include "modules/macro_io_services.h"
 #include "macro_io_fixture.h"
@@ -88,6 +90,30 @@ TEST_F(MacroIo, SingleValues) {
     std::string program = std::string("float F(signal s) { float v; v = ") + c.call + "; return v; }";
     ASSERT_EQ(Run(program, "F", {c.input}), 0) << program << rec.errors();
     EXPECT_EQ(Result(), c.result) << c.call;
+  }
+}
+
+TEST_F(MacroIo, ValuesLeaveOutUndefinedSamplesAndCountThem) {
+  // 1, 0.5, -0.25, 2 are the defined samples: sum 3.25, absolute sum 3.75,
+  // squared deviations from the mean 0.8125 add up to 2.671875.
+  std::unique_ptr<CTovSignal> s(NewTestSignal({1, 0.5f, kUndefined, -0.25f, 2}, 0.5f));
+  const struct {
+    const char* name;
+    double want;
+  } cases[] = {
+      {"Mean", 0.8125},
+      {"StdDev", std::sqrt(2.671875 / 3)},
+      {"Integral", 3.25 * 0.5},
+      {"AbsIntegral", 3.75 * 0.5},
+  };
+  for (const auto& c : cases) {
+    const size_t mark = rec.texts(MessageKind::Message).size();
+    const std::string program = std::string("float F(signal s) { float v; v = ") + c.name + "(s); return v; }";
+    ASSERT_EQ(Run(program, "F", {s.get()}), 0) << program << rec.errors();
+    EXPECT_NEAR(MacroNumber(Result()), c.want, 1e-6) << c.name;
+    const std::vector<std::string> texts = rec.texts(MessageKind::Message);
+    const std::string note = std::string(c.name) + ": 1 undefined sample left out.\n";
+    EXPECT_NE(std::find(texts.begin() + static_cast<long>(mark), texts.end(), note), texts.end()) << c.name;
   }
 }
 

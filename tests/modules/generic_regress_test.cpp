@@ -170,6 +170,10 @@ TEST(GenericTransforms, BoxCoxByTheta) {
       {"1", {1, 2.5f, -3}, {0, 1.5, -4}},
       {"0.5", {4, 9}, {2, 4}},
       {"2", {3}, {4}},
+      // A gap stays a gap under every theta.
+      {"0.5", {4, kUndefined, 9}, {2, kUndefined, 4}},
+      {"0", {1, kUndefined, e}, {0, kUndefined, 1}},
+      {"-1", {kUndefined, 2}, {kUndefined, 0.5}},
   };
   for (const Case& c : cases) {
     auto s = GSig({c.x});
@@ -264,6 +268,24 @@ TEST(GenericBds, IidNoiseIsNearZeroAndTheAxisIsTheDimension) {
   GenericRun c = RunGeneric(1609, {chaos.get()}, {"2", "0.1"});
   ASSERT_EQ(c.valid, 1);
   EXPECT_GT(std::fabs(c.Channel()[0]), 10.0f);
+}
+
+TEST(GenericBds, GapsAreLeftOutOfTheSeries) {
+  RecordingBridge bridge;
+  std::vector<float> noise = WhiteNoise(2000, 21);
+  std::vector<float> packed;
+  for (size_t i = 0; i < noise.size(); ++i)
+    if (i % 500 == 250)
+      noise[i] = kUndefined;
+    else
+      packed.push_back(noise[i]);
+  auto gappy = GSig({noise}, kSigSignal, 0.25f);
+  auto without = GSig({packed}, kSigSignal, 0.25f);
+  GenericRun r = RunGeneric(1609, {gappy.get()}, {"3", "0.2"});
+  GenericRun w = RunGeneric(1609, {without.get()}, {"3", "0.2"});
+  ASSERT_EQ(r.valid, 1) << bridge.errors();
+  ASSERT_EQ(w.valid, 1) << bridge.errors();
+  EXPECT_EQ(r.Channel(), w.Channel());
 }
 
 }  // namespace

@@ -322,14 +322,21 @@ TEST(GenericSampling, FailuresGiveTheirTextAndNoOutput) {
          return Signals(Sig({{0, U, 2}}), Sig({{0, 1, 2}}));
        },
        {"10"},
-       "Create_Sampling : the signal has undefined samples."},
+       "InterpolSamp: the signal has undefined samples."},
       {"Resample with a gap",
        1011,
        [] {
          return Signals(Sig({{0, U, 2}}));
        },
        {"0", "0", "4"},
-       "Resample : the signal has undefined samples."},
+       "Resample: the signal has undefined samples."},
+      {"SubSample averaging over a gap",
+       1006,
+       [] {
+         return Signals(Sig({{0, U, 2, 3, 4, 5}}));
+       },
+       {"2", "1"},
+       "SubSample: the signal has undefined samples."},
       {"Envelope of a monotonous signal",
        1012,
        [] {

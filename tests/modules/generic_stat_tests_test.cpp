@@ -121,4 +121,30 @@ TEST(GenericStatisticalTests, GapsAreLeftOutOfTheSamples) {
   EXPECT_NEAR(r.Return(0), -3.73713027678819, 1e-5);
 }
 
+TEST(GenericStatisticalTests, HistogramBinsUndefinedInEitherSignalAreLeftOutOfBoth) {
+  // Without the two bins that hold a gap these are the histograms of the
+  // fixed cases above, so the statistics are those.
+  const std::vector<float> observed = {12, 18, kUndefined, 25, 20, 15, 10, 30};
+  const std::vector<float> model = {10, 20, 9, 25, 22, 13, 10, kUndefined};
+  const std::vector<float> second = {14, 16, 9, 27, 18, 15, 10, kUndefined};
+  const struct {
+    const std::vector<float>* other;
+    const char* secondIs;
+    double chi2, p;
+  } cases[] = {
+      {&model, "0", 1.08951048951049, 0.955027938924353},
+      {&second, "1", 0.453679447487497, 0.993721350776845},
+  };
+  for (const auto& c : cases) {
+    RecordingBridge bridge;
+    auto a = GSig({observed});
+    auto b = GSig({*c.other});
+    GenericRun r = RunGeneric(1602, {a.get(), b.get()}, {c.secondIs});
+    ASSERT_EQ(r.result, 0) << bridge.errors();
+    EXPECT_NEAR(r.Return(0), c.chi2, 1e-6) << c.secondIs;
+    EXPECT_NEAR(r.Return(1), c.p, 1e-6) << c.secondIs;
+    EXPECT_NE(bridge.messages().find("with 5 degrees of freedom"), std::string::npos) << bridge.messages();
+  }
+}
+
 }  // namespace

@@ -189,10 +189,12 @@ TEST(NonlinearDimensions, GapsAndUnknownIdsAreRefused) {
   std::vector<float> x = test_series::henon(500);
   x[100] = kUndefined;
   auto s = Sig(x);
-  for (int32_t id : {6002, 6007, 6011, 6013}) {
+  const std::pair<int32_t, const char*> functions[] = {
+      {6002, "CorrIntegral"}, {6007, "CorrDimension"}, {6011, "FNN"}, {6013, "PointCorrIntegral"}};
+  for (const auto& [id, name] : functions) {
     const auto r = RunFunction(id, {s.get()});
     EXPECT_EQ(r.result, kRunFailed) << id;
-    EXPECT_EQ(r.errors, "The signal has undefined samples: this function needs a series without gaps.") << id;
+    EXPECT_EQ(r.errors, std::string(name) + ": the signal has undefined samples.") << id;
   }
   CTovCModulNonLinear m;
   RecordingBridge bridge;

@@ -329,8 +329,9 @@ TEST(WaveletTransforms, UndefinedSamplesAreRefusedAndNothingIsMade) {
     WaveletRun r = RunWavelet(id, {input.get()});
     EXPECT_EQ(r.result, kRunFailed);
     EXPECT_EQ(r.module->GetOutputCount(), 0);
+    const std::string name = WaveletCatalogue().Find(id)->Name.ToStdString();
+    EXPECT_NE(bridge.errors().find(name + ": the signal has undefined samples."), std::string::npos) << name;
   }
-  EXPECT_NE(bridge.errors().find("The signal has an undefined sample at index 17"), std::string::npos);
 }
 
 }  // namespace
