@@ -35,8 +35,9 @@ inline constexpr unsigned short kAnalysisCode = 888;
 inline constexpr unsigned short kSynthesisCode = 111;
 
 // Largest error, relative to the signal's largest sample, of a float round
-// trip of a test signal (a trend, a tone and white noise) through a
-// transform with which a mirror or zero treatment is kept. Float itself
+// trip of the guard's test signals (a trend with a tone and white noise, a
+// constant, a ramp, offset noise) through a transform with which a mirror
+// or zero treatment is kept. Float itself
 // gives about 1e-7. An error up to twice the periodic treatment's on the
 // same test is accepted too: biorthogonal pairs of large rounding gain lose
 // that much anyway.
