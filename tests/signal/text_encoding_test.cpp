@@ -88,6 +88,17 @@ TEST(TextEncoding, SignalFilesHoldLatin1TextFields) {
     EXPECT_EQ(back.GetTitle(), "Spannung \xC2\xB5 ?") << name;
     EXPECT_EQ(back.Comment, "\xC3\x84rger") << name;
   }
+  // MegaWave2 files hold only the title.
+  CTovSignal s;
+  Fill(s, kSigSignal, {{1, 2}}, 1, 0);
+  s.SetTitle("\xC2\xB5V", 0);
+  ASSERT_TRUE(s.Validate());
+  const std::string path = dir.file("out.mw");
+  ASSERT_GE(s.SaveSignal(path), 0);
+  EXPECT_NE(Bytes(path).find("comments: " + kMicroVoltLatin1 + "\n"), std::string::npos) << Bytes(path);
+  CTovSignal back;
+  ASSERT_GE(back.LoadSignal(path), 0);
+  EXPECT_EQ(back.GetTitle(), kMicroVolt);
 }
 
 TEST(TextEncoding, HandWrittenLatin1AndUtf8FilesRead) {
@@ -112,6 +123,29 @@ TEST(TextEncoding, HandWrittenLatin1AndUtf8FilesRead) {
     EXPECT_EQ(s.GetTitle(), "t" + kMicroVolt) << c.what;
     EXPECT_EQ(s.Comment, kMicroVolt) << c.what;
   }
+}
+
+// The older binary format: title and units as NUL-terminated Latin-1 texts.
+TEST(TextEncoding, OlderBinaryFilesReadLatin1Units) {
+  halvarind_test::TempDir dir;
+  const std::string path = dir.file("old.tbf");
+  {
+    std::string b;
+    b += static_cast<char>(200);
+    b += "Me\xDF" + std::string(1, '\0');
+    const unsigned char head[12] = {0, 0, 0, 2, 0x3F, 0x80, 0, 0, 0, 0, 0, 0};  // 2 samples, step 1, origin 0
+    b.append(reinterpret_cast<const char*>(head), sizeof head);
+    b += "\xB5s" + std::string(1, '\0') + kMicroVoltLatin1 + std::string(1, '\0');
+    b += std::string(6, '\0');                                     // kind 0, octaves, voices
+    const unsigned char samples[8] = {0x3F, 0x80, 0, 0, 0x40, 0, 0, 0};  // 1, 2
+    b.append(reinterpret_cast<const char*>(samples), sizeof samples);
+    std::ofstream(path, std::ios::binary) << b;
+  }
+  CTovSignal s;
+  ASSERT_GE(s.LoadSignal(path), 0);
+  EXPECT_EQ(s.GetTitle(), "Me\xC3\x9F");
+  EXPECT_EQ(s.UnitX, "\xC2\xB5s");
+  EXPECT_EQ(s.UnitY, kMicroVolt);
 }
 
 // A Latin-1 title of the full field length whose characters above 127 take
