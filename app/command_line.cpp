@@ -4,16 +4,23 @@
 
 #include "app/settings.h"
 
-std::string GetNextToken(const std::string& text, size_t* pos, int mode) {
+std::string GetNextToken(const std::string& text, size_t* pos, int mode, bool keep_quotes) {
   std::string token;
   size_t p = *pos;
+  bool quoted = false;
   while (p < text.size()) {
     char c = text[p];
-    if (c == ',' || (mode == 1 && (c == '(' || c == ')' || c == ':' || c == ';'))) {
+    if (c == '"') {
+      quoted = !quoted;
+      if (keep_quotes) token += c;
+      ++p;
+      continue;
+    }
+    if (!quoted && (c == ',' || (mode == 1 && (c == '(' || c == ')' || c == ':' || c == ';')))) {
       ++p;
       break;
     }
-    if (c != '"') token += c;
+    token += c;
     ++p;
   }
   *pos = p;
@@ -32,6 +39,9 @@ std::string options_text() {
          "-b       run in batch mode (-o and -p only in batch mode)\n"
          "-h<dir>  Halvarind home directory (overrides $ZEVERIZAVUZIR)\n"
          "-m<[macro-file]:exec-function(para0Dim0:para0Dim1,para,...)\n"
+         "         a parameter in double quotes is one text, ',', ':', ';' and brackets\n"
+         "         included: -m:PolynomRatioFit(f.hva,2,\"2.5;1.2\",...); quote the whole\n"
+         "         option for the shell: '-m:F(a.hva,\"x;y\")'\n"
          "-i<ifile1[,...]>  signal input files to load\n"
          "-o<ofile1[,...]>  output files, one for each output signal; use - to omit one\n"
          "-p<file.ext[:width;height;lineType;lineWidth;colour[,...]]> (ext=bmp|png)\n"
@@ -152,7 +162,9 @@ int32_t CTovCommandLine::ParseMacroCall(const std::string& spec) {
   // "F()" names a call without parameters, not one with an empty parameter.
   const bool empty_call = spec.compare(pos, std::string::npos, ")") == 0;
   while (pos < spec.size() && !empty_call) {
-    std::string param = GetNextToken(spec, &pos, 0);
+    // The quotes stay for the split into dimensions, where they keep a text
+    // such as "2.5;1.2" whole.
+    std::string param = GetNextToken(spec, &pos, 0, true);
     if (call_.params.size() >= static_cast<size_t>(CTovBatchCall::kMaxParams)) return 1;
     std::vector<std::string> dims;
     size_t p = 0;

@@ -59,9 +59,10 @@ class CTovCommandTarget {
 };
 
 // The next token of text from *pos: up to the next ',' (mode 0), or also
-// '(', ')', ':' or ';' (mode 1); double quotes are dropped; *pos moves past
-// the separator.
-std::string GetNextToken(const std::string& text, size_t* pos, int mode);
+// '(', ')', ':' or ';' (mode 1); *pos moves past the separator. Between a
+// pair of double quotes no character separates; the quotes themselves are
+// dropped unless keep_quotes (an unpaired quote runs to the end of text).
+std::string GetNextToken(const std::string& text, size_t* pos, int mode, bool keep_quotes = false);
 
 // The printed texts: the version line (with the build date), usage, options.
 std::string version_line();

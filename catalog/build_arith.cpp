@@ -64,7 +64,7 @@ void CTovFuncCatalog::BuildArith() {
   SetSignalTypOut(CurrentId(), 1, 0x101);
 
   AddFunction(1, 1, 2003, "Reciproc", "Re&ciprocal", " Reciprocal of signal");
-  masks(kChannelComplexGrid, kOutAny);
+  masks(kChannelGridWhole, kOutAny);  // a complex input whole: 1/z is no channel-wise rule
 
   AddFunctionWithDialog(1, 1, 2004, "AddConst", "&Add constant", " Adds a constant to the selected signal",
                         "Add constant", 1);

@@ -45,7 +45,7 @@ short CTovCModulAnalyse::PETH(float window, short peaks, short crossing, double 
                          peaks, crossing, threshold, delay, out);
   if (count < 2) return kRunFailed;
   SetData(out, count);
-  SetShift(static_cast<float>(delay));
+  SetShift(static_cast<float>(event_delay_samples(delay, y.Scale) * y.Scale));
   SetScale(y.Scale);
   SetUnitY(y.GetUnitY());
   TitleOfTwo("PETH");
@@ -66,7 +66,8 @@ short CTovCModulAnalyse::PostEventScan(float window, short peaks, short crossing
                                    y.Scale, win, peaks, crossing, threshold, delay, rows,
                                    static_cast<int>(timeRes), static_cast<int>(scanRes));
   if (cols <= 3 ||
-      NewGridOutput(rows, cols, scanRes, 0, static_cast<float>(delay), 1, y.Scale, t.GetTitle().utf8_str()) < 0) {
+      NewGridOutput(rows, cols, scanRes, 0, static_cast<float>(event_delay_samples(delay, y.Scale) * y.Scale), 1,
+                    y.Scale, t.GetTitle().utf8_str()) < 0) {
     DeleteMatrix(rows, scanRes);
     return kRunFailed;
   }

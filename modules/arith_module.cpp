@@ -1,6 +1,7 @@
 #include "modules/arith_module.h"
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "modules/module_factory.h"
@@ -244,12 +245,42 @@ short CTovCModulArith::AddConstChannels(float constant) {
 
 short CTovCModulArith::Reciproc() {
   const CTovModInput& in = Inputs[0];
+  if (in.Type == kSigComplex) return ReciprocComplex();
   if (!in.Data) return kRunFailed;
   float* out = NewBuffer(in.Size);
   if (!out) return kRunFailed;
   for (long i = 0; i < in.Size; ++i)
     out[i] = in.Data[i] == 0 || Gap(in.Data[i]) ? kUndefined : static_cast<float>(1.0 / in.Data[i]);
   SetData(out, in.Size);
+  SetTitle("Reciprocal", 2);
+  SetUnitY(ReciprocalUnitY(0));
+  return 1;
+}
+
+// 1/z = conj(z) / |z|^2, in double; z = 0 and a gap in either part give gaps
+// in both parts.
+short CTovCModulArith::ReciprocComplex() {
+  float* parts[2] = {nullptr, nullptr};
+  const long n = CopyInputChannel(0, 0, &parts[0]);
+  if (!n || CopyInputChannel(0, 1, &parts[1]) != n) return kRunFailed;
+  for (long i = 0; i < n; ++i) {
+    float& re = parts[0][i];
+    float& im = parts[1][i];
+    if (Gap(re) || Gap(im) || (re == 0 && im == 0)) {
+      re = im = kUndefined;
+      continue;
+    }
+    const std::complex<double> r = 1.0 / std::complex<double>(re, im);
+    re = static_cast<float>(r.real());
+    im = static_cast<float>(r.imag());
+  }
+  SetDataChannelsEqual(parts, n, 2);
+  SetType(kSigComplex);
+  SetUnitX(Inputs[0].GetUnitX());
+  SetShift(Inputs[0].Shift);
+  SetScale(Inputs[0].Scale);
+  ClearTitle();
+  SetTitle(Inputs[0].GetTitle(), 0);
   SetTitle("Reciprocal", 2);
   SetUnitY(ReciprocalUnitY(0));
   return 1;

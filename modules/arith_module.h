@@ -19,6 +19,7 @@ class CTovCModulArith : public CTovCModulRangeDef {
   short ProductReal();
   short ProductComplex();
   short Reciproc();
+  short ReciprocComplex();  // 1/z of a complex input, received whole
   short AddConst(double constant);
   short AddConstChannels(float constant);
   short Binarize(double threshold);

@@ -68,12 +68,11 @@ class CTovCModulWavelet : public CTovCModulRangeDef {
   // text naming it when a signal cannot hold it or the memory is not there.
   float* NewResultBuffer(long count, const char* what);
   // True when the inverse DWT of n' values over `levels` octaves returns
-  // its input to float rounding in the present boundary treatment. Periodic
-  // treatment always does; the edge systems of mirror and zero treatment
-  // amplify the rounding of every finer octave's coefficients, which for
-  // some wavelets ruins deep reconstructions. Measured once per wavelet,
-  // treatment, length and depth; a failure is reported with the deepest
-  // count that still inverts.
+  // its input within the boundary guard's tolerance in the present
+  // treatment. Periodic treatment always does; for mirror and zero
+  // treatment the guard plans the transform of that shape (octaves whose
+  // edge systems float cannot invert there are periodized, with its
+  // message), so a failure is left only for a plan that reconstructs nothing.
   bool SynthesisIsExact(long n, short levels);
   // Notes in the current output's comment that input 0 was continued from
   // its size to n' samples.

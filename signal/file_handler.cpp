@@ -21,6 +21,7 @@
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
 #include "signal/sig_record.h"
+#include "signal/text_encoding.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovFileHandler, wxObject);
 
@@ -194,14 +195,14 @@ int CTovFileHandler::ReadCommentBlock(std::istream& in, CTovSigRecord& rec) {
   bool first = true;
   while (ReadLine(in, line)) {
     if (line == "end comment") {
-      rec.AppendComment(comment.c_str());
+      rec.AppendComment(TextFromFileField(comment).c_str());
       return 0;
     }
     if (!first) comment += '\n';
     comment += line;
     first = false;
   }
-  rec.AppendComment(comment.c_str());
+  rec.AppendComment(TextFromFileField(comment).c_str());
   return kHandlerNotFormat;
 }
 

@@ -10,6 +10,7 @@
 
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
+#include "signal/text_encoding.h"
 #include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvaHandler, CTovFileHandler);
@@ -109,9 +110,9 @@ int16_t CTovHvaHandler::ReadCurrentLayout(std::istream& in, CTovSignal& sig) {
   h.channels = ToInt16(v[kDim]);
   h.origin = ToDouble(v[kXshift]);
   h.yorigin = ToDouble(v[kYshift]);
-  sig.UnitX = v[kXunit];
-  sig.UnitY = v[kYunit];
-  sig.UnitZ = v[kZunit];
+  sig.UnitX = TextFromFileField(v[kXunit]);
+  sig.UnitY = TextFromFileField(v[kYunit]);
+  sig.UnitZ = TextFromFileField(v[kZunit]);
   sig.SetTypeFromText(v[kWaveletType]);
   sig.Noct = ToInt16(v[kOctaves]);
   sig.Nvoice = ToInt16(v[kVoices]);
@@ -132,8 +133,8 @@ int16_t CTovHvaHandler::ReadOlderLayout(std::istream& in, CTovSignal& sig) {
   h.step = ToDouble(v[3]);
   h.channels = ToInt16(v[4]);
   h.origin = ToDouble(v[5]);
-  sig.UnitX = v[6];
-  sig.UnitY = v[7];
+  sig.UnitX = TextFromFileField(v[6]);
+  sig.UnitY = TextFromFileField(v[7]);
   sig.SetTypeFromText(v[8]);
   sig.Noct = ToInt16(v[10]);
   sig.Nvoice = ToInt16(v[11]);
@@ -144,8 +145,10 @@ namespace {
 
 std::string G(double v) { return format_g(v); }
 
-// Header values are single lines: line breaks inside them become blanks.
-std::string OneLine(std::string s) {
+// Header values are single Latin-1 lines: line breaks inside them become
+// blanks.
+std::string OneLine(const std::string& text) {
+  std::string s = TextForFileField(text);
   std::replace(s.begin(), s.end(), '\n', ' ');
   std::replace(s.begin(), s.end(), '\r', ' ');
   return s;
@@ -183,7 +186,7 @@ int16_t CTovHvaHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
       << "octaves: " << sig.Noct << '\n'
       << "voices: " << sig.Nvoice << '\n'
       << "begin comment\n"
-      << sig.Comment << '\n'
+      << TextForFileField(sig.Comment) << '\n'
       << "end comment\n";
 
   if (grid) {

@@ -10,6 +10,8 @@
 
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
+#include "signal/text_encoding.h"
+#include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvbHandler, CTovFileHandler);
 
@@ -51,10 +53,9 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
 
   std::string text;
   if (!ReadCString(in, kTitleField, true, text)) return kHandlerDamaged;
-  if (text.size() > static_cast<size_t>(CTovSigRecord::kMaxTitle)) return kHandlerBadData;
-  sig.SetTitle(text.c_str(), 0);
+  if (int16_t s = SetTitleFromValue(sig, text)) return s;
   if (!ReadComment(in, text)) return kHandlerDamaged;
-  sig.AppendComment(text.c_str());
+  sig.AppendComment(TextFromFileField(text).c_str());
 
   int32_t count = 0;
   double step = 0.0, origin = 0.0;
@@ -79,6 +80,7 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
   if (!ReadCString(in, kUnitField, true, sig.UnitX) || !ReadCString(in, kUnitField, true, sig.UnitY))
     return kHandlerDamaged;
   if (version == 21 && !ReadCString(in, kUnitField, false, sig.UnitZ)) return kHandlerDamaged;
+  for (std::string* unit : {&sig.UnitX, &sig.UnitY, &sig.UnitZ}) *unit = TextFromFileField(*unit);
 
   uint8_t k[8];
   if (!ReadExact(in, k, sizeof k)) return kHandlerDamaged;
@@ -132,7 +134,9 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
 
 namespace {
 
-void PutText(std::vector<uint8_t>& out, const std::string& s, size_t max_chars) {
+// A text field in Latin-1, cut at a NUL or after max_chars bytes.
+void PutText(std::vector<uint8_t>& out, const std::string& text, size_t max_chars) {
+  const std::string s = TextForFileField(text);
   std::string t = s.substr(0, std::min(s.find('\0'), max_chars));
   out.insert(out.end(), t.begin(), t.end());
   out.push_back(0);

@@ -9,6 +9,7 @@
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
+#include "signal/text_encoding.h"
 #include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovMwHandler, CTovFileHandler);
@@ -77,7 +78,7 @@ int16_t CTovMwHandler::WriteStream(std::ostream& out, const CTovSignal& sig) {
   const CTovChannel* yc = sig.YChannel();
   const float* y = yc ? yc->Data : nullptr;
   const int32_t n = y ? std::min(sig.GetSize(), yc->Size) : 0;
-  std::string title = sig.GetTitle();
+  std::string title = TextForFileField(sig.GetTitle());
   std::replace(title.begin(), title.end(), '\n', ' ');
   out << "%%\nMegaWave2 - DATA ASCII file -\n%%\ndef Fsignal\n%%\n"
       << "comments: " << title << "\n%%\n"

@@ -7,6 +7,7 @@
 
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
+#include "signal/text_encoding.h"
 #include "signal/text_header.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovTovHandler, CTovFileHandler);
@@ -52,8 +53,8 @@ int16_t CTovTovHandler::ReadStream(std::istream& in, CTovSignal& sig) {
   int32_t count = ToInt32(v[2]);
   double step = ToDouble(v[3]);
   double origin = ToDouble(v[4]);
-  sig.UnitX = v[5];
-  sig.UnitY = v[6];
+  sig.UnitX = TextFromFileField(v[5]);
+  sig.UnitY = TextFromFileField(v[6]);
   sig.SetTypeFromText(v[7]);
   sig.Noct = ToInt16(v[9]);
   sig.Nvoice = ToInt16(v[10]);
@@ -75,13 +76,14 @@ int16_t CTovTbfHandler::ReadStream(std::istream& in, CTovSignal& sig) {
   sig.Clear();
   std::string text;
   if (!ReadCString(in, 200, false, text)) return kHandlerDamaged;
-  if (text.size() > static_cast<size_t>(CTovSigRecord::kMaxTitle)) return kHandlerBadData;
-  sig.SetTitle(text.c_str(), 0);
+  if (int16_t s = SetTitleFromValue(sig, text)) return s;
   uint8_t b[12];
   if (!ReadExact(in, b, sizeof b)) return kHandlerDamaged;
   int32_t count = GetBELong(b);
   float step = GetBEFloat(b + 4), origin = GetBEFloat(b + 8);
   if (!ReadCString(in, 80, false, sig.UnitX) || !ReadCString(in, 80, false, sig.UnitY)) return kHandlerDamaged;
+  sig.UnitX = TextFromFileField(sig.UnitX);
+  sig.UnitY = TextFromFileField(sig.UnitY);
   uint8_t k[6];
   if (!ReadExact(in, k, sizeof k)) return kHandlerDamaged;
   static const int32_t kKinds[] = {kSigSignal, kSigCwt, kSigWpd, kSigDwt, kSigEmap};

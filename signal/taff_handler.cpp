@@ -12,6 +12,7 @@
 
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
+#include "signal/text_encoding.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovTaffHandler, CTovFileHandler);
 
@@ -78,11 +79,11 @@ int16_t CTovTaffHandler::ReadHeader(std::istream& in, CTovSigRecord& rec, CTovTa
   h.rate = value < 1 || value > INT32_MAX ? 1 : static_cast<int32_t>(value);
   rec.Scale = 1.0f / static_cast<float>(h.rate);
   if (FindKey(in, line, "VERT_UNITS") < 0) return -1;
-  rec.UnitY = Word(line, "VERT_UNITS");
+  rec.UnitY = TextFromFileField(Word(line, "VERT_UNITS"));
   if (FindKey(in, line, "HORZ_UNITS") < 0) return -1;
-  rec.UnitX = line.substr(line.find("HORZ_UNITS") + std::strlen("HORZ_UNITS"));
+  rec.UnitX = TextFromFileField(line.substr(line.find("HORZ_UNITS") + std::strlen("HORZ_UNITS")));
   if (FindKey(in, line, "COMMENT") < 0) return -1;
-  rec.AppendComment(line.c_str());
+  rec.AppendComment(TextFromFileField(line).c_str());
   if (FindKey(in, line, "NUM_SERIES") < 0) return -1;
   int series = 0;
   if (std::sscanf(line.c_str() + line.find("NUM_SERIES"), "NUM_SERIES %d", &series) != 1 || series < 1 ||

@@ -8,6 +8,7 @@
 #include "signal/file_handler.h"
 #include "signal/read_detail.h"
 #include "signal/sig_record.h"
+#include "signal/text_encoding.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ double ToDouble(const std::string& v) {
 
 int16_t SetTitleFromValue(CTovSigRecord& rec, const std::string& value) {
   if (value.size() > static_cast<size_t>(CTovSigRecord::kMaxTitle)) return kHandlerBadData;
-  rec.SetTitle(value.c_str(), 0);
+  // A Latin-1 title of the full length may not fit once its characters above
+  // 127 take two bytes each: it keeps the characters that fit.
+  rec.SetTitle(Utf8Prefix(TextFromFileField(value), CTovSigRecord::kMaxTitle), 0);
   return 0;
 }

@@ -17,5 +17,6 @@ int16_t ReadHeaderValues(std::istream& in, int n, std::vector<std::string>& valu
 int32_t ToInt32(const std::string& value);
 int16_t ToInt16(const std::string& value);
 double ToDouble(const std::string& value);
-// The title from a header value: -3 when the record cannot hold it.
+// The title from a header value (a Latin-1 file field, see text_encoding.h):
+// -3 when the record cannot hold it.
 int16_t SetTitleFromValue(CTovSigRecord& rec, const std::string& value);

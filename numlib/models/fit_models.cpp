@@ -302,7 +302,7 @@ int16_t harris_term(R x, const float* p, R* v, R* d) {
   *v = 1.0L / den;
   d[0] = -1.0L / den2;
   d[1] = -xc / den2;
-  d[2] = -b * xc * std::log(x) / den2;
+  d[2] = xc == 0.0L ? 0.0L : -b * xc * std::log(x) / den2;  // x^c ln x -> 0 as x -> 0
   return 0;
 }
 

@@ -232,6 +232,9 @@ void dwt(float* data, uint32_t n, short L) {
   WaveletLock lock;
   const wavelet_record* w = get_wavelet();
   if (!w || !data || !octaves_fit(n, L)) return;
+  const BoundaryTransformScope scope(static_cast<int>(n), L);
+  // Planning measures transforms of this shape: before the work array is taken.
+  plan_boundary_transform(static_cast<int>(n), L);
   float* a = work_floats(static_cast<size_t>(n) + n / 2);
   if (!a) return;
   float* t = a + n;
@@ -250,6 +253,8 @@ void idwt(float* data, int n, short L) {
   WaveletLock lock;
   const wavelet_record* w = get_wavelet();
   if (!w || !data || n < 0 || !octaves_fit(static_cast<uint32_t>(n), L)) return;
+  const BoundaryTransformScope scope(n, L);
+  plan_boundary_transform(n, L);  // before the work array is taken
   const size_t N = static_cast<size_t>(n);
   float* r = work_floats(4 * N);
   if (!r) return;

@@ -19,8 +19,11 @@ using peak_list = std::unique_ptr<int, FreeDeleter>;
 
 // The sample range of trigger interval i in y; false when it is not usable.
 bool interval_range(const int* peaks, int i, float dt_t, float dt_y, int ny, double offset, int* a, int* b) {
-  const double start = (offset + peaks[i] * static_cast<double>(dt_t)) / dt_y;
-  const double end = (offset + peaks[i + 1] * static_cast<double>(dt_t)) / dt_y;
+  // The delay as a whole number of samples: a float step times a double delay
+  // lands just below a whole sample as often as above it.
+  const double shift = event_delay_samples(offset, dt_y);
+  const double start = peaks[i] * static_cast<double>(dt_t) / dt_y + shift;
+  const double end = peaks[i + 1] * static_cast<double>(dt_t) / dt_y + shift;
   if (!(start > -1.0) || !(end < ny)) return false;  // trunc(start) >= 0, trunc(end) < ny
   *a = static_cast<int>(start);
   *b = static_cast<int>(end);
@@ -54,6 +57,11 @@ int trigger_peaks(const float* trigger, int nt, int mindist, short direction, sh
 }
 
 }  // namespace
+
+double event_delay_samples(double offset, float dt_y) {
+  const double d = std::round(offset / dt_y);
+  return std::isfinite(d) ? d : 0.0;
+}
 
 int peth(const float* trigger, int nt, float dt_t, const float* y, int ny, float dt_y, int mindist,
          short direction, short separation, double threshold, double offset, float* out) {

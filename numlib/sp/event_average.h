@@ -3,9 +3,15 @@
 // histogram. Peak parameters are those of peaks.h.
 //
 // Trigger interval i runs from trigger peak p_i to p_(i+1); its samples in y
-// are a = trunc((offset + p_i dt_t)/dt_y) .. b = trunc((offset + p_(i+1) dt_t)/dt_y),
-// used only when a >= 0 and b < ny.
+// are a = trunc(p_i dt_t/dt_y + D) .. b = trunc(p_(i+1) dt_t/dt_y + D) with
+// the delay D = event_delay_samples(offset, dt_y), used only when a >= 0 and
+// b < ny.
 #pragma once
+
+// The delay `offset` (in x units) rounded to the nearest whole number of y
+// samples; 0 for a step that gives no finite number. The result starts at x
+// = D dt_y relative to the trigger.
+double event_delay_samples(double offset, float dt_y);
 
 // Sum of y over every used interval, aligned at its start, into out (ny
 // values), each of the first L positions divided by the number of used

@@ -66,6 +66,8 @@ int rounded_deviate(double g) {
 // e * log(base), with 0 * log(0) taken as 0.
 double log_power(double base, double e) { return e == 0.0 ? 0.0 : e * std::log(base); }
 
+constexpr double kPoissonExactLimit = 1e7;
+
 }  // namespace
 
 void seed_random(unsigned seed) {
@@ -123,13 +125,43 @@ double poisson_probability(int k, double lambda) {
   return std::exp(log_power(lambda, k) - lambda - std::lgamma(k + 1.0));
 }
 
-int poisson_random(double lambda) {
+namespace {
+
+// Large expectations: Hoermann's transformed rejection with squeeze (PTRS),
+// an exact sampler for lambda >= 10. Its hat is built from the Poisson
+// probabilities themselves, so the tails are kept (a normal envelope scaled by
+// 1.1 lies below the probabilities in the right tail and cuts it). Callers
+// hold the lock.
+int64_t poisson_transformed_rejection(double lambda) {
+  const double slam = std::sqrt(lambda);
+  const double loglam = std::log(lambda);
+  const double b = 0.931 + 2.53 * slam;
+  const double a = -0.059 + 0.02483 * b;
+  const double inv_alpha = 1.1239 + 1.1328 / (b - 3.4);
+  const double vr = 0.9277 - 3.6224 / (b - 2.0);
+  for (;;) {
+    const double u = uniform_locked(0.0, 1.0) - 0.5;
+    const double v = uniform_locked(0.0, 1.0);
+    const double us = 0.5 - std::fabs(u);
+    if (us <= 0.0 || v <= 0.0) continue;
+    const double k = std::floor((2.0 * a / us + b) * u + lambda + 0.43);
+    if (us >= 0.07 && v <= vr) return static_cast<int64_t>(k);
+    if (k < 0.0 || (us < 0.013 && v > us)) continue;
+    if (std::log(v) + std::log(inv_alpha) - std::log(a / (us * us) + b) <=
+        -lambda + k * loglam - std::lgamma(k + 1.0))
+      return static_cast<int64_t>(k);
+  }
+}
+
+}  // namespace
+
+int64_t poisson_random(double lambda) {
   if (!(lambda > 0.0)) return 0;
   if (lambda < 42.0) {
     const double limit = std::exp(-lambda);
     std::lock_guard<std::mutex> g(state().lock);
     double p = 1.0;
-    int k = -1;
+    int64_t k = -1;
     do {
       p *= uniform_locked(0.0, 1.0);
       ++k;
@@ -138,12 +170,12 @@ int poisson_random(double lambda) {
   }
   RandomState& s = state();
   std::lock_guard<std::mutex> g(s.lock);
-  for (;;) {
-    const int k = rounded_deviate(gauss_locked(s, lambda, lambda));
-    const double p = poisson_probability(k, lambda);
-    if (!std::isfinite(p)) return k;
-    if (uniform_locked(0.0, 1.0) * 1.1 * normal_density(k, lambda, lambda) <= p) return k;
-  }
+  if (lambda <= kPoissonExactLimit) return poisson_transformed_rejection(lambda);
+  // Far beyond the exact range the Poisson law is normal to within its own
+  // skewness 1/sqrt(lambda) < 3e-4; values are rounded and kept non-negative.
+  const double x = std::round(gauss_locked(s, lambda, lambda));
+  if (!(x > 0.0)) return 0;
+  return static_cast<int64_t>(std::min(x, 9.2e18));
 }
 
 int binomial_random(double p, int n) {

@@ -27,8 +27,10 @@ double uniform_random(double a, double b);
 double gauss_random(double mean, double variance);
 
 // A Poisson deviate of expectation lambda: product of uniforms below 42,
-// rejection against a normal envelope from 42 on. lambda <= 0 (or NaN) gives 0.
-int poisson_random(double lambda);
+// transformed rejection (exact) from 42 to 1e7, a rounded normal deviate
+// above. lambda <= 0 (or NaN) gives 0. 64-bit, since expectations beyond the
+// int range are allowed.
+int64_t poisson_random(double lambda);
 
 // A binomial deviate: the number of successes among n trials of probability p
 // (counted for n <= 41, rejection against a normal envelope above).

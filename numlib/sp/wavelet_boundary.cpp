@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "numlib/bridge.h"
 #include "numlib/matrix_helpers.h"
+#include "numlib/sp/dwt.h"
 
 namespace {
 
@@ -88,10 +90,7 @@ struct EdgeSystem {
   double** a0 = nullptr;
   double** lu = nullptr;
   int32_t* index = nullptr;
-  // The measured float round trip (relative error; infinite when singular)
-  // and whether it stays within kBoundaryTolerance.
-  double error = INFINITY;
-  bool usable = false;
+  bool factored = false;  // false: singular
 
   EdgeSystem() = default;
   EdgeSystem(const EdgeSystem&) = delete;
@@ -103,7 +102,8 @@ struct EdgeSystem {
   }
 };
 
-// Builds rows and matrix of the edge system; false when memory is short.
+// Builds rows and matrix of the edge system and factors it; false when
+// memory is short.
 bool build_edge_system(const wavelet_record& w, short mode, int n, EdgeSystem& sys) {
   sys.n = n;
   sys.position.assign(n, -1);
@@ -114,7 +114,10 @@ bool build_edge_system(const wavelet_record& w, short mode, int n, EdgeSystem& s
     }
   }
   const int m = static_cast<int>(sys.unknowns.size());
-  if (m == 0) return true;
+  if (m == 0) {
+    sys.factored = true;
+    return true;
+  }
   if (m > 32767) return false;
   sys.a0 = malloc2d(static_cast<int16_t>(m), static_cast<int16_t>(m));
   if (!sys.a0) return false;
@@ -125,6 +128,7 @@ bool build_edge_system(const wavelet_record& w, short mode, int n, EdgeSystem& s
     for (const auto& [q, wt] : sys.rows.back().samples)
       if (sys.position[q] >= 0) sys.a0[r][sys.position[q]] -= wt;
   }
+  sys.factored = lu_factor_copy(sys.a0, m, &sys.lu, &sys.index);
   return true;
 }
 
@@ -163,133 +167,30 @@ void synthesis_periodic(float* out, const float* ud, const float* ua, int n, con
   for (int p = std::max(n - w.syn_end, left_end); p < n; ++p) one(p);
 }
 
-// One analysis step of x (n samples) under the extension of mode into the
-// upsampled coefficients u[0] (approximation) and u[1] (details), float as
-// the transform stores them.
-void analysis_step(const wavelet_record& w, short mode, const std::vector<float>& x, std::vector<float> u[2]) {
-  const int n = static_cast<int>(x.size());
-  Branch br[2];
-  branches(w, br);
-  for (int b = 0; b < 2; ++b) {
-    u[b].assign(n, 0.0f);
-    for (int k = 0; k < n / 2; ++k) {
-      double s = 0;
-      for (int t = 0; t < br[b].lh; ++t) {
-        const int q = extend(2 * k + t - br[b].oh, n, mode);
-        if (q >= 0) s += br[b].h[t] * x[q];
-      }
-      u[b][2 * k] = static_cast<float>(s);
-    }
-  }
-}
-
-// The synthesis step back: inner samples by the plain sums, the edges by
-// the factored system, or circularly for the periodic mode.
-std::vector<float> synthesis_step(const wavelet_record& w, short mode, const EdgeSystem* sys,
-                                  const std::vector<float> u[2]) {
-  const int n = static_cast<int>(u[0].size());
-  Branch br[2];
-  branches(w, br);
-  std::vector<float> y(n, 0.0f);
-  for (int p = w.syn_start; p < n - w.syn_end; ++p) {
-    double s = 0;
-    for (int b = 0; b < 2; ++b)
-      for (int j = 0; j < br[b].lg; ++j) {
-        const int idx = p - j + br[b].og;
-        if (idx >= 0 && idx < n) s += br[b].g[j] * u[b][idx];
-      }
-    y[p] = static_cast<float>(s);
-  }
-  if (mode == kBoundaryPeriodic || !sys)
-    synthesis_periodic(y.data(), u[1].data(), u[0].data(), n, w);
-  else
-    solve_edges(*sys, y.data(), u[1].data(), u[0].data());
-  return y;
-}
-
-void factor_and_measure(const wavelet_record& w, short mode, EdgeSystem& sys);
-
-// The largest error of a float round trip of a test signal of n samples
-// through `levels` analysis steps and back, relative to its largest sample:
-// what float data really get, whatever the systems' condition numbers say.
-// Errors of the deeper levels reach the edge systems of the upper ones, so
-// a system that amplifies them shows here. One level uses *given; deeper
-// ones build their own systems, and a length whose own step misses the
-// tolerance is periodized as the transform does.
-double round_trip_error(const wavelet_record& w, short mode, int n, int levels, const EdgeSystem* given) {
-  std::vector<float> x(n);
-  double peak = 0;
-  uint32_t seed = 12345;
-  for (int i = 0; i < n; ++i) {
-    // A trend, a tone and white noise: the noise reaches every direction in
-    // which an edge system amplifies errors, smooth signals only a few.
-    seed = seed * 1664525u + 1013904223u;
-    const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
-    x[i] = static_cast<float>(1 + 0.01 * i + std::sin(1.3 * i) + noise);
-    peak = std::max(peak, std::fabs(static_cast<double>(x[i])));
-  }
-  struct Level {
-    std::unique_ptr<EdgeSystem> own;
-    const EdgeSystem* sys = nullptr;
-    short mode = 0;
-    std::vector<float> u[2];
-  };
-  std::vector<Level> level(static_cast<size_t>(levels));
-  std::vector<float> current = x;
-  for (int l = 0; l < levels; ++l) {
-    Level& v = level[static_cast<size_t>(l)];
-    const int len = n >> l;
-    v.sys = given;
-    v.mode = mode;
-    if (levels > 1 && mode != kBoundaryPeriodic) {
-      v.own = std::make_unique<EdgeSystem>();
-      if (!build_edge_system(w, mode, len, *v.own)) return INFINITY;
-      factor_and_measure(w, mode, *v.own);
-      v.sys = v.own.get();
-      if (!v.own->usable) v.mode = kBoundaryPeriodic;
-    }
-    analysis_step(w, v.mode, current, v.u);
-    current.assign(len / 2, 0.0f);
-    for (int k = 0; k < len / 2; ++k) current[k] = v.u[0][2 * k];
-  }
-  for (int l = levels - 1; l >= 0; --l) {
-    Level& v = level[static_cast<size_t>(l)];
-    for (size_t k = 0; k < current.size(); ++k) v.u[0][2 * k] = current[k];
-    current = synthesis_step(w, v.mode, v.sys, v.u);
-  }
-  double worst = 0;
-  for (int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(static_cast<double>(current[i]) - x[i]));
-  return std::isfinite(worst) ? worst / peak : INFINITY;
-}
-
-// Whether a round trip error is acceptable: within the tolerance, or not
-// above twice what the periodic treatment gets on the same test (the
-// rounding gain of a biorthogonal pair is no matter of the boundaries).
-bool acceptable(const wavelet_record& w, int n, int levels, double error) {
-  if (error <= kBoundaryTolerance) return true;
-  return std::isfinite(error) && error <= 2 * round_trip_error(w, kBoundaryPeriodic, n, levels, nullptr);
-}
-
-// Factors the built system and measures its one-step round trip.
-void factor_and_measure(const wavelet_record& w, short mode, EdgeSystem& sys) {
-  const int m = static_cast<int>(sys.unknowns.size());
-  if (m == 0)
-    sys.error = 0;
-  else if (lu_factor_copy(sys.a0, m, &sys.lu, &sys.index))
-    sys.error = round_trip_error(w, mode, sys.n, 1, &sys);
-  sys.usable = acceptable(w, sys.n, 1, sys.error);
-}
-
 const char* mode_name(short mode) { return mode == kBoundaryMirror ? "mirror" : "zero"; }
+
+// The treatment chosen for one transform: its length, its octaves and the
+// octaves that are periodized (bit l: octave l + 1, whose steps have n >> l
+// samples).
+struct TransformPlan {
+  int n = 0;
+  int octaves = 0;
+  uint32_t periodized = 0;
+  double error = 0;
+};
 
 struct BoundaryState {
   short mode = -1;
   bool installed = false;
   uint64_t serial = 0;
-  std::vector<std::unique_ptr<EdgeSystem>> cache;  // factored systems by length (mirror and zero modes)
+  // Factored systems by length and the plans of the transforms met so far,
+  // both for the installed wavelet and mode.
+  std::vector<std::shared_ptr<EdgeSystem>> systems;
+  std::vector<TransformPlan> plans;
 
   void clear_cache() {
-    cache.clear();
+    systems.clear();
+    plans.clear();
   }
 };
 
@@ -298,48 +199,213 @@ BoundaryState& state() {
   return s;
 }
 
-// A signal length for which both edge systems are far apart.
-int reference_length(const wavelet_record& w) {
-  return 4 * (w.syn_start + w.syn_end + w.len_max) + 2;
-}
-
-// The factored and measured edge system for length n (cached); null when
-// memory is short. A system that misses the tolerance at this length (short
-// signals, whose two edges couple, are the usual case) says so once.
-const EdgeSystem* edge_system(const wavelet_record& w, short mode, int n) {
+// The factored edge system for length n (cached); null when memory is short.
+std::shared_ptr<EdgeSystem> edge_system(const wavelet_record& w, short mode, int n) {
   BoundaryState& st = state();
-  for (const auto& s : st.cache)
-    if (s->n == n) return s.get();
-  std::unique_ptr<EdgeSystem> sys(new (std::nothrow) EdgeSystem);
+  for (const auto& s : st.systems)
+    if (s->n == n) return s;
+  std::shared_ptr<EdgeSystem> sys(new (std::nothrow) EdgeSystem);
   if (!sys || !build_edge_system(w, mode, n, *sys)) {
     std::fputs("\nCould allocate memory for auxiliar pointers\n", stdout);
     return nullptr;
   }
-  factor_and_measure(w, mode, *sys);
-  // Errors of the levels below a step reach its edge system: the step must
-  // also carry a few levels of a transform that starts at its length.
-  int levels = 0;
-  while (levels < kBoundaryTestLevels && (n >> levels) % 2 == 0 && (n >> levels) >= 4) ++levels;
-  if (sys->usable && levels > 1) {
-    sys->error = round_trip_error(w, mode, n, levels, nullptr);
-    sys->usable = acceptable(w, n, levels, sys->error);
+  if (st.systems.size() >= 64) st.systems.clear();
+  st.systems.push_back(sys);
+  return sys;
+}
+
+// The transform each thread runs (dwt, idwt, packets); n 0 outside one.
+// While a plan is measured, `forced` gives the treatment of each level of
+// the measured shape (true: periodic) instead of a plan.
+struct ThreadTransform {
+  int n = 0;
+  int octaves = 0;
+  int forced_n = 0;
+  int forced_octaves = 0;
+  const std::vector<bool>* forced = nullptr;
+};
+ThreadTransform& thread_transform() {
+  thread_local ThreadTransform t;
+  return t;
+}
+
+// One test signal of n samples (kinds 0 .. kTestSignals - 1), so that
+// between them they reach what an edge system amplifies: a trend with a tone
+// and white noise, a constant (the largest jump a zero extension makes), a
+// ramp (the largest slope a mirror extension folds) and offset noise of
+// another seed. White noise reaches every direction in which a system
+// amplifies errors, but how far one draw gets varies: the largest of several
+// signals is the estimate.
+constexpr int kTestSignals = 4;
+
+std::vector<float> test_signal(int kind, int n) {
+  std::vector<float> x(n);
+  uint32_t seed = kind == 3 ? 777u : 12345u;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+    double v = 1;
+    if (kind == 0) v = 1 + 0.01 * i + std::sin(1.3 * i) + noise;
+    if (kind == 2) v = static_cast<double>(i + 1) / n;
+    if (kind == 3) v = 1 + noise;
+    x[i] = static_cast<float>(v);
   }
-  if (!sys->usable)
-    msg_errorf("\nThe %s boundary system of %s for %d samples reconstructs only to %.3g of the signal: "
-               "steps of %d samples are periodized\n",
-               mode_name(mode), w.name, n, sys->error, n);
-  if (st.cache.size() >= 48) st.clear_cache();
-  st.cache.push_back(std::move(sys));
-  return st.cache.back().get();
+  return x;
+}
+
+// The largest error of a float round trip of test signal `kind` of n
+// samples through the transform of `periodic.size()` octaves and back (the
+// transform code itself, its kernels included), relative to the signal's
+// largest sample: what float data really get, whatever the systems'
+// condition numbers say. Level l (n >> l samples) uses the mode, or the
+// periodic treatment where periodic[l] is set. Errors of the deeper levels
+// reach the edge systems of the upper ones, so a system that amplifies them
+// shows here. Infinite when a level's system is singular or memory short.
+double round_trip_error(const wavelet_record& w, short mode, int n, const std::vector<bool>& periodic, int kind) {
+  const int levels = static_cast<int>(periodic.size());
+  for (int l = 0; l < levels; ++l) {
+    if (periodic[static_cast<size_t>(l)]) continue;
+    const std::shared_ptr<EdgeSystem> sys = edge_system(w, mode, n >> l);
+    if (!sys || !sys->factored) return INFINITY;
+  }
+  const std::vector<float> x = test_signal(kind, n);
+  double peak = 0;
+  for (float v : x) peak = std::max(peak, std::fabs(static_cast<double>(v)));
+  std::vector<float> y = x;
+  ThreadTransform& t = thread_transform();
+  const ThreadTransform saved = t;
+  t.forced_n = n;
+  t.forced_octaves = levels;
+  t.forced = &periodic;
+  dwt(y.data(), static_cast<uint32_t>(n), static_cast<short>(levels));
+  idwt(y.data(), n, static_cast<short>(levels));
+  t = saved;
+  double worst = 0;
+  for (int i = 0; i < n; ++i) worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - x[i]));
+  return std::isfinite(worst) ? worst / peak : INFINITY;
+}
+
+// The largest round trip error over the test signals.
+double round_trip_error(const wavelet_record& w, short mode, int n, const std::vector<bool>& periodic) {
+  double worst = 0;
+  for (int kind = 0; kind < kTestSignals && std::isfinite(worst); ++kind)
+    worst = std::max(worst, round_trip_error(w, mode, n, periodic, kind));
+  return worst;
+}
+
+// Whether a round trip error is acceptable: within the tolerance, or not
+// above twice what the periodic treatment gets on the same test (the
+// rounding gain of a biorthogonal pair is no matter of the boundaries).
+// *periodic_error caches the latter (negative: not measured yet).
+bool acceptable(const wavelet_record& w, int n, int levels, double error, double* periodic_error) {
+  if (error <= kBoundaryTolerance) return true;
+  if (!std::isfinite(error)) return false;
+  if (*periodic_error < 0)
+    *periodic_error =
+        round_trip_error(w, kBoundaryPeriodic, n, std::vector<bool>(static_cast<size_t>(levels), true));
+  return error <= 2 * *periodic_error;
+}
+
+// "2", "1, 3" or "4 to 6": the octaves of the set bits.
+std::string octave_list(uint32_t bits, int octaves) {
+  std::string text;
+  for (int l = 0; l < octaves; ++l) {
+    if (!(bits >> l & 1u)) continue;
+    int last = l;
+    while (last + 1 < octaves && (bits >> (last + 1) & 1u)) ++last;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(l + 1);
+    if (last > l) text += (last == l + 1 ? ", " : " to ") + std::to_string(last + 1);
+    l = last;
+  }
+  return text;
+}
+
+// The plan of a transform of n samples over `octaves` octaves (cached): the
+// mode at every octave whose round trip float inverts, the periodic
+// treatment at an octave whose own step does not reconstruct, and then, if
+// the whole transform still misses the tolerance, at the fewest deepest
+// octaves that make it reconstruct (their short steps couple both edges,
+// and their errors are amplified by every octave above). A plan that
+// periodizes says which octaves, once.
+const TransformPlan& transform_plan(const wavelet_record& w, short mode, int n, int octaves) {
+  BoundaryState& st = state();
+  for (const TransformPlan& p : st.plans)
+    if (p.n == n && p.octaves == octaves) return p;
+  TransformPlan plan;
+  plan.n = n;
+  plan.octaves = octaves;
+  std::vector<bool> own(static_cast<size_t>(octaves), false);
+  for (int l = 0; l < octaves; ++l) {
+    const int len = n >> l;
+    double periodic_error = -1;
+    if (!acceptable(w, len, 1, round_trip_error(w, mode, len, {false}), &periodic_error))
+      own[static_cast<size_t>(l)] = true;
+  }
+  // own plus the `deepest` deepest octaves periodized.
+  auto with_deepest = [&](int deepest) {
+    std::vector<bool> p = own;
+    for (int l = octaves - deepest; l < octaves; ++l) p[static_cast<size_t>(l)] = true;
+    return p;
+  };
+  double periodic_error = -1;
+  std::vector<bool> periodic = own;
+  plan.error = round_trip_error(w, mode, n, periodic);
+  if (!acceptable(w, n, octaves, plan.error, &periodic_error)) {
+    // The smallest count of deepest octaves that reconstructs; all octaves
+    // periodic always do.
+    int lo = 1, hi = octaves;
+    double hi_error = round_trip_error(w, mode, n, with_deepest(hi));
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      const double e = round_trip_error(w, mode, n, with_deepest(mid));
+      if (acceptable(w, n, octaves, e, &periodic_error)) {
+        hi = mid;
+        hi_error = e;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    periodic = with_deepest(hi);
+    plan.error = hi_error;
+  }
+  for (int l = 0; l < octaves; ++l)
+    if (periodic[static_cast<size_t>(l)]) plan.periodized |= 1u << l;
+  if (plan.periodized) {
+    const double with_mode = round_trip_error(w, mode, n, std::vector<bool>(static_cast<size_t>(octaves), false));
+    const bool several = (plan.periodized & (plan.periodized - 1)) != 0;
+    msg_errorf("\nThe %s boundary treatment of %s reconstructs a %d-octave transform of %d samples only to %.3g "
+               "of the signal in float: octave%s %s %s periodized\n",
+               mode_name(mode), w.name, octaves, n, with_mode, several ? "s" : "",
+               octave_list(plan.periodized, octaves).c_str(), several ? "are" : "is");
+  }
+  if (st.plans.size() >= 64) st.plans.clear();
+  st.plans.push_back(plan);
+  return st.plans.back();
 }
 
 // The treatment a step of n samples gets: the mode, or periodic where the
-// mode's edge system of that length would not reconstruct. Analysis and
-// synthesis of one length always agree, so every step stays invertible.
-short length_mode(const wavelet_record& w, short mode, int n) {
+// plan of the transform it belongs to periodizes its octave. A step outside
+// a transform is a transform of one octave. Analysis and synthesis of one
+// transform follow one plan, so every step stays invertible.
+short step_mode(const wavelet_record& w, short mode, int n) {
   if (mode != kBoundaryMirror && mode != kBoundaryZero) return mode;
-  const EdgeSystem* sys = edge_system(w, mode, n);
-  return sys && sys->usable ? mode : static_cast<short>(kBoundaryPeriodic);
+  const ThreadTransform& t = thread_transform();
+  if (t.forced && t.n == t.forced_n && t.octaves == t.forced_octaves) {
+    for (int l = 0; l < t.octaves && l < 31; ++l)
+      if ((t.n >> l) == n) return (*t.forced)[static_cast<size_t>(l)] ? static_cast<short>(kBoundaryPeriodic) : mode;
+    return mode;
+  }
+  int total = n, octaves = 1, level = 0;
+  for (int l = 0; t.n > 0 && l < t.octaves && l < 31; ++l)
+    if ((t.n >> l) == n) {
+      total = t.n;
+      octaves = t.octaves;
+      level = l;
+      break;
+    }
+  const TransformPlan& plan = transform_plan(w, mode, total, octaves);
+  return (plan.periodized >> level & 1u) ? static_cast<short>(kBoundaryPeriodic) : mode;
 }
 
 void analysis_edges(const float* x, float* detail, float* approx, int n, const wavelet_record& w,
@@ -366,13 +432,16 @@ void analysis_edges(const float* x, float* detail, float* approx, int n, const w
 
 int synthesis_system(float* out, const float* ud, const float* ua, int n, const wavelet_record& w,
                      short mode) {
-  const EdgeSystem* sys = edge_system(w, mode, n);
-  if (!sys) return 0;
+  const std::shared_ptr<EdgeSystem> sys = edge_system(w, mode, n);
+  if (!sys || !sys->factored) return 0;
   solve_edges(*sys, out, ud, ua);
   return n;
 }
 
-
+// A signal length for which both edge systems are far apart.
+int reference_length(const wavelet_record& w) {
+  return 4 * (w.syn_start + w.syn_end + w.len_max) + 2;
+}
 
 void boundary_failed() {
   msg_error("\nCould not compute matrices for boundary ");
@@ -381,6 +450,38 @@ void boundary_failed() {
 }
 
 }  // namespace
+
+BoundaryTransformScope::BoundaryTransformScope(int n, int octaves) {
+  // Only the shape changes: a measurement's forced treatment stays.
+  ThreadTransform& t = thread_transform();
+  saved_n_ = t.n;
+  saved_octaves_ = t.octaves;
+  t.n = n;
+  t.octaves = octaves;
+}
+
+BoundaryTransformScope::~BoundaryTransformScope() {
+  ThreadTransform& t = thread_transform();
+  t.n = saved_n_;
+  t.octaves = saved_octaves_;
+}
+
+boundary_plan plan_boundary_transform(int n, short octaves) {
+  WaveletLock lock;
+  if (thread_transform().forced) return {};  // a plan being measured plans nothing more
+  const BoundaryState& st = state();
+  const wavelet_record* w = get_wavelet();
+  boundary_plan out;
+  if (!w || n < 2 || octaves < 1 || octaves > 31 || n % (1 << octaves) != 0 ||
+      (st.mode != kBoundaryMirror && st.mode != kBoundaryZero))
+    return out;
+  if (st.serial != w->serial && !set_boundary_treatment(kBoundaryKeep)) return out;
+  if (st.mode != kBoundaryMirror && st.mode != kBoundaryZero) return out;
+  const TransformPlan& plan = transform_plan(*w, st.mode, n, octaves);
+  out.error = plan.error;
+  out.periodized = plan.periodized;
+  return out;
+}
 
 int reflect_index(int k, int n) {
   if (n < 2) return 0;
@@ -401,15 +502,14 @@ int compute_boundary_matrices(const wavelet_record* w, short mode) {
     boundary_failed();
     return 0;
   }
-  // Levels far longer than the edges, each of which must stay usable.
-  const int step = 1 << kBoundaryTestLevels;
-  const int n = (8 * reference_length(*w) + step - 1) / step * step;
-  const double error = round_trip_error(*w, mode, n, kBoundaryTestLevels, nullptr);
-  if (!acceptable(*w, n, kBoundaryTestLevels, error)) {
-    if (std::isfinite(error))
-      msg_errorf("\nThe %s boundary system of %s reconstructs a %d-level transform only to %.3g of the signal "
-                 "(at most %.0g usable)\n",
-                 mode_name(mode), w->name, kBoundaryTestLevels, error, kBoundaryTolerance);
+  // Whether float inverts a transform is decided for each transform asked
+  // for; here only a system that cannot be solved at all is refused.
+  const int n = 2 * reference_length(*w);
+  const std::shared_ptr<EdgeSystem> sys = edge_system(*w, mode, n);
+  const bool regular = sys && sys->factored;
+  free_boundary_matrices();
+  if (!regular) {
+    msg_errorf("\nThe %s boundary system of %s is singular\n", mode_name(mode), w->name);
     boundary_failed();
     return 0;
   }
@@ -465,7 +565,7 @@ int boundary_handler(unsigned short code, float* a, float* b, float* c, int n,
     if (!set_boundary_treatment(kBoundaryKeep)) return 0;
   }
   if (n < 2) return n;
-  const short mode = length_mode(*w, st.mode, n);
+  const short mode = step_mode(*w, st.mode, n);
   if (code == kAnalysisCode) {
     analysis_edges(a, b, c, n, *w, mode);
     return n;

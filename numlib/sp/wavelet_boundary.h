@@ -10,13 +10,20 @@
 // the edge samples exactly: periodic by the circular synthesis sum, mirror
 // and zero by solving the small linear system that links the edge samples
 // to the available coefficients and the inner samples. All three modes are
-// invertible: idwt(dwt(x)) = x to float rounding. A mirror or zero
-// treatment whose measured float round trip misses kBoundaryTolerance is
-// refused when the mode is set, and periodic treatment is used instead.
+// invertible in exact arithmetic; in float the edge systems of long filters
+// amplify rounding, the more the shorter the steps and the more octaves lie
+// below a step. So the treatment is chosen for each transform asked for (its
+// length and octaves, see BoundaryTransformScope): a transform whose
+// measured float round trip stays within kBoundaryTolerance keeps the mode
+// at every octave, and its coefficients are those of the extended signal;
+// one that misses it gets the periodic treatment at the octaves that need
+// it, with a message saying which, analysis and synthesis alike.
 //
 // The state is process-wide and belongs to the current wavelet; every
 // routine takes the wavelet lock.
 #pragma once
+
+#include <cstdint>
 
 #include "numlib/sp/wavelet_record.h"
 
@@ -28,22 +35,18 @@ inline constexpr unsigned short kAnalysisCode = 888;
 inline constexpr unsigned short kSynthesisCode = 111;
 
 // Largest error, relative to the signal's largest sample, of a float round
-// trip of a test signal with which a mirror or zero treatment is accepted:
-// kBoundaryTestLevels levels of a long signal when the mode is set, and one
-// step at each signal length the transform meets (a length whose step
-// misses it is periodized, analysis and synthesis alike, with a message).
-// Float itself gives about 1e-7; the edge systems of long filters amplify
-// it, and amplify the errors of deeper levels again at every level. An
-// error up to twice the periodic treatment's on the same test is accepted
-// too: biorthogonal pairs of large rounding gain lose that much anyway.
+// trip of the guard's test signals (a trend with a tone and white noise, a
+// constant, a ramp, offset noise) through a transform with which a mirror
+// or zero treatment is kept. Float itself
+// gives about 1e-7. An error up to twice the periodic treatment's on the
+// same test is accepted too: biorthogonal pairs of large rounding gain lose
+// that much anyway.
 inline constexpr double kBoundaryTolerance = 1e-4;
-inline constexpr int kBoundaryTestLevels = 5;
 
 // Stores mode 1, 2 or 4 (5 keeps the mode, or stores 4 when none is set)
 // and installs the handlers for the current wavelet. Returns 1 when both
 // handlers are installed. A mirror or zero system that cannot be built or
-// misses the tolerance gives three messages and periodic treatment (mode
-// 4, result 1). Another mode: "\nUnknown boundary treatment for wavelet
+// is singular gives its messages and periodic treatment (mode 4, result 1). Another mode: "\nUnknown boundary treatment for wavelet
 // transform!\n" and "Boundary treatment was not changed!\n", 0. Without a
 // wavelet: "\nCould change boundary treatment for wavelet transform!\n", 0.
 int set_boundary_treatment(unsigned short mode);
@@ -62,12 +65,39 @@ short get_boundary_treatment();
 int boundary_handler(unsigned short code, float* a, float* b, float* c, int n,
                      const wavelet_record* w);
 
-// Checks that the mirror (1) or zero (2) edge systems of `w` are regular
-// and reconstruct a test signal within kBoundaryTolerance. 1 ready, 0
-// failed (after the three messages).
+// Checks that the mirror (1) or zero (2) edge systems of `w` can be built
+// and solved. 1 ready, 0 failed (after the messages).
 int compute_boundary_matrices(const wavelet_record* w, short mode);
 
-// Releases the cached edge systems.
+// The transform a thread runs from construction to destruction: n samples
+// over `octaves` octaves (dwt, idwt and the packet routines open one). Each
+// step of n >> l samples (l < octaves) gets the treatment the transform's
+// plan gives octave l + 1; a step outside every transform is planned as a
+// transform of one octave. Scopes nest; the inner one holds.
+class BoundaryTransformScope {
+ public:
+  BoundaryTransformScope(int n, int octaves);
+  ~BoundaryTransformScope();
+  BoundaryTransformScope(const BoundaryTransformScope&) = delete;
+  BoundaryTransformScope& operator=(const BoundaryTransformScope&) = delete;
+
+ private:
+  int saved_n_ = 0, saved_octaves_ = 0;
+};
+
+// The plan of a transform of n samples over `octaves` octaves in the
+// present mirror or zero treatment: the measured round trip error of the
+// transform as it will run, and the octaves given the periodic treatment
+// (bit l: octave l + 1). Planning writes the message of a plan that
+// periodizes, once. The periodic treatment, no wavelet or a shape that does
+// not fit give error 0 and no octaves.
+struct boundary_plan {
+  double error = 0;
+  uint32_t periodized = 0;
+};
+boundary_plan plan_boundary_transform(int n, short octaves);
+
+// Releases the cached edge systems and plans.
 void free_boundary_matrices();
 
 // The mirror index of k in 0..n-1 (period 2n - 2); 0 when n < 2.

@@ -7,6 +7,7 @@
 
 #include "numlib/bridge.h"
 #include "numlib/sp/dwt.h"
+#include "numlib/sp/wavelet_boundary.h"
 #include "numlib/sp/wavelet_record.h"
 
 namespace {
@@ -103,6 +104,8 @@ int wavelet_packets(const float* in, int N, short L, float* out) {
   WaveletLock lock;
   const wavelet_record* w = get_wavelet();
   if (!w || !in || !out || !shape_fits(N, L)) return 0;
+  const BoundaryTransformScope scope(N, L);
+  plan_boundary_transform(N, L);
   down(in, N, out, out + N / 2, w);
   const int16_t bar = gauge_begin(kPacketProgressId);
   std::vector<float> copy(N / 2);
@@ -216,6 +219,8 @@ bool reconstruct_packets(packet_tree& tree, int stop_level) {
   const wavelet_record* w = get_wavelet();
   if (!w) return false;
   std::vector<float> ua(tree.N), ud(tree.N);
+  const BoundaryTransformScope scope(tree.N, tree.levels);
+  plan_boundary_transform(tree.N, tree.levels);
   return reconstruct_node(tree, w, 0, 0, stop_level, ua, ud);
 }
 

@@ -88,6 +88,35 @@ TEST(CommandLineTest, CatalogueCallGetsAWrapper) {
             "export signal AutoCorr1(signal a, int b)\n{\nsignal ret;\nret=AutoCorr(a, b);\nreturn ret;\n}");
 }
 
+// A double-quoted parameter is one text: its commas, colons, semicolons and
+// brackets do not split it, and the quotes are not part of it.
+TEST(CommandLineTest, QuotedParametersAreOneText) {
+  using Params = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* arg;
+    Params params;
+  } cases[] = {
+      {"-m-:Fit(f.hva,2,\"2.5;1.2\",\"1,1\")", {{"f.hva"}, {"2"}, {"2.5;1.2"}, {"1,1"}}},
+      {"-m-:Grapher(a.hva,\"x(1):y,2;z\")", {{"a.hva"}, {"x(1):y,2;z"}}},
+      {"-m-:F(\"a,b.hva\":c.hva,\"\")", {{"a,b.hva", "c.hva"}, {""}}},
+      {"-m-:F(\"last;one\")", {{"last;one"}}},
+      // Unquoted texts split as before.
+      {"-m-:F(a.hva,2.5;1.2)", {{"a.hva"}, {"2.5", "1.2"}}},
+      // An unpaired quote runs to the end.
+      {"-m-:F(1,\"a,b)", {{"1"}, {"a,b)"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    Fixture f;
+    EXPECT_EQ(f.Parse({c.arg}), 0);
+    EXPECT_EQ(f.line.Call().params, c.params);
+  }
+  const std::string text = "\"a,b\"c,d";
+  size_t pos = 0;
+  EXPECT_EQ(GetNextToken(text, &pos, 0, true), "\"a,b\"c");
+  EXPECT_EQ(GetNextToken(text, &pos, 0, true), "d");
+}
+
 TEST(CommandLineTest, WrapperTextsByResultKind) {
   EXPECT_EQ(CTovCommandLine::WrapperText("void F1(int a)\n", "F(a)"), "export void F1(int a)\n{\nF(a);\n}");
   // An array result keeps its whole dimension, also beyond two digits.
@@ -200,6 +229,7 @@ TEST(CommandLineTest, HelpListsEveryOptionTheProcessorAccepts) {
   for (const char* option : {"\n-b ", "\n-bs ", "\n-h<dir>", "\n-m<", "\n-i<", "\n-o<", "\n-p<", "\n-r<", "\n-e<",
                              "\n-s ", "\n-q ", "\n-ds ", "\n-dm ", "\n-n ", "\n-z ", "\n-x ", "\n--help "})
     EXPECT_NE(text.find(option), std::string::npos) << option;
+  EXPECT_NE(text.find("a parameter in double quotes is one text"), std::string::npos);
 }
 
 TEST(CommandLineTest, LogFilesAreSetBeforeAnythingRuns) {

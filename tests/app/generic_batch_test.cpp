@@ -139,3 +139,15 @@ TEST_F(GenericBatch, OutOfRangeParametersAreAdjustedAndFailuresWriteNothing) {
   EXPECT_NE(Errors().find("Can't append signals with different scales!"), std::string::npos) << Errors();
   EXPECT_FALSE(fs::exists(dir_ / "joined.hva"));
 }
+
+// A double-quoted parameter reaches the function as one text: a fit's start
+// list "2.5;1.2" and its flag list "1,1" hold their separators.
+TEST_F(GenericBatch, QuotedTextParametersKeepTheirSeparators) {
+  // line.hva is 1 + 2x; the ratio (a1 + a2 x) / (b1 + b2 x) with b = (1, 0) held.
+  ASSERT_EQ(Batch(":PolynomRatioFit(line.hva,2,\"2.5;1.2\",\"1,1\",\"1;0\",\"0,0\")", "fit.hva"), 0) << Errors();
+  ExpectNear(Load("fit.hva").samples, {1, 2, 3, 4, 5}, "fit");
+  EXPECT_EQ(Errors(), "");
+  // Unquoted, the start list is split into two parameters and the call refused.
+  EXPECT_NE(Batch(":PolynomRatioFit(line.hva,2,2.5;1.2,1,1,1;0,0,0)", "unquoted.hva"), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "unquoted.hva"));
+}

@@ -413,4 +413,40 @@ TEST(AnalysisEvents, PethAveragesTheIntervalsBetweenTriggers) {
   EXPECT_FLOAT_EQ(scan.out()->Grid.yscale, 0.5f);
 }
 
+// A delay that is a whole number of samples moves the averaged intervals by
+// exactly that many samples, whichever side of the sample the float step
+// times the delay lands on; other delays go to the nearest sample, and the x
+// origin says where the result starts.
+TEST(AnalysisEvents, DelaysMoveTheIntervalsByWholeSamples) {
+  std::vector<float> trigger(1000, 0.0f), ramp(1000);
+  for (int j = 100; j <= 900; j += 100) trigger[static_cast<size_t>(j)] = 1.0f;
+  for (int j = 0; j < 1000; ++j) ramp[static_cast<size_t>(j)] = static_cast<float>(j);
+  auto st = Sig(trigger, 0.01f, 0, "t");
+  auto sy = Sig(ramp, 0.01f, 0, "y");
+  const struct {
+    const char* delay;
+    int samples;  // the delay in whole samples
+  } cases[] = {{"-0.1", -10}, {"-0.05", -5}, {"-0.06", -6}, {"0", 0},     {"0.1", 10},
+               {"0.03", 3},   {"-0.104", -10}, {"-0.096", -10}, {"0.0149", 1}};
+  for (const auto& c : cases) {
+    RecordingBridge bridge;
+    // Intervals start at 100, 200, .. 800 plus the delay: their mean start is 450.
+    Outcome r = RunAnalysis(3200, {st.get(), sy.get()}, {"0", "0", "0", "1", c.delay});
+    ASSERT_EQ(r.result, 1) << c.delay << ": " << bridge.errors();
+    const auto avg = r.samples();
+    ASSERT_GE(avg.size(), 100u) << c.delay;
+    EXPECT_FLOAT_EQ(avg[0], 450.0f + static_cast<float>(c.samples)) << c.delay;
+    EXPECT_FLOAT_EQ(avg[50], 500.0f + static_cast<float>(c.samples)) << c.delay;
+    EXPECT_NEAR(r.out()->Shift, 0.01 * c.samples, 1e-6) << c.delay;
+    // Ten columns of the scan: one interval each (g = 9/10 + 1), column c
+    // starting at 100 (c + 1) plus the delay.
+    Outcome scan = RunAnalysis(3201, {st.get(), sy.get()}, {"0", "0", "0", "1", c.delay, "10", "50"});
+    ASSERT_EQ(scan.result, 1) << c.delay << ": " << bridge.errors();
+    ASSERT_EQ(scan.out()->Type, kSigGrid);
+    EXPECT_FLOAT_EQ(scan.out()->Grid.rows[0][0], 100.0f + static_cast<float>(c.samples)) << c.delay;
+    EXPECT_FLOAT_EQ(scan.out()->Grid.rows[20][1], 220.0f + static_cast<float>(c.samples)) << c.delay;
+    EXPECT_NEAR(scan.out()->Grid.yshift, 0.01 * c.samples, 1e-6) << c.delay;
+  }
+}
+
 }  // namespace

@@ -126,8 +126,9 @@ TEST(ArithmeticModule, EveryFunctionOnSmallInputs) {
        {{-5}, {10}}, kSigComplex, "V*V", "ComplexProduct(ab)"},
       {"Reciprocal", 2003, [] { return One(Sig({{4, 0, -0.5f}}, kSigSignal, "a", 1, 0, " s")); }, {},
        {{0.25f, U, -2}}, kSigSignal, "Hz", "Reciprocal(a)"},
-      {"Reciprocal complex per channel", 2003, [] { return One(Sig({{2}, {4}}, kSigComplex)); }, {},
-       {{0.5f}, {0.25f}}, kSigComplex, "1/V", "Reciprocal(a)"},
+      // 1/(3+4i) = (3-4i)/25, 1/(2i) = -i/2, 1/(-1) = -1; 0 has no reciprocal.
+      {"Reciprocal of complex", 2003, [] { return One(Sig({{3, 0, -1, 0}, {4, 2, 0, 0}}, kSigComplex)); }, {},
+       {{0.12f, 0, -1, U}, {-0.16f, -0.5f, 0, U}}, kSigComplex, "1/V", "Reciprocal(a)"},
       {"Add constant", 2004, [] { return One(Sig({{1, 2}})); }, {"2.5"}, {{3.5f, 4.5f}}, kSigSignal, "V", "2.500+a"},
       {"Add constant to complex", 2004, [] { return One(Sig({{1, 2}, {3, 4}}, kSigComplex)); }, {"2.5"},
        {{3.5f, 4.5f}, {3, 4}}, kSigComplex, "V", "2.500+a"},

@@ -167,6 +167,26 @@ TEST(GenericFits, EveryModelRecoversExactSyntheticDataFromOffsetStarts) {
   }
 }
 
+// Models defined at x = 0 fit data that start there: the derivatives hold
+// x^c ln x and the like, whose limit at 0 is 0.
+TEST(GenericFits, ModelsDefinedAtZeroFitDataFromZero) {
+  for (const Recovery& full : Recoveries()) {
+    if (full.id != 1569 && full.id != 1570 && full.id != 1571) continue;
+    Recovery c = full;
+    c.x0 = 0;
+    RecordingBridge bridge;
+    auto s = Samples(c);
+    GenericRun r = RunGeneric(c.id, {s.get()}, FitParams(c));
+    ASSERT_EQ(r.result, 1) << c.id << ": " << bridge.errors();
+    ASSERT_EQ(r.valid, 1) << c.id;
+    EXPECT_EQ(bridge.errors(), "") << c.id;
+    const std::vector<double> p = FinalParameters(bridge.messages());
+    ASSERT_EQ(p.size(), c.truth.size()) << c.id << "\n" << bridge.messages();
+    for (size_t k = 0; k < p.size(); ++k)
+      EXPECT_NEAR(p[k], c.truth[k], 2e-3 * std::max(1.0, std::fabs(c.truth[k]))) << c.id << " parameter " << k;
+  }
+}
+
 const Recovery& Gauss() {
   static const Recovery g = Recoveries()[0];
   return g;

@@ -63,17 +63,23 @@ TEST(WaveletTransforms, DecomposeThenReconstructGivesTheInputForEveryWaveletAndB
       ASSERT_EQ(y.size(), x.size());
       double err = 0;
       for (size_t i = 0; i < x.size(); ++i) err = std::max(err, std::fabs(static_cast<double>(y[i]) - x[i]));
-      const double tolerance = 2e-6 * std::pow(wavelet_gain(*get_wavelet()), L) * MaxAbs(x);
+      // Float rounding times the gain per octave; with edge systems the
+      // boundary guard's tolerance, a few times over for a signal other than
+      // its own test signals.
+      const double tolerance =
+          std::max(2e-6 * std::pow(wavelet_gain(*get_wavelet()), L), mode == kBoundaryPeriodic ? 0.0 : 3 * kBoundaryTolerance) *
+          MaxAbs(x);
       EXPECT_LE(err, tolerance);
     }
   }
   EXPECT_LT(refused, 10);
 }
 
-// Daubechies 4 with mirror treatment inverts a few octaves exactly, but its
-// edge systems amplify the rounding of every finer octave: deep inverses are
-// refused with the deepest usable count, which then works.
-TEST(WaveletTransforms, AnInverseThatTheEdgeSystemsCannotDoIsRefusedWithTheUsableDepth) {
+// A transform whose edge systems float cannot invert at every octave: the
+// decomposition says which octaves it periodizes, and every inverse of the
+// same shape (reconstruction, approximation, shrinking) follows it and
+// returns the signal.
+TEST(WaveletTransforms, ADeepTransformPeriodizesTheOctavesItMustAndInverts) {
   RecordingBridge bridge;
   ScopedWavelet w(0, 4, 0, kBoundaryMirror);
   ASSERT_EQ(get_boundary_treatment(), kBoundaryMirror);
@@ -81,22 +87,25 @@ TEST(WaveletTransforms, AnInverseThatTheEdgeSystemsCannotDoIsRefusedWithTheUsabl
   auto input = MakeSignal({x});
   WaveletRun deep = RunWavelet(kDecomp, {input.get()}, {"7"});
   ASSERT_NE(deep.out, nullptr);
-  for (int32_t id : {kReconst, kApprox, kSoft}) {
-    SCOPED_TRACE(id);
-    WaveletRun r = RunWavelet(id, {id == kReconst ? deep.out : input.get()}, {"7", "0.01"});
-    EXPECT_EQ(r.result, kRunFailed);
-    EXPECT_EQ(r.module->GetOutputCount(), 0);
-  }
+  EXPECT_EQ(deep.out->Noct, 7);
+  ASSERT_FALSE(bridge.texts(MessageKind::Error).empty());
   const std::string text = bridge.texts(MessageKind::Error).back();
-  EXPECT_NE(text.find("The mirror boundary treatment of Daubechies 4 does not invert over 7 octaves"), std::string::npos)
+  EXPECT_NE(text.find("The mirror boundary treatment of Daubechies 4 reconstructs a 7-octave transform of 1024 "
+                      "samples"),
+            std::string::npos)
       << text;
-  const size_t at = text.find("Use at most ");
-  ASSERT_NE(at, std::string::npos) << text;
-  const std::string usable = std::to_string(std::stoi(text.substr(at + 12)));
-  WaveletRun shallow = RunWavelet(kDecomp, {input.get()}, {usable});
-  WaveletRun back = RunWavelet(kReconst, {shallow.out}, {usable});
+  EXPECT_NE(text.find(": octaves 4 to 7 are periodized"), std::string::npos) << text;
+  const size_t said = bridge.texts(MessageKind::Error).size();
+  WaveletRun back = RunWavelet(kReconst, {deep.out}, {"7"});
   ASSERT_NE(back.out, nullptr);
-  for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(back.Samples()[i], x[i], 1e-4) << i;
+  for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(back.Samples()[i], x[i], 3 * kBoundaryTolerance * MaxAbs(x)) << i;
+  for (int32_t id : {kApprox, kSoft}) {
+    WaveletRun r = RunWavelet(id, {input.get()}, {"7", "0.01"});
+    ASSERT_NE(r.out, nullptr) << id;
+    EXPECT_EQ(r.Samples().size(), x.size()) << id;
+  }
+  // Every later transform of that shape follows the plan without saying it again.
+  EXPECT_EQ(bridge.texts(MessageKind::Error).size(), said);
 }
 
 // db4 of PyWavelets (its rec_lo; dec_lo is the reverse, dec_hi[k] = (-1)^(k+1) rec_lo[k]).

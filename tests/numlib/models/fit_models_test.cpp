@@ -17,8 +17,8 @@ struct ModelCase {
   std::vector<float> xs;
 };
 
-// Parameters and positions inside each model's domain; several terms where a
-// model has them.
+// Parameters and positions inside each model's domain (x = 0 included where
+// the model is defined there); several terms where a model has them.
 std::vector<ModelCase> model_cases() {
   return {
       {"gauss", model_gauss, {2, 0.5f, 1.5f, -1, 3, 0.7f}, {-1, 0.2f, 1, 2.5f}},
@@ -34,15 +34,15 @@ std::vector<ModelCase> model_cases() {
       {"pareto", model_pareto, {1.5f, 0.7f}, {0.5f, 1.5f, 3}},
       {"boltzmann", model_boltzmann, {1, 3, 0.5f, 0.8f}, {-1, 0.5f, 2}},
       {"weibull", model_weibull, {2, 1.5f, -0.5f, 1.7f}, {0, 0.6f, 2}},
-      {"hyperbola", model_hyperbola, {2, 1.5f, -1, 0.7f}, {0.5f, 1, 3}},
+      {"hyperbola", model_hyperbola, {2, 1.5f, -1, 0.7f}, {0, 0.5f, 1, 3}},
       {"nelder", model_nelder, {0.5f, 1, 0.4f, 0.2f}, {0, 1, 2.5f}},
       {"richards", model_richards, {2, 0.5f, 1.2f, 0.8f}, {-1, 0.3f, 2}},
       {"monomol", model_monomol, {3, 2, 0.7f}, {0, 1, 4}},
       {"bradley", model_bradley, {1.5f, 2, 0.7f, 1.3f}, {0.2f, 0.5f, 0.8f}},
       {"chapman", model_chapman, {2, 0.8f, 1.6f}, {0.3f, 1, 3}},
-      {"gunary", model_gunary, {1, 0.5f, 0.3f}, {0.2f, 1, 4}},
-      {"harris", model_harris, {1, 0.5f, 1.7f}, {0.3f, 1, 2.5f}},
-      {"hill", model_hill, {2, 1.5f, 2.3f}, {0.3f, 1, 3}},
+      {"gunary", model_gunary, {1, 0.5f, 0.3f}, {0, 0.2f, 1, 4}},
+      {"harris", model_harris, {1, 0.5f, 1.7f}, {0, 0.3f, 1, 2.5f}},
+      {"hill", model_hill, {2, 1.5f, 2.3f}, {0, 0.3f, 1, 3}},
       {"lorentz_difference", model_lorentz_difference, {2, 1, -0.3f, 0.6f, 0.8f, 1.2f},
        {-1, 0, 0.5f, 2}},
   };

@@ -74,11 +74,15 @@ TEST(Dwt, InverseReconstructsEveryWaveletInEveryMode) {
       std::vector<float> x = test_signal(n), y = x;
       dwt(y.data(), n, L);
       idwt(y.data(), n, L);
-      // Float rounding, times the documented gain per octave, and for the
-      // non-symmetric Daubechies filters the accepted edge-system condition.
+      // Float rounding, times the documented gain per octave; for the
+      // non-symmetric Daubechies filters the boundary guard's tolerance (it
+      // keeps a treatment whose own test signals reconstruct within it, so
+      // another signal gets a few times as much at most).
       const bool edge_system = c.type == 0 && get_boundary_treatment() != kBoundaryPeriodic;
-      const double tol = 2e-6 * std::pow(std::max(1.0, wavelet_gain(*get_wavelet())), L) *
-                         (edge_system ? 50 : 1);
+      double peak = 0;
+      for (float v : x) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+      const double tol = std::max(2e-6 * std::pow(std::max(1.0, wavelet_gain(*get_wavelet())), L),
+                                  edge_system ? 3 * kBoundaryTolerance * peak : 0.0);
       EXPECT_LT(max_abs_diff(x, y), tol) << name_of(c) << " mode " << mode << " -> "
                                           << get_boundary_treatment();
       if (get_boundary_treatment() != mode) {

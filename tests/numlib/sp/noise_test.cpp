@@ -152,6 +152,69 @@ TEST(PoissonRandom, HistogramAgainstTheProbabilities) {
   }
 }
 
+// A million draws at expectations of the rejection branch: moments, the right
+// tail, and a chi-square fit over every cell (sparse tails merged into one
+// cell each), so a sampler that thins either tail is caught.
+TEST(PoissonRandom, LargeExpectationsKeepTheWholeDistribution) {
+  seed_random(23);
+  for (double lambda : {50.0, 1e4}) {
+    const int n = 1000000;
+    std::map<int64_t, double> counts;
+    double s = 0, s2 = 0;
+    for (int i = 0; i < n; ++i) {
+      const int64_t k = poisson_random(lambda);
+      counts[k] += 1;
+      s += static_cast<double>(k);
+      s2 += static_cast<double>(k) * static_cast<double>(k);
+    }
+    const double mean = s / n, var = (s2 - n * mean * mean) / (n - 1);
+    EXPECT_NEAR(mean, lambda, 5 * std::sqrt(lambda / n)) << lambda;
+    EXPECT_NEAR(var, lambda, 5 * std::sqrt((2 * lambda * lambda + lambda) / n)) << lambda;
+    // Cells of single values k_lo .. k_hi where at least 20 are expected;
+    // everything below k_lo in one cell and everything above k_hi in another.
+    int k_lo = static_cast<int>(lambda);
+    while (n * poisson_probability(k_lo - 1, lambda) >= 20) --k_lo;
+    int k_hi = static_cast<int>(lambda);
+    while (n * poisson_probability(k_hi + 1, lambda) >= 20) ++k_hi;
+    std::vector<double> o(k_hi - k_lo + 3, 0.0), e(k_hi - k_lo + 3, 0.0);
+    for (const auto& [k, c] : counts)
+      o[k < k_lo ? 0 : k > k_hi ? o.size() - 1 : static_cast<size_t>(k - k_lo + 1)] += c;
+    double inner = 0;
+    for (int k = k_lo; k <= k_hi; ++k) inner += e[k - k_lo + 1] = n * poisson_probability(k, lambda);
+    for (int k = 0; k < k_lo; ++k) e[0] += n * poisson_probability(k, lambda);
+    e.back() = n - inner - e[0];
+    EXPECT_LT(chi_square(o, e), chi_bound(o.size())) << lambda;
+  }
+  // The right tail at 50: P(K >= 71) = 0.0029707.
+  seed_random(24);
+  const int n = 1000000;
+  int tail = 0;
+  for (int i = 0; i < n; ++i) tail += poisson_random(50.0) >= 71;
+  EXPECT_NEAR(tail, 2970.7, 5 * std::sqrt(2970.7));
+}
+
+// Expectations beyond the int range give Poisson values, not one overflowed
+// constant.
+TEST(PoissonRandom, ExpectationsBeyondTheIntRange) {
+  seed_random(25);
+  for (double lambda : {5e6, 2147483648.0, 1e10}) {
+    const int n = 20000;
+    std::vector<double> v(n);
+    for (auto& x : v) x = static_cast<double>(poisson_random(lambda));
+    double s = 0, s2 = 0;
+    for (double x : v) s += x;
+    const double mean = s / n;
+    for (double x : v) s2 += (x - mean) * (x - mean);
+    const double var = s2 / (n - 1);
+    EXPECT_NEAR(mean, lambda, 5 * std::sqrt(lambda / n)) << lambda;
+    EXPECT_NEAR(var, lambda, 5 * lambda * std::sqrt(2.0 / n)) << lambda;
+  }
+  std::vector<float> out(1000);
+  ASSERT_EQ(poisson_noise(1e10, out.data(), 1000), 0);
+  EXPECT_NEAR(*std::max_element(out.begin(), out.end()) - *std::min_element(out.begin(), out.end()),
+              6.5 * 1e5, 2e5);  // the range of 1000 normal values is about 6.5 sd
+}
+
 TEST(ProbabilityHelpers, ClosedForms) {
   EXPECT_EQ(factorial(0), 1.0);
   EXPECT_EQ(factorial(5), 120.0);

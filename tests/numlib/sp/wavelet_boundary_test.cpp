@@ -96,17 +96,153 @@ TEST(WaveletBoundary, EdgeCoefficientsFollowTheExtension) {
   }
 }
 
-TEST(WaveletBoundary, IllConditionedSystemsFallBackToPeriodic) {
-  ASSERT_EQ(create_wavelet(0, 10, 0, nullptr), 1);
+// Setting a treatment refuses only systems that cannot be solved at all:
+// whether float inverts a transform is decided for each transform asked for.
+TEST(WaveletBoundary, SettingATreatmentKeepsItForLongFilters) {
+  struct Case {
+    short type, order1, order2;
+    unsigned short mode;
+  };
+  const Case cases[] = {{0, 3, 0, kBoundaryMirror},  {0, 5, 0, kBoundaryMirror},  {0, 9, 0, kBoundaryMirror},
+                        {1, 7, 11, kBoundaryMirror}, {1, 9, 11, kBoundaryMirror}, {0, 10, 0, kBoundaryZero},
+                        {0, 13, 0, kBoundaryZero},   {1, 6, 12, kBoundaryZero},   {0, 10, 0, kBoundaryMirror}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(create_wavelet(c.type, c.order1, c.order2, nullptr), 1);
+    RecordingBridge rec;
+    EXPECT_EQ(set_boundary_treatment(c.mode), 1);
+    EXPECT_EQ(get_boundary_treatment(), c.mode) << get_wavelet()->name;
+    EXPECT_EQ(rec.errors(), "") << get_wavelet()->name;
+  }
   RecordingBridge rec;
-  EXPECT_EQ(set_boundary_treatment(kBoundaryMirror), 1);
-  EXPECT_EQ(get_boundary_treatment(), kBoundaryPeriodic);
-  const std::string e = rec.errors();
-  EXPECT_NE(e.find("The mirror boundary system of Daubechies 10 reconstructs a 5-level transform only to "),
-            std::string::npos);
-  EXPECT_NE(e.find("\nCould not compute matrices for boundary treatment of wavelet transforms"
-                   "\nBoudaries will be handled by periodizing signals\n"),
-            std::string::npos);
+  EXPECT_EQ(compute_boundary_matrices(get_wavelet(), kBoundaryPeriodic), 0);
+  EXPECT_EQ(rec.errors(),
+            "\nCould not compute matrices for boundary treatment of wavelet transforms"
+            "\nBoudaries will be handled by periodizing signals\n");
+}
+
+// The coefficients of an L-octave transform of the extended signal, in
+// double from the definition: each octave filters the previous
+// approximation extended by zeros or by whole-sample mirroring.
+std::vector<double> extended_transform(const wavelet_record& w, unsigned short mode, std::vector<double> a,
+                                       int levels) {
+  const int n = static_cast<int>(a.size());
+  std::vector<double> out(n);
+  size_t q = 0;
+  for (int l = 0; l < levels; ++l) {
+    const int m = static_cast<int>(a.size());
+    auto ext = [&](int s) -> double {
+      if (s >= 0 && s < m) return a[s];
+      if (mode == kBoundaryZero) return 0;
+      return a[reflect_index(s, m)];
+    };
+    std::vector<double> lo(m / 2), hi(m / 2);
+    for (int k = 0; k < m / 2; ++k) {
+      for (int t = 0; t < w.len_lo_ana; ++t) lo[k] += w.lo_ana[t] * ext(2 * k + t - w.off_lo_ana);
+      for (int t = 0; t < w.len_hi_ana; ++t) hi[k] += w.hi_ana[t] * ext(2 * k + t - w.off_hi_ana);
+    }
+    for (int k = 0; k < m / 2; ++k) out[q + k] = hi[k];
+    q += m / 2;
+    a = lo;
+  }
+  for (size_t k = 0; k < a.size(); ++k) out[q + k] = a[k];
+  return out;
+}
+
+// Short signals and few octaves, which float inverts: the transform keeps
+// the treatment asked for, its coefficients are those of the extended
+// signal, and the inverse gives the signal back.
+TEST(WaveletBoundary, ShortShallowTransformsKeepTheirTreatment) {
+  struct Case {
+    short order;
+    unsigned short mode;
+    int n;
+    short levels;
+  };
+  std::vector<Case> cases = {{3, kBoundaryMirror, 64, 1}, {3, kBoundaryMirror, 64, 3}};
+  for (short order = 5; order <= 9; ++order)
+    for (int n : {64, 128})
+      for (short levels : {1, 2}) cases.push_back({order, kBoundaryZero, n, levels});
+  for (const Case& c : cases) {
+    ASSERT_EQ(create_wavelet(0, c.order, 0, nullptr), 1);
+    ASSERT_EQ(set_boundary_treatment(c.mode), 1);
+    const wavelet_record& w = *get_wavelet();
+    SCOPED_TRACE(testing::Message() << w.name << " mode " << c.mode << " n " << c.n << " octaves " << c.levels);
+    RecordingBridge rec;
+    std::vector<float> x = ramp_signal(c.n), y = x;
+    std::vector<double> xd(x.begin(), x.end());
+    const std::vector<double> want = extended_transform(w, c.mode, xd, c.levels);
+    dwt(y.data(), c.n, c.levels);
+    double scale = 0;
+    for (double v : want) scale = std::max(scale, std::fabs(v));
+    for (int i = 0; i < c.n; ++i) ASSERT_NEAR(y[i], want[i], 2e-6 * scale) << "coefficient " << i;
+    idwt(y.data(), c.n, c.levels);
+    double peak = 0;
+    for (float v : x) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    for (int i = 0; i < c.n; ++i) ASSERT_NEAR(y[i], x[i], kBoundaryTolerance * peak) << "sample " << i;
+    EXPECT_EQ(plan_boundary_transform(c.n, c.levels).periodized, 0u);
+    EXPECT_EQ(rec.errors(), "");
+  }
+  // Daubechies 5, 64 ones, one octave, zero treatment: the approximation
+  // starts -0.2125, 0.6503 and detail 30 is -0.4437.
+  ASSERT_EQ(create_wavelet(0, 5, 0, nullptr), 1);
+  ASSERT_EQ(set_boundary_treatment(kBoundaryZero), 1);
+  std::vector<float> ones(64, 1.0f);
+  dwt(ones.data(), 64, 1);
+  EXPECT_NEAR(ones[32], -0.2125, 1e-4);
+  EXPECT_NEAR(ones[33], 0.6503, 1e-4);
+  EXPECT_NEAR(ones[30], -0.4437, 1e-4);
+}
+
+// A transform that float cannot invert with the treatment at every octave
+// gets the periodic treatment at the octaves that need it, says which, and
+// reconstructs; the octaves above the first periodized one keep the
+// coefficients of the extended signal.
+TEST(WaveletBoundary, DeepTransformsPeriodizeOnlyTheOctavesThatNeedIt) {
+  struct Case {
+    short order;
+    unsigned short mode;
+    int n;
+    short levels;
+    const char* named;
+  };
+  for (Case c : {Case{8, kBoundaryZero, 64, 5, ": octaves 3 to 5 are periodized\n"},
+                 Case{10, kBoundaryMirror, 64, 5, ": octaves 1, 2 are periodized\n"},
+                 Case{3, kBoundaryMirror, 64, 5, ": octaves 4, 5 are periodized\n"}}) {
+    ASSERT_EQ(create_wavelet(0, c.order, 0, nullptr), 1);
+    ASSERT_EQ(set_boundary_treatment(c.mode), 1);
+    const wavelet_record& w = *get_wavelet();
+    SCOPED_TRACE(testing::Message() << w.name << " mode " << c.mode);
+    RecordingBridge rec;
+    std::vector<float> x = ramp_signal(c.n), y = x;
+    dwt(y.data(), c.n, c.levels);
+    const std::string text = rec.errors();
+    const boundary_plan plan = plan_boundary_transform(c.n, c.levels);
+    ASSERT_NE(plan.periodized, 0u);
+    EXPECT_NE(plan.periodized, (1u << c.levels) - 1) << "every octave periodized";
+    const std::string head = std::string("\nThe ") + (c.mode == kBoundaryZero ? "zero" : "mirror") +
+                             " boundary treatment of " + w.name + " reconstructs a 5-octave transform of 64 samples only to ";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    // Octaves above the first periodized one are those of the extended signal.
+    int first = 0;
+    while (!(plan.periodized >> first & 1u)) ++first;
+    if (first > 0) {
+      std::vector<double> xd(x.begin(), x.end());
+      const std::vector<double> want = extended_transform(w, c.mode, xd, first);
+      double scale = 0;
+      for (double v : want) scale = std::max(scale, std::fabs(v));
+      for (int i = 0; i < c.n - (c.n >> first); ++i) EXPECT_NEAR(y[i], want[i], 2e-6 * scale) << "coefficient " << i;
+    }
+    idwt(y.data(), c.n, c.levels);
+    double worst = 0, peak = 0;
+    for (int i = 0; i < c.n; ++i) {
+      worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - x[i]));
+      peak = std::max(peak, std::fabs(static_cast<double>(x[i])));
+    }
+    EXPECT_LE(worst / peak, 3 * kBoundaryTolerance);
+    // The inverse follows the same plan and says nothing new.
+    EXPECT_EQ(rec.errors(), text);
+  }
 }
 
 // White noise with a trend: it reaches every direction an edge system
@@ -138,8 +274,8 @@ double transform_round_trip(int n, short levels) {
 // Whether a treatment is installed follows what float really reconstructs:
 // long filters whose edge systems have large condition numbers are kept
 // when their transforms reconstruct, and every treatment that is kept does
-// reconstruct deep transforms of short and long signals; lengths whose own
-// edge system would not are periodized, with a message.
+// reconstruct deep transforms of short and long signals; octaves that would
+// not are periodized, with a message.
 TEST(WaveletBoundary, TreatmentsAreKeptExactlyWhenTheyReconstruct) {
   struct Kept {
     short type, order1, order2;
@@ -160,7 +296,8 @@ TEST(WaveletBoundary, TreatmentsAreKeptExactlyWhenTheyReconstruct) {
       for (int n : {64, 256, 1024})
         EXPECT_LE(transform_round_trip(n, 5), 1e-3) << "Daubechies " << order << " mode " << mode << " n " << n;
       if (order == 8 && mode == kBoundaryZero) {
-        EXPECT_NE(rec.errors().find("The zero boundary system of Daubechies 8 for 64 samples reconstructs only to "),
+        EXPECT_NE(rec.errors().find("The zero boundary treatment of Daubechies 8 reconstructs a 5-octave transform of "
+                                    "64 samples only to "),
                   std::string::npos)
             << rec.errors();
       }
