@@ -107,9 +107,17 @@ TEST_F(WorldTest, LogYNeedsAPositiveMaximum) {
   b().style.logY = true;
   style.CalcWorld(0);
   EXPECT_TRUE(b().style.logY);
-  EXPECT_DOUBLE_EQ(b().worldMin.y, -6);  // a minimum of 0 became 1e-6
+  EXPECT_DOUBLE_EQ(b().worldMin.y, 1);  // the axis starts at the smallest positive value, 10
   EXPECT_DOUBLE_EQ(b().worldMax.y, 3);
   EXPECT_EQ(b().stepY, 1);
+  // Without any positive value the axis spans six decades below its top.
+  auto zeros = make_series({0, 0, 0});
+  Show(zeros.get());
+  b().style.logY = true;
+  style.CalcWorld(0);
+  EXPECT_NEAR(b().worldMax.y - b().worldMin.y, 6, 1e-12);
+  Show(s.get());
+  b().style.logY = true;
   b().style.capture = false;
   b().style.to.y = 0;
   b().style.from.y = -5;
