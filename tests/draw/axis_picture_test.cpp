@@ -1,7 +1,7 @@
-// Axes and curves in written pictures: a canvas draws a signal, saves a PNG,
-// and the file read back shows the curve on the rows and columns the axis
-// mapping predicts and a label beside every tick. The label texts come from
-// the same drawing on a recording context.
+// Axes, curves and legends in written pictures: a canvas draws a signal,
+// saves a PNG, and the file read back shows the curve on the rows and columns
+// the axis mapping predicts, a label beside every tick and a legend row per
+// channel. The label texts come from the same drawing on a recording context.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +15,7 @@
 
 #include "canvas_support.h"
 #include "draw/axis_draw_1d.h"
+#include "draw/image_dc.h"
 #include "draw/style_names.h"
 
 namespace {
@@ -87,6 +88,15 @@ class Picture {
     return n;
   }
   bool Has(const std::string& label) const { return labels.count(label) > 0; }
+  // A copy for review in the build folder's screenshots.
+  void Keep(const std::string& name) {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    while (!p.empty() && p != p.root_path() && !fs::exists(p / "CMakeCache.txt")) p = p.parent_path();
+    if (p.empty() || p == p.root_path()) return;
+    fs::create_directories(p / "screenshots", ec);
+    image.SaveFile((p / "screenshots" / ("picture_" + name + ".png")).string(), wxBITMAP_TYPE_PNG);
+  }
 
   CTovCanvDraw canvas;
   wxImage image;
@@ -128,6 +138,7 @@ TEST(AxisPicture, ALogarithmicYAxisStartsAtTheSmallestPositiveValueAndLabelsDeca
     auto s = make_series(v);
     Picture pic(s.get(), Axes{false, true});
     ASSERT_TRUE(pic.image.IsOk());
+    if (c.first < 1e-6) pic.Keep("log_y_24_decades");
     const double lo = std::min(c.first, c.last), hi = std::max(c.first, c.last);
     // The smallest value lies on the bottom row, the largest on the top row:
     // no empty decades below the data.
@@ -230,6 +241,40 @@ TEST(AxisPicture, TheRightEndOfTheXAxisIsLabelledUnlessTheUnitStandsThere) {
     EXPECT_EQ(pic.Has("10"), *unit == 0);
     EXPECT_EQ(pic.XLabelAt(end - pic.axis().charWidth), *unit == 0);
   }
+}
+
+TEST(AxisPicture, AMultiChannelLegendHasOneNamedRowPerChannelALineApart) {
+  auto s = make_channels({{1, 2, 3}, {2, 3, 4}, {3, 4, 5}});
+  Picture pic(s.get(), Axes{});
+  ASSERT_TRUE(pic.image.IsOk());
+  pic.Keep("legend_three_channels");
+  const CTovSigStyle& st = pic.style().blocks[0].style;
+  ASSERT_TRUE(st.titleText.show && st.titleText.legend);
+  // The title's font tells the line height.
+  wxImage scratch(10, 10);
+  int ch = 0;
+  {
+    CTovImageDC idc(scratch);
+    idc.dc().SetFont(st.titleText.font);
+    ch = idc.dc().GetCharHeight();
+  }
+  ASSERT_GT(ch, 8);
+  const CTovRect& r = st.titleText.rect;
+  const int x0 = static_cast<int>(r.x) + static_cast<int>(r.w + 4.0);
+  const int first = static_cast<int>(r.y) + 5 + ch / 2, pitch = std::max(12, ch);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    const int y = first + c * pitch;
+    // The line sample of the channel in the channel's colour ...
+    const wxColour want = st.GetDrawColour(st.colour[c]);
+    const int x = x0 + 10;
+    EXPECT_EQ(wxColour(pic.image.GetRed(x, y), pic.image.GetGreen(x, y), pic.image.GetBlue(x, y)), want);
+    // ... alone on its row: nothing between the rows.
+    EXPECT_EQ(pic.InkedRows(x, y + 2, y + pitch - 3), 0);
+    // ... and its number right of it.
+    EXPECT_TRUE(inked_box(pic.image, x0 + 24, y - ch / 3, x0 + 24 + ch / 2, y + ch / 3));
+  }
+  EXPECT_NE(st.colour[0], st.colour[1]);
 }
 
 }  // namespace
