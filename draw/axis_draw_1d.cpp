@@ -12,6 +12,7 @@
 #include "draw/pixel.h"
 #include "draw/style_names.h"
 #include "draw/text_layout.h"
+#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -138,6 +139,7 @@ void CTovAxisDraw1D::CalcLayout(wxDC& dc, CTovCanvStyle& style) {
 
 void CTovAxisDraw1D::Draw(wxDC& dc, CTovCanvStyle& style) {
   style.CalcScale();
+  const CTovSmoothDrawing smooth(dc);
   const CTovSigStyle& s = style.Current().style;
   if (s.drawAxes) {
     SetupDC(dc, style);
@@ -318,6 +320,7 @@ void CTovAxisDraw1D::DrawYUnit(wxDC& dc, CTovCanvStyle&) {
 void CTovAxisDraw1D::DrawValue(wxDC& dc, CTovCanvStyle& style, double value) {
   const CTovSigStyle& s = style.Current().style;
   if (!s.drawAxes) return;
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style);
   DrawYAxis(dc, style);
   DrawYScale(dc, style);

@@ -10,6 +10,7 @@
 #include "draw/contour_maps.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
+#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 #include "signal/text_services.h"
 
@@ -106,6 +107,7 @@ void CTovSignalDraw::DrawClipped(wxDC& dc, CTovCanvStyle& style, int i) {
 }
 
 void CTovSignalDraw::DrawArea(wxDC& dc, CTovCanvStyle& style, int i, bool draw) {
+  const CTovSmoothDrawing smooth(dc);
   const CTovTextItem& t = style.Block(i).style.titleText;
   const CTovRect& r = t.rect;
   dc.SetClippingRegion(trunc_px(r.x), trunc_px(r.y), trunc_px(r.w), trunc_px(r.h));

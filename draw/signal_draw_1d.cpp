@@ -11,6 +11,7 @@
 #include "draw/column_path.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
+#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 
 int32_t CTovSignalDraw1D::PixelX(const CTovCanvStyle& style, const CTovSignal& s, int32_t j) {
@@ -49,6 +50,7 @@ int CTovSignalDraw1D::CalcRange(const CTovCanvStyle& style, int i) {
 
 void CTovSignalDraw1D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   if (!CalcRange(style, i)) return;
+  const CTovSmoothDrawing smooth(dc);
   const CTovSigBlock& b = style.Block(i);
   const CTovSignal& s = *b.signal;
   const int32_t rangeLast = last;

@@ -12,6 +12,7 @@
 #include "draw/pixel.h"
 #include "draw/pixel_mask.h"
 #include "draw/style_names.h"
+#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -41,6 +42,7 @@ CTovPixelMask mark_box(const CTovRect& p) {
 
 void CTovSignalDraw2D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   channel = 0;
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style, i);
   switch (style.Block(i).style.lineType[0]) {
     case kLine:

@@ -50,7 +50,8 @@ TEST(BatchPictureColour, TheColourFieldColoursTheFirstChannelAndTheOthersStayDis
     CTovCanvStyle& st = twin.Style();
     st.plotRect = twin.SavedPlotRect();
     st.current = 0;
-    const int x = st.WorldToPixelX(10);
+    // Between two samples, where no segment ends (ends blend antialiased).
+    const int x = st.WorldToPixelX(10.5);
     std::set<std::tuple<int, int, int>> seen;
     for (int c = 0; c < 3; ++c) {
       const int y = st.WorldToPixelY(c + 1.0);

@@ -277,4 +277,45 @@ TEST(AxisPicture, AMultiChannelLegendHasOneNamedRowPerChannelALineApart) {
   EXPECT_NE(st.colour[0], st.colour[1]);
 }
 
+TEST(AxisPicture, CurvesAxesAndTextsAreAntialiasedOnTheirPixels) {
+  std::vector<float> v;
+  for (int i = 0; i <= 100; ++i) v.push_back(0.37f * i);  // a slanted line
+  auto s = make_series(v);
+  Picture pic(s.get(), Axes{});
+  ASSERT_TRUE(pic.image.IsOk());
+  pic.Keep("antialiased_ramp");
+  const wxImage& img = pic.image;
+  const auto grey = [&](int x, int y) {  // neither paper nor full ink
+    const int m = std::min({img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)});
+    return m > 30 && m < 225;
+  };
+  // In every column of the curve its darkest pixel lies on the row of the
+  // line, and the curve blends into its neighbours in many columns.
+  const CTovRect& p = pic.plot();
+  int blended = 0, columns = 0;
+  for (int x = static_cast<int>(p.x) + 20; x < static_cast<int>(p.x + p.w) - 20; x += 3, ++columns) {
+    const double world = (x - p.x) / p.w * 101;  // x of the column
+    const int row = pic.style().WorldToPixelY(0.37 * world);
+    int darkest = -1, ink = 766;
+    for (int y = row - 6; y <= row + 6; ++y) {
+      const int sum = img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y);
+      if (sum < ink) ink = sum, darkest = y;
+    }
+    EXPECT_LE(std::abs(darkest - row), 1) << x;
+    blended += grey(x, darkest - 1) || grey(x, darkest + 1) ? 1 : 0;
+  }
+  EXPECT_GT(blended, columns / 3);
+  // The texts are smooth: their glyphs have grey edges.
+  const CTovAxisDraw1D& a = pic.axis();
+  int greyText = 0;
+  for (int y = a.axisY + 12; y < a.axisY + 12 + a.charHeight; ++y)
+    for (int x = a.axisX; x < kW; ++x) greyText += grey(x, y) ? 1 : 0;
+  EXPECT_GT(greyText, 20);
+  // The axes keep their pixels: the y axis is one exact column.
+  const int mid = (a.axisY + pic.Top()) / 2;
+  EXPECT_EQ(wxColour(img.GetRed(a.axisX, mid), img.GetGreen(a.axisX, mid), img.GetBlue(a.axisX, mid)), *wxBLACK);
+  EXPECT_FALSE(inked(img, a.axisX - 1, mid));
+  EXPECT_FALSE(inked(img, a.axisX + 1, mid));
+}
+
 }  // namespace
