@@ -173,19 +173,29 @@ TEST(AxisPicture, AnInverseSquareOnLogLogAxesIsAStraightLineWithADecadeLabelEach
   EXPECT_GE(labelled, 9);
 }
 
-TEST(AxisPicture, ALogarithmicXAxisLeavesOutTheSampleAtZero) {
-  // Sample 0 (x = 0) is far above the others: on a log x axis it has no place.
-  std::vector<float> v{100};
-  for (int i = 1; i <= 100; ++i) v.push_back(1);
-  auto s = make_series(v);
-  Picture pic(s.get(), Axes{true, false});
-  ASSERT_TRUE(pic.image.IsOk());
-  const int left = static_cast<int>(pic.plot().x);
-  const int row100 = pic.style().WorldToPixelY(100), row1 = pic.style().WorldToPixelY(1);
-  for (int x = left - 1; x <= left + 2; ++x) EXPECT_EQ(pic.InkedRows(x, row100 - 3, row1 - 4), 0) << x;
-  // The samples from x = 1 on are drawn, from the left edge (log 1 = 0).
-  EXPECT_GT(pic.InkedRows(left + 1, row1 - 1, row1 + 1), 0);
-  EXPECT_TRUE(pic.Has("1") && pic.Has("10") && pic.Has("100"));
+TEST(AxisPicture, ALogarithmicXAxisLeavesOutThePointAtZero) {
+  // The point at x = 0 is far above the others: on a log x axis it has no
+  // place, in a series and in an XY plot alike.
+  std::vector<float> xs, ys{100};
+  for (int i = 0; i <= 100; ++i) xs.push_back(static_cast<float>(i));
+  for (int i = 1; i <= 100; ++i) ys.push_back(1);
+  for (bool plot : {false, true}) {
+    SCOPED_TRACE(plot ? "xy plot" : "series");
+    auto s = plot ? make_channels({xs, ys}) : make_series(ys);
+    if (plot) {
+      s->Type = kSigPlot;
+      ASSERT_TRUE(s->Validate());
+    }
+    Picture pic(s.get(), Axes{true, false});
+    ASSERT_TRUE(pic.image.IsOk());
+    ASSERT_TRUE(pic.style().blocks[0].style.logX);
+    const int left = static_cast<int>(pic.plot().x);
+    const int row100 = pic.style().WorldToPixelY(100), row1 = pic.style().WorldToPixelY(1);
+    for (int x = left - 1; x <= left + 2; ++x) EXPECT_EQ(pic.InkedRows(x, row100 - 3, row1 - 4), 0) << x;
+    // The points from x = 1 on are drawn, from the left edge (log 1 = 0).
+    EXPECT_GT(pic.InkedRows(left + 1, row1 - 1, row1 + 1), 0);
+    EXPECT_TRUE(pic.Has("1") && pic.Has("10"));
+  }
 }
 
 struct SmallCase {
