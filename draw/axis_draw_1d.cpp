@@ -10,9 +10,9 @@
 #include "draw/canv_style.h"
 #include "draw/number_format.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "draw/text_layout.h"
-#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 
 namespace {

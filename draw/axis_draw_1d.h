@@ -5,9 +5,8 @@
 //
 // Ticks lie at multiples of the block's steps (of whole decades on a
 // logarithmic axis); a value within a millionth of a step of zero is 0. The
-// tick loops are bounded
-// (kMaxTicks) and count by index, so no window, however degenerate, can make
-// them run away.
+// tick loops are bounded (kMaxTicks) and count by index, so no window,
+// however degenerate, can make them run away.
 #pragma once
 
 #include "draw/axis_draw.h"

@@ -9,8 +9,8 @@
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
 #include "draw/pixel.h"
-#include "draw/style_names.h"
 #include "draw/smooth_drawing.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 #include "signal/text_services.h"
 

@@ -10,8 +10,8 @@
 #include "draw/canv_style.h"
 #include "draw/column_path.h"
 #include "draw/pixel.h"
-#include "draw/style_names.h"
 #include "draw/smooth_drawing.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 int32_t CTovSignalDraw1D::PixelX(const CTovCanvStyle& style, const CTovSignal& s, int32_t j) {

@@ -11,8 +11,8 @@
 #include "draw/copy_mode.h"
 #include "draw/pixel.h"
 #include "draw/pixel_mask.h"
-#include "draw/style_names.h"
 #include "draw/smooth_drawing.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 namespace {

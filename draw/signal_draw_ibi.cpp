@@ -7,8 +7,8 @@
 
 #include "draw/canv_style.h"
 #include "draw/pixel.h"
-#include "draw/style_names.h"
 #include "draw/smooth_drawing.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 namespace {
