@@ -182,6 +182,23 @@ TEST(CommonExtentTest, OverlaidSeriesShareOneExtentAndOrigin) {
   EXPECT_EQ(style.blocks[1].stepX, style.blocks[0].stepX);
 }
 
+TEST(CommonExtentTest, AnOverlaidLogAxisStartsAtTheSmallestPositiveValueOfAllSignals) {
+  auto a = make_series({10, 100, 1000});
+  auto c = make_series({-5, 0, 0.01f, 1});  // the widened extent reaches below zero
+  CTovCanvStyle style;
+  style.signalCount = 2;
+  style.blocks[0].signal = style.blocks[0].listed = a.get();
+  style.blocks[1].signal = style.blocks[1].listed = c.get();
+  style.CommonOffsetX();
+  style.CommonSampling();
+  style.CommonExtent();
+  style.ResetZoom(0);
+  style.blocks[0].style.logY = true;
+  style.CalcWorld(0);
+  EXPECT_NEAR(style.blocks[0].worldMin.y, -2, 1e-6);  // log10 0.01
+  EXPECT_NEAR(style.blocks[0].worldMax.y, 3, 1e-3);
+}
+
 TEST(GridExtentTest, AGridSpansItsCellsAndItsValues) {
   auto s = make_series({1, 2});
   float** rows = new float*[4];
