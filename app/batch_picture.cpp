@@ -22,7 +22,12 @@ bool save_batch_picture(CTovSignal& signal, const CTovPictureSpec& spec) {
   CTovSigStyle& style = canvas.Style().blocks[0].style;
   if (spec.HasLineWidth) style.drawWidth[0] = spec.LineWidth;
   if (spec.HasLineType) style.lineType[0] = spec.LineType;
-  if (spec.HasColour) style.colour[0] = spec.Colour;
+  if (spec.HasColour) {
+    // The colour is the first channel's; the others follow it through the
+    // palette as the default colours do, so no two channels share a colour.
+    style.colour[0] = spec.Colour;
+    for (int c = 1; c < kStyleChannels; ++c) style.colour[c] = (spec.Colour + c) % 126;
+  }
   canvas.RefreshCanvas();
   if (canvas.SaveBitmap(spec.File, spec.BitmapType)) return true;
   msg_error(("Can't save the picture " + spec.File).c_str());

@@ -10,6 +10,7 @@
 #include "draw/canv_style.h"
 #include "draw/number_format.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "draw/text_layout.h"
 #include "signal/listed_signal.h"
@@ -18,7 +19,16 @@ namespace {
 
 constexpr char kUnitSeparator = '\xC8';
 
-double snap_zero(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
+// A tick value within a millionth of a step of zero is zero: the sum of
+// steps that should land on 0 leaves a rounding rest there, which would be
+// labelled "-1.4e-17". Zero is judged against the step, so ticks of any
+// magnitude (a step of 1e-30) keep their values.
+double snap_zero(double v, double step) { return std::fabs(v) < 1e-6 * std::fabs(step) ? 0.0 : v; }
+
+// The step whose multiples are tried for the ticks: the block's step on a
+// linear axis, one decade on a logarithmic one (ticks lie on whole decades,
+// as many as leave room for their labels).
+double tick_unit(bool log, double step) { return log ? 1.0 : step; }
 
 // first = floor(lo / step) * step, last = ceil(hi / step) * step + step / 100;
 // false when the step or the bounds are not usable.
@@ -66,7 +76,8 @@ void CTovAxisDraw1D::SplitUnits(wxDC&, const CTovCanvStyle& style) {
   const size_t sep = text.find(kUnitSeparator);
   if (sep != std::string::npos) {
     xUnit = text.substr(0, sep);
-    xUnitWidth = charWidth * (text_chars(xUnit) + 1);
+    // Room at the right end of the x axis only for a unit to show there.
+    xUnitWidth = xUnit.empty() ? 0 : charWidth * (text_chars(xUnit) + 1);
     yUnit = text.substr(sep + 1);
     yUnitHeight = 2 * charHeight;
   }
@@ -84,9 +95,10 @@ int16_t CTovAxisDraw1D::CalcLabelChars(const CTovCanvStyle& style) const {
   const CTovSigBlock& b = style.Current();
   int widest = 4;
   double first, last;
-  if (tick_bounds(b.worldMin.y, b.worldMax.y, b.stepY, &first, &last)) {
-    for_ticks(first, last, b.stepY, [&](double t) {
-      const std::string label = format_number(b.style.formatY, b.ToValueY(snap_zero(t)));
+  const double step = tick_unit(b.style.logY, b.stepY);
+  if (tick_bounds(b.worldMin.y, b.worldMax.y, step, &first, &last)) {
+    for_ticks(first, last, step, [&](double t) {
+      const std::string label = format_number(b.style.formatY, b.ToValueY(snap_zero(t, step)));
       const int blanks = static_cast<int>(label.size() - strip_leading_blanks(label).size());
       widest = std::max(widest, text_chars(label) - blanks + 1);
     });
@@ -127,6 +139,7 @@ void CTovAxisDraw1D::CalcLayout(wxDC& dc, CTovCanvStyle& style) {
 
 void CTovAxisDraw1D::Draw(wxDC& dc, CTovCanvStyle& style) {
   style.CalcScale();
+  const CTovSmoothDrawing smooth(dc);
   const CTovSigStyle& s = style.Current().style;
   if (s.drawAxes) {
     SetupDC(dc, style);
@@ -175,32 +188,39 @@ void CTovAxisDraw1D::DrawYAxis(wxDC& dc, CTovCanvStyle& style) {
 
 bool CTovAxisDraw1D::CalcTicksX(const CTovCanvStyle& style, double* first, double* last, double* step) const {
   const CTovSigBlock& b = style.Current();
-  if (!tick_bounds(b.worldMin.x + b.originX, b.worldMax.x + b.originX, b.stepX, first, last)) return false;
+  const double unit = tick_unit(b.style.logX, b.stepX);
+  const double lo = b.worldMin.x + b.originX, hi = b.worldMax.x + b.originX;
+  if (!tick_bounds(lo, hi, unit, first, last)) return false;
   char buf[400];
   std::snprintf(buf, sizeof buf, "%f", *first);
   const int c = std::max(4, static_cast<int>(std::string(buf).size()) - 2);
   for (int k = 1; k <= 40; ++k) {
-    const double s = k * b.stepX;
+    const double s = k * unit;
     if (std::abs(static_cast<int64_t>(style.LinToPixelX(2 * s)) - style.LinToPixelX(s)) >= c * charWidth) {
-      *step = b.worldMax.x > s ? s : b.stepX;
+      *step = b.worldMax.x > s ? s : unit;
+      // Every k-th decade from a multiple of k.
+      if (b.style.logX) tick_bounds(lo, hi, *step, first, last);
       return true;
     }
   }
-  *step = b.stepX;
+  *step = unit;
   return false;
 }
 
 bool CTovAxisDraw1D::CalcTicksY(const CTovCanvStyle& style, double* first, double* last, double* step) const {
   const CTovSigBlock& b = style.Current();
-  if (!tick_bounds(b.worldMin.y + b.originY, b.worldMax.y + b.originY, b.stepY, first, last)) return false;
+  const double unit = tick_unit(b.style.logY, b.stepY);
+  const double lo = b.worldMin.y + b.originY, hi = b.worldMax.y + b.originY;
+  if (!tick_bounds(lo, hi, unit, first, last)) return false;
   for (int k = 1; k <= 40; ++k) {
-    const double s = k * b.stepY;
+    const double s = k * unit;
     if (std::abs(static_cast<int64_t>(style.LinToPixelY(2 * s)) - style.LinToPixelY(s)) >= charHeight) {
       *step = s;
+      if (b.style.logY) tick_bounds(lo, hi, *step, first, last);
       return true;
     }
   }
-  *step = b.stepY;
+  *step = unit;
   return false;
 }
 
@@ -261,7 +281,7 @@ void CTovAxisDraw1D::DrawYScale(wxDC& dc, CTovCanvStyle& style) {
 
 void CTovAxisDraw1D::DrawXTick(wxDC& dc, const std::string& format, double v, double length, CTovCanvStyle& style) {
   const CTovSigBlock& b = style.Current();
-  v = snap_zero(v);
+  v = snap_zero(v, xStep);
   const int32_t px = style.LinToPixelX(v - b.originX);
   if (!(axisX < px && px < axisRect.x + axisRect.w - xUnitWidth)) return;
   const int32_t row = XAxisRow(style);
@@ -274,7 +294,7 @@ void CTovAxisDraw1D::DrawXTick(wxDC& dc, const std::string& format, double v, do
 
 void CTovAxisDraw1D::DrawYTick(wxDC& dc, const std::string& format, double v, double length, CTovCanvStyle& style) {
   const CTovSigBlock& b = style.Current();
-  v = snap_zero(v);
+  v = snap_zero(v, yStep);
   const int32_t py = style.LinToPixelY(v - b.originY);
   if (!(axisRect.y + yUnitHeight + 12 < py && py < axisY)) return;
   dc.DrawLine(axisX - to_pixel(length), py, axisX, py);
@@ -300,6 +320,7 @@ void CTovAxisDraw1D::DrawYUnit(wxDC& dc, CTovCanvStyle&) {
 void CTovAxisDraw1D::DrawValue(wxDC& dc, CTovCanvStyle& style, double value) {
   const CTovSigStyle& s = style.Current().style;
   if (!s.drawAxes) return;
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style);
   DrawYAxis(dc, style);
   DrawYScale(dc, style);

@@ -3,9 +3,10 @@
 // frame and dashed grid lines. The base of the IBI, 3D-curve and grid axis
 // drawers.
 //
-// Ticks lie at multiples of the block's steps; the tick loops are bounded
-// (kMaxTicks) and count by index, so no window, however degenerate, can make
-// them run away.
+// Ticks lie at multiples of the block's steps (of whole decades on a
+// logarithmic axis); a value within a millionth of a step of zero is 0. The
+// tick loops are bounded (kMaxTicks) and count by index, so no window,
+// however degenerate, can make them run away.
 #pragma once
 
 #include "draw/axis_draw.h"

@@ -6,9 +6,11 @@
 
 #include "draw/canv_style.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 
 void CTovAxisDraw3D::Draw(wxDC& dc, CTovCanvStyle& style) {
   style.CalcScale();
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style);
   DrawBox(dc, style);
 }

@@ -13,6 +13,7 @@
 #include "draw/canv_clip_port.h"
 #include "draw/canv_draw.h"
 #include "draw/image_dc.h"
+#include "draw/smooth_drawing.h"
 #include "signal/listed_signal.h"
 #include "signal/message_bridges.h"
 
@@ -222,6 +223,7 @@ wxImage CTovCanvDraw::RenderBitmap() {
     CTovImageDC idc(picture);
     if (idc.IsOk()) {
       wxDC& dc = idc.dc();
+      const CTovSmoothDrawing smooth(dc);
       DrawTextItems(dc);
       DrawTitles(dc);
       DrawZoomMarkers(dc);

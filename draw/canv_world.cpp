@@ -3,10 +3,11 @@
 //
 // Fallbacks: no computation here divides by zero or loops on degenerate
 // data. An extent that is not finite becomes 0 .. 1 before it is widened; a
-// constant extent is widened around its value (FixRangeY, FixRangeX); a world
-// window that is not finite falls back to the full extent; a logarithmic axis
-// whose window holds no positive value is switched off; a tick range of 0 or
-// one that is not finite counts as 1.
+// constant extent (zero width) is widened around its value (FixRangeY,
+// FixRangeX); a world window that is not finite falls back to the full
+// extent; a logarithmic axis whose window holds no positive value is switched
+// off, and one whose window reaches below the data starts at the smallest
+// positive value; a tick range of 0 or one that is not finite counts as 1.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -31,22 +32,49 @@ void finite_or_unit(double& lo, double& hi) {
   }
 }
 
-// Widens a constant or tiny range as FixRangeY and FixRangeX do.
-void fix_range(double& lo, double& hi, float threshold) {
+// Widens a range of zero width around its value, by a quarter of the value
+// each side (0.5 for 0). A range of any width, however small, stays as it is:
+// its ticks and labels scale with it.
+void fix_range(double& lo, double& hi) {
   finite_or_unit(lo, hi);
-  if (lo == hi) {
-    const double v = lo;
-    const double m = std::fabs(v);
-    // |v| in single precision (beyond the float range it stays as it is)
-    const double a = v == 0 ? 0.5 : m > FLT_MAX ? m : static_cast<double>(static_cast<float>(m));
-    lo = v - a / 4;
-    hi = v + a / 4;
+  if (lo != hi) return;
+  const double v = lo;
+  const double m = std::fabs(v);
+  // |v| in single precision (beyond the float range it stays as it is)
+  double a = v == 0 ? 0.5 : m > FLT_MAX ? m : static_cast<double>(static_cast<float>(m));
+  if (!(a > 0)) a = m;  // below the smallest float
+  lo = v - a / 4;
+  hi = v + a / 4;
+  if (!(lo < hi)) {
+    lo = v - 0.125;
+    hi = v + 0.125;
   }
-  if (hi - lo < threshold) {
-    const double d = 4 * (hi - lo);
-    lo -= d;
-    hi += d;
+}
+
+// The smallest positive defined value of n samples (0 when there is none).
+double lowest_positive(const float* d, int32_t n, double lowest) {
+  if (!d) return lowest;
+  for (int32_t j = 0; j < n; ++j) {
+    const float v = d[j];
+    if (v > 0 && v != kUndefined && std::isfinite(v) && (lowest == 0 || v < lowest)) lowest = v;
   }
+  return lowest;
+}
+
+// The smallest positive y value a signal shows (0 when there is none). The
+// samples are read only when the range straddles zero.
+double lowest_positive_y(const CTovSignal& s) {
+  if (s.Type == kSigGrid) return 0.0;
+  double lo = 0, hi = 0;
+  if (!s.GetYRange(lo, hi) || !(hi > 0)) return 0.0;
+  if (lo > 0) return lo;
+  if (s.Type != kSigChannel && s.Type != kSigComplex) return lowest_positive(s.GetData(-1), s.GetSize(), 0.0);
+  double lowest = 0.0;
+  for (int16_t k = 1; k <= s.Dim; ++k) {
+    const CTovChannel* c = s.GetChannel(k);
+    if (c) lowest = lowest_positive(c->Data, c->Size, lowest);
+  }
+  return lowest;
 }
 
 // The span of a plain series: its sample count times Scale.
@@ -94,9 +122,11 @@ void CTovCanvStyle::InitSampling(int n) {
 
 void CTovCanvStyle::CalcExtent(int n) {
   CTovSigBlock& b = Block(n);
+  b.lowestPositiveY = 0.0;
   if (b.signal) {
     if (!b.signal->GetYRange(b.fullMinY, b.fullMaxY)) b.fullMinY = b.fullMaxY = 0.0;
     if (!x_range(*b.signal, b.fullMinX, b.fullMaxX)) b.fullMinX = b.fullMaxX = 0.0;
+    b.lowestPositiveY = lowest_positive_y(*b.signal);
   }
   CalcGridExtent(n);
   FixRangeY(n);
@@ -120,12 +150,12 @@ void CTovCanvStyle::CalcGridExtent(int n) {
 
 void CTovCanvStyle::FixRangeY(int n) {
   CTovSigBlock& b = Block(n);
-  fix_range(b.fullMinY, b.fullMaxY, 1e-5f);
+  fix_range(b.fullMinY, b.fullMaxY);
 }
 
 void CTovCanvStyle::FixRangeX(int n) {
   CTovSigBlock& b = Block(n);
-  fix_range(b.fullMinX, b.fullMaxX, 1e-15f);
+  fix_range(b.fullMinX, b.fullMaxX);
 }
 
 void CTovCanvStyle::SurfaceSwap(int n) {
@@ -186,11 +216,17 @@ void CTovCanvStyle::CalcWorld(int n) {
     double* lo;
     double* hi;
   };
+  // A logarithmic y axis starts at the smallest positive value drawn: a
+  // window reaching lower (the full extent is widened linearly, down to zero
+  // or below) would only add empty decades.
+  const double lowestY = b.lowestPositiveY;
+  if (s.logY && lowestY > 0 && b.worldMin.y < lowestY && lowestY < b.worldMax.y) b.worldMin.y = lowestY;
   for (const LogAxis& a : {LogAxis{&s.logY, s.logBaseY, &b.worldMin.y, &b.worldMax.y},
                            LogAxis{&s.logZ, s.logBaseZ, &b.worldMin.z, &b.worldMax.z}}) {
     if (!*a.on) continue;
     if (*a.hi > 0 && a.base > 1) {
-      if (*a.lo <= 0) *a.lo = 1e-6;
+      // Nothing positive is known below: six decades under the top.
+      if (*a.lo <= 0) *a.lo = *a.hi * 1e-6;
       *a.lo = std::log(*a.lo) / std::log(a.base);
       *a.hi = std::log(*a.hi) / std::log(a.base);
     } else {
@@ -292,8 +328,15 @@ void CTovCanvStyle::CommonExtent() {
   FixRangeY(0);
   b0.fullMaxX += extra - minShift;
   FixRangeX(0);
+  b0.lowestPositiveY = 0.0;
+  for (int n = 0; n < signalCount; ++n) {
+    const CTovSignal* s = blocks[static_cast<size_t>(n)].signal;
+    const double lowest = s ? lowest_positive_y(*s) : 0.0;
+    if (lowest > 0 && (b0.lowestPositiveY == 0 || lowest < b0.lowestPositiveY)) b0.lowestPositiveY = lowest;
+  }
   for (int n = 1; n < signalCount; ++n) {
     CTovSigBlock& b = blocks[static_cast<size_t>(n)];
+    b.lowestPositiveY = b0.lowestPositiveY;
     b.fullMinY = b0.fullMinY;
     b.fullMaxY = b0.fullMaxY;
     b.fullMinX = b0.fullMinX;

@@ -6,6 +6,8 @@
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
 
+#include "draw/smooth_drawing.h"
+
 CTovCanvasWindow::CTovCanvasWindow(wxWindow* parent, std::unique_ptr<CTovCanvDraw> canvas, const wxPoint& pos)
     : wxScrolledWindow(parent, wxID_ANY, pos, wxDefaultSize, wxSUNKEN_BORDER, "panel"), canvas_(std::move(canvas)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -160,8 +162,11 @@ void CTovCanvasWindow::OnPaint(wxPaintEvent&) {
     dc.DrawBitmap(buffer_, 0, 0, false);
     dc.DestroyClippingRegion();
   }
-  canvas_->DrawTitles(dc);
-  canvas_->DrawOverlay(dc);
+  {
+    const CTovSmoothDrawing smooth(dc);
+    canvas_->DrawTitles(dc);
+    canvas_->DrawOverlay(dc);
+  }
   if (frameShown_) DrawFrameOn(dc);
 }
 

@@ -1,6 +1,8 @@
 // A device context that draws into a wxImage without any display: a wxGCDC
 // over a cairo graphics context made from the image. Batch pictures, exports
-// and tests draw through it. Antialiasing is off, so pixels are exact.
+// and tests draw through it. It draws unblended pixels, so cells and bands
+// are exact; curves, axes and texts are drawn antialiased inside the
+// drawers' CTovSmoothDrawing scopes (smooth_drawing.h).
 //
 // Before the first use in a program that has no GUI application object,
 // call draw_init_headless() (after wxInitializer): it creates the toolkit's

@@ -33,6 +33,7 @@ void CTovSigBlock::CopyFields(const CTovSigBlock& o) {
   fullMaxX = o.fullMaxX;
   fullMinZ = o.fullMinZ;
   fullMaxZ = o.fullMaxZ;
+  lowestPositiveY = o.lowestPositiveY;
   sampleCount = o.sampleCount;
   titleY = o.titleY;
   zoomed = o.zoomed;

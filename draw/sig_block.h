@@ -55,6 +55,9 @@ class CTovSigBlock {
   double originY = 0.0;
   double scaleZ = 1.0;
   double fullMinY = 0.0, fullMaxY = 1.0, fullMinX = 0.0, fullMaxX = 1.0, fullMinZ = 0.0, fullMaxZ = 0.0;
+  // The smallest positive y value of the data (0: none): where a
+  // logarithmic y axis starts.
+  double lowestPositiveY = 0.0;
   int32_t sampleCount = 0;
   int32_t titleY = 0;
   bool zoomed = false;

@@ -4,10 +4,12 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <string>
 
 #include "draw/canv_style.h"
 #include "draw/contour_maps.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 #include "signal/text_services.h"
@@ -20,7 +22,41 @@ size_t entry(int c) { return static_cast<size_t>(c % kStyleChannels); }
 
 bool is_black(const wxColour& c) { return c.Red() + c.Green() + c.Blue() == 0; }
 
+// The legend's row samples are 20 pixels wide and up to 11 tall; a channel
+// number follows 4 pixels right of the sample.
+constexpr int32_t kSampleWidth = 20, kNameGap = 4, kMinRowPitch = 12;
+
+std::string channel_name(int c) { return std::to_string(c + 1); }
+
+// The width the channel numbers take right of the samples (0: no names).
+int32_t legend_names_width(wxDC& dc, const CTovCanvStyle& style, int i) {
+  const int rows = CTovSignalDraw::LegendRows(style, i);
+  if (rows < 2) return 0;
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(wxString::FromUTF8(channel_name(rows - 1)), &w, &h);
+  return kNameGap + w;
+}
+
+int32_t legend_pitch(wxDC& dc) { return std::max<int32_t>(kMinRowPitch, dc.GetCharHeight()); }
+
 }  // namespace
+
+int CTovSignalDraw::LegendRows(const CTovCanvStyle& style, int i) {
+  const CTovSigBlock& b = style.Block(i);
+  const int32_t type = b.signal ? b.signal->Type : kSigSignal;
+  return (type == kSigChannel || type == kSigComplex) && b.signal ? std::max<int>(1, b.signal->Dim) : 1;
+}
+
+CTovRect CTovSignalDraw::LegendRect(wxDC& dc, const CTovCanvStyle& style, int i) {
+  const CTovTextItem& t = style.Block(i).style.titleText;
+  const CTovRect& r = t.rect;
+  dc.SetFont(t.font);
+  const int rows = LegendRows(style, i);
+  const double x0 = trunc_px(r.x) + trunc_px(r.w + 4.0);
+  const double w = x0 - r.x + kSampleWidth + 4 + legend_names_width(dc, style, i);
+  const double h = std::max(r.h, 10.0 + rows * legend_pitch(dc));
+  return CTovRect{r.x, r.y, std::max(r.w + 30, w), h};
+}
 
 CTovSignalDraw::CTovSignalDraw() { SetStyle(0); }
 CTovSignalDraw::~CTovSignalDraw() = default;
@@ -71,14 +107,15 @@ void CTovSignalDraw::DrawClipped(wxDC& dc, CTovCanvStyle& style, int i) {
 }
 
 void CTovSignalDraw::DrawArea(wxDC& dc, CTovCanvStyle& style, int i, bool draw) {
+  const CTovSmoothDrawing smooth(dc);
   const CTovTextItem& t = style.Block(i).style.titleText;
   const CTovRect& r = t.rect;
   dc.SetClippingRegion(trunc_px(r.x), trunc_px(r.y), trunc_px(r.w), trunc_px(r.h));
   DrawTitle(dc, style, i, draw);
   dc.DestroyClippingRegion();
   if (t.legend && draw) {
-    const CTovRect& r2 = t.rect;  // the title may have moved it
-    dc.SetClippingRegion(trunc_px(r2.x), trunc_px(r2.y), trunc_px(r2.w) + 30, trunc_px(r2.h));
+    const CTovRect l = LegendRect(dc, style, i);  // the title may have moved
+    dc.SetClippingRegion(trunc_px(l.x), trunc_px(l.y), trunc_px(l.w), trunc_px(l.h));
     DrawLegend(dc, style, i);
     dc.DestroyClippingRegion();
   }
@@ -114,7 +151,7 @@ void CTovSignalDraw::DrawTitle(wxDC& dc, CTovCanvStyle& style, int i, bool draw)
   } else {
     if (t.posH == 0) x = trunc_px(p.x) + 5;
     else if (t.posH == 1) x = trunc_px(p.x + p.w * 0.5 - tw / 2);
-    else x = trunc_px(p.x + p.w - tw - 5) - (t.legend ? 25 : 0);
+    else x = trunc_px(p.x + p.w - tw - 5) - (t.legend ? 25 + legend_names_width(dc, style, i) : 0);
     if (v == 0) y = trunc_px(p.y) + 2;
     else if (v == 1) y = trunc_px(p.y + p.h) - ch;
     else if (v == 2) y = b.titleY;
@@ -149,12 +186,20 @@ void CTovSignalDraw::DrawLegend(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovTextItem& t = b.style.titleText;
   if (!t.show) return;
   const int32_t x0 = trunc_px(t.rect.x) + trunc_px(t.rect.w + 4.0);
-  int32_t y = trunc_px(t.rect.y) + 3;
-  const int32_t type = b.signal ? b.signal->Type : kSigSignal;
-  const int rows = (type == kSigChannel || type == kSigComplex) && b.signal ? b.signal->Dim : 1;
-  for (int c = 0; c < rows; ++c, y += 3) {
+  dc.SetFont(t.font);
+  const int32_t ch = dc.GetCharHeight();
+  const int32_t pitch = legend_pitch(dc);
+  // The first row on the middle of the title's first line (drawn 5 pixels
+  // into its rectangle), the others one text line apart.
+  int32_t y = trunc_px(t.rect.y) + 5 + ch / 2;
+  const int rows = LegendRows(style, i);
+  for (int c = 0; c < rows; ++c, y += pitch) {
     const size_t e = entry(c);
     SelectChannel(dc, style, i, c);
+    if (rows > 1) {
+      dc.SetTextForeground(b.style.GetDrawColour(b.style.colour[e]));
+      dc.DrawText(wxString::FromUTF8(channel_name(c)), x0 + kSampleWidth + kNameGap, y - ch / 2);
+    }
     const int32_t kind = b.style.pointType[e];
     switch (b.style.lineType[e]) {
       case kLine:

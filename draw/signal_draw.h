@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "draw/draw_rect.h"
+
 class wxDC;
 class CTovCanvStyle;
 
@@ -29,6 +31,9 @@ class CTovSignalDraw {
   // With draw off: places the title box and shrinks the plot rectangle;
   // with draw on: draws the title.
   virtual void DrawTitle(wxDC& dc, CTovCanvStyle& style, int i, bool draw);
+  // The channel legend right of the title: one row per channel of a
+  // multi-channel or complex signal, each with its sample and its channel
+  // number, one text line apart (one unnamed row for other kinds).
   virtual void DrawLegend(wxDC& dc, CTovCanvStyle& style, int i);
   virtual void DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) = 0;
   // Every block, each made current in turn, clipped to the plot + 6 pixels.
@@ -43,6 +48,10 @@ class CTovSignalDraw {
   virtual void SetView3D(CTovCanvStyle& style);
   // One bar per visible channel of every block for the values at world x.
   virtual void DrawValuesAt(wxDC& dc, CTovCanvStyle& style, double x);
+
+  // The legend's rows and the rectangle they take (in the title's font).
+  static int LegendRows(const CTovCanvStyle& style, int i);
+  static CTovRect LegendRect(wxDC& dc, const CTovCanvStyle& style, int i);
 
   // Selects built-in contour colour map n (any n outside 1..19: map 0).
   void SetStyle(int n);

@@ -5,10 +5,12 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "draw/canv_style.h"
 #include "draw/column_path.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
@@ -33,11 +35,22 @@ int CTovSignalDraw1D::CalcRange(const CTovCanvStyle& style, int i) {
   } else {
     last = size;  // no usable step: every sample
   }
-  return first < size && last > 0 ? 1 : 0;
+  // A logarithmic x axis has no place for x at or below zero: those samples
+  // are left out (the mapping would pile them up at the left edge).
+  if (b.style.logX) {
+    const double x0 = s.Shift - b.originX;  // the x of sample 0 as the mapping sees it
+    auto positive = [&](int32_t j) { return static_cast<float>(j) * s.Scale + x0 > 0; };
+    // Near the first positive sample, then onto it.
+    const double j0 = s.Scale > 0 && std::isfinite(s.Scale) ? std::floor(-x0 / s.Scale) : first;
+    if (j0 > first) first = j0 < size ? static_cast<int32_t>(j0) : size;
+    while (first < last && !positive(first)) ++first;
+  }
+  return first < size && last > 0 && first < last ? 1 : 0;
 }
 
 void CTovSignalDraw1D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   if (!CalcRange(style, i)) return;
+  const CTovSmoothDrawing smooth(dc);
   const CTovSigBlock& b = style.Block(i);
   const CTovSignal& s = *b.signal;
   const int32_t rangeLast = last;
@@ -133,6 +146,17 @@ void CTovSignalDraw1D::DrawLines(wxDC& dc, CTovCanvStyle& style, int i, const fl
     return;
   }
   const CTovSignal& s = SignalOf(style, i);
+  if (last - first == 1 && data[first] != kUndefined) {
+    // One sample makes no segment: it shows as a dot of the line's width,
+    // at least 3 pixels across.
+    const int32_t size = std::max(3, b.style.drawWidth[Entry()]), h = size / 2;
+    const int32_t x = PixelX(style, s, first), y = PixelY(style, data[first]);
+    const wxBrush saved = dc.GetBrush();
+    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(dc.GetPen().GetColour(), wxBRUSHSTYLE_SOLID));
+    dc.DrawEllipse(x - h, y - h, size, size);
+    dc.SetBrush(saved);
+    return;
+  }
   CTovColumnPath<SegmentSink> path(SegmentSink{&style, &dc});
   const RowSide side(style.plotRect);
   auto add = [&](int32_t j) {

@@ -11,24 +11,29 @@
 #include "draw/copy_mode.h"
 #include "draw/pixel.h"
 #include "draw/pixel_mask.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 namespace {
 
-// The x and y values of a plot signal.
+// The x and y values of a plot signal. On a logarithmic x axis the points
+// at x <= 0 (as the mapping sees x) have no place and count as undefined.
 struct XY {
   const float* x = nullptr;
   const float* y = nullptr;
   int32_t n = 0;
-  explicit XY(const CTovSignal* s) {
+  double leftOut = -HUGE_VAL;  // x at or below this is left out
+  explicit XY(const CTovSigBlock& b) {
+    const CTovSignal* s = b.signal;
     if (!s) return;
     x = s->GetData(-2);
     y = s->GetData(-1);
     if (!x || !y) return;
     n = std::min({s->GetSize(), s->GetChannel(1)->Size, s->GetChannel(2)->Size});
+    if (b.style.logX) leftOut = b.originX - s->Shift;
   }
-  bool Defined(int32_t j) const { return x[j] != kUndefined && y[j] != kUndefined; }
+  bool Defined(int32_t j) const { return x[j] != kUndefined && y[j] != kUndefined && x[j] > leftOut; }
 };
 
 // The box P.x - 3 .. P.x + P.w + 3, P.y - 3 .. P.y + P.h + 3 in which marks are drawn.
@@ -41,6 +46,7 @@ CTovPixelMask mark_box(const CTovRect& p) {
 
 void CTovSignalDraw2D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   channel = 0;
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style, i);
   switch (style.Block(i).style.lineType[0]) {
     case kLine:
@@ -63,7 +69,7 @@ void CTovSignalDraw2D::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
 }
 
 void CTovSignalDraw2D::DrawLines(wxDC& dc, CTovCanvStyle& style, int i) {
-  const XY d(style.Block(i).signal);
+  const XY d(style.Block(i));
   int32_t j = 0;
   while (j < d.n && !d.Defined(j)) ++j;
   if (j >= d.n) return;
@@ -81,7 +87,7 @@ void CTovSignalDraw2D::DrawLines(wxDC& dc, CTovCanvStyle& style, int i) {
 
 void CTovSignalDraw2D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigBlock& b = style.Block(i);
-  const XY d(b.signal);
+  const XY d(b);
   const int32_t kind = b.style.pointType[0];
   const bool shaped = kind >= 1 && kind <= 9;
   int32_t s = b.style.drawWidth[0];
@@ -106,7 +112,7 @@ void CTovSignalDraw2D::DrawPoints(wxDC& dc, CTovCanvStyle& style, int i) {
 
 void CTovSignalDraw2D::DrawDensity(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigBlock& b = style.Block(i);
-  const XY d(b.signal);
+  const XY d(b);
   const CTovRect& p = style.plotRect;
   const int32_t dot = b.style.drawWidth[0];
   const int32_t w = to_pixel(p.w), h = to_pixel(p.h);

@@ -7,6 +7,7 @@
 
 #include "draw/canv_style.h"
 #include "draw/pixel.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
@@ -26,6 +27,7 @@ void CTovSignalDrawIbi::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const float* data = sig ? sig->GetData(1) : nullptr;
   if (!data) return;
   channel = 0;
+  const CTovSmoothDrawing smooth(dc);
   SetupDC(dc, style, i);
   const int32_t n = std::min(sig->GetSize(), sig->GetChannel(1)->Size);
   const int32_t s = b.style.drawWidth[0] + (b.style.lineType[0] == kLinePoint ? 2 : 0);

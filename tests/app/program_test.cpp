@@ -126,10 +126,13 @@ TEST_F(ProgramTest, BatchPicturesAreDrawnWithoutADisplay) {
       return std::abs(picture.GetRed(x, y) - want.Red()) + std::abs(picture.GetGreen(x, y) - want.Green()) +
              std::abs(picture.GetBlue(x, y) - want.Blue());
     };
-    // Lossless pictures hold the exact colours; JPEG smears a one-pixel line,
-    // which still stands out from the background.
+    // Lossless pictures hold the exact background and a curve antialiased:
+    // a pixel the curve passes through is nearer its colour than the
+    // background's; JPEG smears a one-pixel line, which still stands out
+    // from the background.
     const auto near = [&](int x, int y, const wxColour& want) {
-      if (c.lossless) return distance(x, y, want) == 0;
+      if (c.lossless)
+        return want == background ? distance(x, y, want) == 0 : distance(x, y, want) < distance(x, y, background);
       return want == background ? distance(x, y, background) <= 60 : distance(x, y, background) > 60;
     };
     // Each sample on its predicted pixel; JPEG within a row.

@@ -96,6 +96,7 @@ TEST_F(AxisTest, XTicksAreLabelledCentredBelowTheAxis) {
 TEST_F(AxisTest, TinyTickValuesAreLabelledZeroAndLongLabelsAreCutFromTheLeft) {
   CTovAxisDraw1D axis;
   Layout(axis);
+  axis.Draw(dc, style);  // ticks 0.2 apart: a rest of 1e-12 is a rounding rest
   axis.DrawYTick(dc, "%g", 1e-12 + 0.5, 8, style);
   axis.DrawYTick(dc, "%g", 1e-12, 8, style);
   ASSERT_FALSE(dc.Texts().empty());

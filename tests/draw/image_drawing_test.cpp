@@ -1,14 +1,16 @@
 // Drawing into an image without any display: pixel probes of the clipping
 // at the frame, and the thinned dense styles against every sample drawn one
-// by one (the pictures must be equal pixel for pixel).
+// by one (every antialiased stroke of one lies on ink of the other).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "draw/axis_draw_1d.h"
 #include "draw/canv_style.h"
 #include "draw/signal_draw_1d.h"
+#include "draw/smooth_drawing.h"
 #include "draw/style_names.h"
 #include "draw_test_support.h"
 
@@ -139,6 +141,8 @@ class ImageDrawingTest : public ::testing::Test {
         const CTovRect& p = style.plotRect;
         dc.SetClippingRegion(static_cast<int>(p.x) - 6, static_cast<int>(p.y) - 6, static_cast<int>(p.w) + 12,
                              static_cast<int>(p.h) + 12);
+        // Antialiased as the drawer draws.
+        const CTovSmoothDrawing smooth(dc);
         dc.SetPen(st.GetChannelPenAt(127, 0));
         dc.SetBrush(CTovSigStyle::GetBrush(127));
         draw_unthinned(dc, style, *sig, lineType, width, pointType);
@@ -152,10 +156,19 @@ class ImageDrawingTest : public ::testing::Test {
   CTovCanvStyle style;
 };
 
+// Any ink at all: antialiased edges are light, the strokes themselves dark.
+bool inked(const wxImage& img, int x, int y) {
+  return std::min({img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)}) < 250;
+}
+
+// The pixels dark in one picture that have no ink in the other. Strokes
+// drawn over each other blend their antialiased edges differently, so the
+// two pictures are compared stroke against ink, not pixel for pixel: every
+// stroke of either lies where the other has drawn.
 int differing_pixels(const wxImage& a, const wxImage& b) {
   int n = 0;
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) n += dark(a, x, y) != dark(b, x, y);
+    for (int x = 0; x < kW; ++x) n += (dark(a, x, y) && !inked(b, x, y)) || (dark(b, x, y) && !inked(a, x, y));
   return n;
 }
 

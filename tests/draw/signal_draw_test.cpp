@@ -167,10 +167,25 @@ TEST_F(TitleTest, LegendRowsFollowTheChannelStyles) {
   draw.DrawLegend(dc, style, 0);
   auto lines = dc.Segments();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].first, wxPoint(44, 18));  // x0 = 10 + 34, y = 23 - 5
+  // x0 = 10 + 34; the first row on the middle of the title line, y = 20 + 5 + 6
+  EXPECT_EQ(lines[0].first, wxPoint(44, 31 - 5));
   auto poly = dc.Of(DrawOp::kPolygon);
   ASSERT_EQ(poly.size(), 3u);
-  EXPECT_EQ(poly[2].points[1], wxPoint(44 + 19 - 2, 26 - 2));  // second row 3 pixels lower
+  EXPECT_EQ(poly[2].points[1], wxPoint(44 + 19 - 2, 43 - 2));  // second row one text line (12) lower
+  // Each row is named by its channel number, right of its sample, in its colour.
+  auto texts = dc.Of(DrawOp::kText);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "1");
+  EXPECT_EQ(texts[0].points[0], wxPoint(44 + 24, 31 - 6));
+  EXPECT_EQ(texts[1].text, "2");
+  EXPECT_EQ(texts[1].points[0], wxPoint(44 + 24, 43 - 6));
+  const CTovSigStyle& st = style.blocks[0].style;
+  EXPECT_EQ(texts[1].textFg, st.GetDrawColour(st.colour[1]));
+  // A single-channel signal has one unnamed row.
+  style.blocks[0].signal = sig.get();
+  dc.Clear();
+  draw.DrawLegend(dc, style, 0);
+  EXPECT_TRUE(dc.Texts().empty());
 }
 
 TEST_F(SignalDrawTest, ValueBarsShareThePlotWidth) {

@@ -107,9 +107,17 @@ TEST_F(WorldTest, LogYNeedsAPositiveMaximum) {
   b().style.logY = true;
   style.CalcWorld(0);
   EXPECT_TRUE(b().style.logY);
-  EXPECT_DOUBLE_EQ(b().worldMin.y, -6);  // a minimum of 0 became 1e-6
+  EXPECT_DOUBLE_EQ(b().worldMin.y, 1);  // the axis starts at the smallest positive value, 10
   EXPECT_DOUBLE_EQ(b().worldMax.y, 3);
   EXPECT_EQ(b().stepY, 1);
+  // Without any positive value the axis spans six decades below its top.
+  auto zeros = make_series({0, 0, 0});
+  Show(zeros.get());
+  b().style.logY = true;
+  style.CalcWorld(0);
+  EXPECT_NEAR(b().worldMax.y - b().worldMin.y, 6, 1e-12);
+  Show(s.get());
+  b().style.logY = true;
   b().style.capture = false;
   b().style.to.y = 0;
   b().style.from.y = -5;
@@ -172,6 +180,23 @@ TEST(CommonExtentTest, OverlaidSeriesShareOneExtentAndOrigin) {
   style.ShareWorld();
   EXPECT_EQ(style.blocks[1].worldMax, style.blocks[0].worldMax);
   EXPECT_EQ(style.blocks[1].stepX, style.blocks[0].stepX);
+}
+
+TEST(CommonExtentTest, AnOverlaidLogAxisStartsAtTheSmallestPositiveValueOfAllSignals) {
+  auto a = make_series({10, 100, 1000});
+  auto c = make_series({-5, 0, 0.01f, 1});  // the widened extent reaches below zero
+  CTovCanvStyle style;
+  style.signalCount = 2;
+  style.blocks[0].signal = style.blocks[0].listed = a.get();
+  style.blocks[1].signal = style.blocks[1].listed = c.get();
+  style.CommonOffsetX();
+  style.CommonSampling();
+  style.CommonExtent();
+  style.ResetZoom(0);
+  style.blocks[0].style.logY = true;
+  style.CalcWorld(0);
+  EXPECT_NEAR(style.blocks[0].worldMin.y, -2, 1e-6);  // log10 0.01
+  EXPECT_NEAR(style.blocks[0].worldMax.y, 3, 1e-3);
 }
 
 TEST(GridExtentTest, AGridSpansItsCellsAndItsValues) {
