@@ -10,6 +10,7 @@
 
 #include "catalog/func_menu.h"
 #include "catalog/menu_tree.h"
+#include "signal/text_encoding.h"
 #include "signal/file_handler.h"
 #include "signal/user_questions.h"
 
@@ -38,7 +39,8 @@ void WriteBlock(std::ostream& out, const CTovMenuTree& tree, CTovMenuTree::Id pa
         out << "\n";
       }
     } else {
-      out << tree.GetText(child) << "," << data << "\n";
+      // Menu labels are the user's own text: Latin-1 on disk like the other text fields.
+      out << TextForFileField(tree.GetText(child)) << "," << data << "\n";
     }
     if (tree.HasChildren(child) || data == "Menu" || data == "SubMenu") WriteBlock(out, tree, child, catalog);
   }
@@ -75,7 +77,7 @@ class MenuFileReader {
       if (kind == "Menu" || kind == "SubMenu") {
         std::string begin;
         if (!Next(&begin)) return;
-        CTovMenuTree::Id item = tree_.AppendItem(parent, label, 0, kind);
+        CTovMenuTree::Id item = tree_.AppendItem(parent, TextFromFileField(label), 0, kind);
         ReadBlock(item);
       } else if (kind == "Sep") {
         tree_.AppendItem(parent, kSeparatorText, 1, "Sep");

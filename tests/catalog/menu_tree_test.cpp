@@ -84,6 +84,23 @@ TEST_F(MenuTreeTest, EmptyTreeAndEmptyMenusKeepTheFileStructure) {
   EXPECT_EQ(Dump(back, back.Root), "Menu|Root\n  &A|Menu\n    &Empty|SubMenu\n    L1000|1000\n  &B|Menu\n");
 }
 
+// Menu labels are Latin-1 on disk; a file another tool wrote in UTF-8 reads too.
+TEST_F(MenuTreeTest, MenuLabelsAreLatin1OnDisk) {
+  CTovPlainMenuTree tree;
+  auto* root = menu.FillMenuTree(tree, -1);
+  auto* a = tree.AppendItem(root, "&Mesures \u00b5V", 0, "Menu");
+  tree.AppendItem(a, "\u00c9tapes \u20ac", 0, "SubMenu");
+  ASSERT_TRUE(SaveMenuStructure(tree, menu, (dir / "l.hvt").string()));
+  EXPECT_NE(ReadAll(dir / "l.hvt").find("&Mesures \xb5V,Menu\n{Begin}\n\xc9tapes ?,SubMenu\n"), std::string::npos);
+  CTovPlainMenuTree back;
+  ASSERT_TRUE(LoadMenuStructure(back, menu, (dir / "l.hvt").string()));
+  EXPECT_EQ(Dump(back, back.Root), "Menu|Root\n  &Mesures \u00b5V|Menu\n    \u00c9tapes ?|SubMenu\n");
+  std::ofstream(dir / "u.hvt", std::ios::binary) << "Halvarind\n[Menu-list 1.1]\n{Begin}\n&M\u00b5,Menu\n{Begin}\n{End}\n{End}\n";
+  CTovPlainMenuTree utf8;
+  ASSERT_TRUE(LoadMenuStructure(utf8, menu, (dir / "u.hvt").string()));
+  EXPECT_EQ(Dump(utf8, utf8.Root), "Menu|Root\n  &M\u00b5|Menu\n");
+}
+
 TEST_F(MenuTreeTest, DamagedFilesAreRefusedOrReadAsFarAsTheyGo) {
   CTovPlainMenuTree tree;
   auto* root = menu.FillMenuTree(tree, -1);
