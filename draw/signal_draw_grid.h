@@ -57,13 +57,14 @@ class CTovSignalDrawGrid : public CTovSignalDraw3D {
   template <class ValueAt>
   void DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X, int32_t profiles,
                     ValueAt valueAt);
-  // Fills the polygon of the points in colour index of the value, when it
-  // can be seen.
-  void FillQuad(wxDC& dc, double value);
+  // Fills the polygon of the points in the colour of the value, when it
+  // can be seen: outlined with the current pen, or else in its fill colour.
+  void FillQuad(wxDC& dc, double value, bool outlined);
   // Whether a box of pixels meets the visible box of the drawing.
   bool Visible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   int32_t visibleLeft = 0, visibleTop = 0, visibleRight = 0, visibleBottom = 0;
-  double lo = 0.0, hi = 0.0;
+  double lo = 0.0, hi = 0.0;   // the defined values' range
+  bool gaps = false;            // the grid has undefined cells
   int32_t contourLevels = -1;   // the isolines of the contour signal
   int32_t contourSource = 0;    // serial number of the grid it was made from
   std::unique_ptr<CTovSignal> contourSignal;

@@ -115,6 +115,11 @@ class CTovPlot3D {
   // rounds); false when nothing was drawn.
   void ClipLine(wxDC& dc, ScreenPoint a, ScreenPoint b) const;
   void FaceCorners(int32_t f, int32_t v[4]) const;
+  // Whether vertex k stands for an undefined cell.
+  bool Gap(int32_t k) const { return !gapVertex.empty() && gapVertex[static_cast<size_t>(k)]; }
+  // Whether the projected face of corners k is large enough for an outline
+  // of the pen width.
+  bool OutlineFits(const int32_t k[4], int penWidth) const;
   // Lowest eye distance at which every point of the box and the floor stays
   // in front of the eye.
   double NearestEyeDistance() const;
@@ -135,6 +140,7 @@ class CTovPlot3D {
   std::vector<float> projected;  // screen x, y per vertex
   std::vector<std::array<int32_t, 2>> edges;  // the preview object's edges
   std::vector<uint8_t> faceColour;            // colour index per face
+  std::vector<uint8_t> gapVertex;             // 1 per undefined cell; empty without any
   std::vector<int32_t> faceOrder;
   std::vector<float> faceDistance;
   bool demo = false;
