@@ -122,6 +122,21 @@ TEST_F(CanvDrawGrid, FlatPicturesCoverThePlotWhateverTheOrigin) {
   }
 }
 
+TEST_F(CanvDrawGrid, ContourLinesAreMadeOnlyForTheFormThatDrawsThem) {
+  // As a picture of a batch run asks for another form before the first
+  // drawing: no contour lines are computed for it.
+  auto* drawer = dynamic_cast<CTovSignalDrawGrid*>(B().signalDraw.get());
+  ASSERT_TRUE(drawer);
+  for (int16_t type : {kSurfaceZ, kSurfaceX, kSmoothZ}) {
+    Draw(type);
+    EXPECT_EQ(drawer->GetContourSignal(), nullptr) << type;
+    EXPECT_EQ(B().signal, grid.get());
+  }
+  Draw(kContour);
+  ASSERT_NE(drawer->GetContourSignal(), nullptr);
+  EXPECT_EQ(B().signal, drawer->GetContourSignal());
+}
+
 TEST_F(CanvDrawGrid, ANewLevelCountKeepsTheZoomAndRemakesTheLines) {
   Draw(kContour);
   const CTovSignal* before = B().signal;
