@@ -102,69 +102,81 @@ void draw_profile_columns(wxDC& dc, const std::vector<int32_t>& X, int32_t profi
   const int32_t from = std::max(*xmin, box.left), to = std::min(*xmax, box.right);
   if (from > to || box.top > box.bottom) return;
   const int32_t w = to - from + 1, h = box.bottom - box.top + 1;
-  // The first and last position in each column.
-  std::vector<int32_t> first(static_cast<size_t>(w), INT32_MAX), last(static_cast<size_t>(w), -1);
+  // Per column: the cells that touch it, and the run later cells cover.
+  struct Column {
+    int32_t cellFrom = INT32_MAX, cellTo = -1;
+    int64_t lo = 0, hi = 0;
+    bool painted = false, oneRun = true;
+  };
+  std::vector<Column> columns(static_cast<size_t>(w));
   for (int32_t q = 0; q < positions; ++q) {
     const int32_t x = X[static_cast<size_t>(q)];
     if (x < from || x > to) continue;
-    first[static_cast<size_t>(x - from)] = std::min(first[static_cast<size_t>(x - from)], q);
-    last[static_cast<size_t>(x - from)] = q;
+    Column& col = columns[static_cast<size_t>(x - from)];
+    col.cellFrom = std::min(col.cellFrom, std::max(q - 1, 0));
+    col.cellTo = std::min(q, positions - 2);
   }
   wxImage img(w, h, true);
   img.InitAlpha();
   std::fill_n(img.GetAlpha(), static_cast<size_t>(w) * h, 0);
   unsigned char* rgb = img.GetData();
   unsigned char* alpha = img.GetAlpha();
-  for (int32_t col = 0; col < w; ++col) {
-    if (last[static_cast<size_t>(col)] < 0) continue;
-    const int32_t x = from + col;
-    // The cells that touch this column.
-    const int32_t cellFrom = std::max(first[static_cast<size_t>(col)] - 1, 0);
-    const int32_t cellTo = std::min(last[static_cast<size_t>(col)], positions - 2);
-    bool painted = false, oneRun = true;
-    int64_t paintedLo = 0, paintedHi = 0;  // the run later cells cover
-    auto fill = [&](int64_t y0, int64_t y1, int c, bool checked) {
-      y0 = std::max<int64_t>(y0, box.top);
-      y1 = std::min<int64_t>(y1, box.bottom);
-      for (int64_t y = y0; y <= y1; ++y) {
-        const size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) + static_cast<size_t>(col);
-        if (checked && alpha[at]) continue;
-        rgb[3 * at] = ramp.red[c];
-        rgb[3 * at + 1] = ramp.green[c];
-        rgb[3 * at + 2] = ramp.blue[c];
-        alpha[at] = 255;
-      }
-    };
-    for (int32_t k = profiles - 2; k >= 0; --k) {
-      for (int32_t j = cellTo; j >= cellFrom; --j) {
-        const float v[4] = {valueAt(k, j), valueAt(k, j + 1), valueAt(k + 1, j), valueAt(k + 1, j + 1)};
-        if (!defined_cell(v[0]) || !defined_cell(v[1]) || !defined_cell(v[2]) || !defined_cell(v[3])) continue;
+  // The heights of the band's two profiles at every position, and the
+  // colour of each of its cells (-1: a gap).
+  std::vector<int32_t> zLower(static_cast<size_t>(positions)), zUpper(static_cast<size_t>(positions));
+  std::vector<int> colour(static_cast<size_t>(positions - 1));
+  for (int32_t q = 0; q < positions; ++q) zUpper[static_cast<size_t>(q)] = zAt(profiles - 1, q);
+  for (int32_t k = profiles - 2; k >= 0; --k) {
+    for (int32_t q = 0; q < positions; ++q) zLower[static_cast<size_t>(q)] = zAt(k, q);
+    for (int32_t j = 0; j + 1 < positions; ++j) {
+      const float v[4] = {valueAt(k, j), valueAt(k, j + 1), valueAt(k + 1, j), valueAt(k + 1, j + 1)};
+      const bool cell = defined_cell(v[0]) && defined_cell(v[1]) && defined_cell(v[2]) && defined_cell(v[3]);
+      colour[static_cast<size_t>(j)] = cell ? contour_index(max4(v[0], v[1], v[2], v[3]), ramp.lo, ramp.hi) : -1;
+    }
+    for (int32_t cx = 0; cx < w; ++cx) {
+      Column& col = columns[static_cast<size_t>(cx)];
+      const int32_t x = from + cx;
+      auto fill = [&](int64_t y0, int64_t y1, int c, bool checked) {
+        y0 = std::max<int64_t>(y0, box.top);
+        y1 = std::min<int64_t>(y1, box.bottom);
+        for (int64_t y = y0; y <= y1; ++y) {
+          const size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) + static_cast<size_t>(cx);
+          if (checked && alpha[at]) continue;
+          rgb[3 * at] = ramp.red[c];
+          rgb[3 * at + 1] = ramp.green[c];
+          rgb[3 * at + 2] = ramp.blue[c];
+          alpha[at] = 255;
+        }
+      };
+      for (int32_t j = col.cellTo; j >= col.cellFrom; --j) {
+        const int c = colour[static_cast<size_t>(j)];
+        if (c < 0) continue;
         int64_t a = INT64_MAX, b = INT64_MIN;
         for (int32_t side = 0; side < 2; ++side) {
-          const int32_t p = j + side, o = j + 1 - side;
-          for (int32_t profile = k; profile <= k + 1; ++profile) {
-            const int64_t z = zAt(profile, p);
+          const size_t p = static_cast<size_t>(j + side), o = static_cast<size_t>(j + 1 - side);
+          for (const std::vector<int32_t>* z : {&zLower, &zUpper}) {
+            const int64_t zp = (*z)[p], zo = (*z)[o];
             // A position in the next column: half the way from this one.
-            const int64_t y = X[static_cast<size_t>(p)] == x ? z : zAt(profile, o) + (z - zAt(profile, o)) / 2;
+            const int64_t y = X[p] == x ? zp : zo + (zp - zo) / 2;
             a = std::min(a, y);
             b = std::max(b, y);
           }
         }
-        const int c = contour_index(max4(v[0], v[1], v[2], v[3]), ramp.lo, ramp.hi);
-        if (!painted) {
+        if (!col.painted) {
           fill(a, b, c, false);
-        } else if (oneRun && b >= paintedLo - 1 && a <= paintedHi + 1) {
-          fill(a, paintedLo - 1, c, false);
-          fill(paintedHi + 1, b, c, false);
+        } else if (col.oneRun && b >= col.lo - 1 && a <= col.hi + 1) {
+          fill(a, col.lo - 1, c, false);
+          fill(col.hi + 1, b, c, false);
         } else {
-          oneRun = false;
+          col.oneRun = false;
           fill(a, b, c, true);
         }
-        paintedLo = painted ? std::min(paintedLo, a) : a;
-        paintedHi = painted ? std::max(paintedHi, b) : b;
-        painted = true;
+        col.lo = col.painted ? std::min(col.lo, a) : a;
+        col.hi = col.painted ? std::max(col.hi, b) : b;
+        col.painted = true;
       }
     }
+    zUpper.swap(zLower);
   }
   draw_image_on(dc, img, from, box.top);
 }
@@ -207,6 +219,15 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSigGrid* g = grid_of(style, i);
   if (!g || !g->GetValueRange(lo, hi)) return;
   gaps = any_gap(*g);
+  // The fills of the colour indices, and their pens for cells drawn without
+  // outline (looked up once, not per cell).
+  cellBrushes.clear();
+  cellPens.clear();
+  for (int c = 0; c < kContourColours; ++c) {
+    const wxColour colour(red[c], green[c], blue[c]);
+    cellBrushes.emplace_back(colour, wxBRUSHSTYLE_SOLID);
+    cellPens.emplace_back(colour, 1, wxPENSTYLE_SOLID);
+  }
   const int32_t surface = b.style.view3D.drawStyle;
   dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
                                          : b.style.GetChannelPenAt(b.style.colour[0], 0));
@@ -256,10 +277,9 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value, bool outlined) {
   const auto [xl, xr] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});
   const auto [yt, yb] = std::minmax({points[0].y, points[1].y, points[2].y, points[3].y});
   if (!Visible(xl, xr, yt, yb)) return;
-  const int c = contour_index(value, lo, hi);
-  const wxColour colour(red[c], green[c], blue[c]);
-  dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(colour, wxBRUSHSTYLE_SOLID));
-  if (!outlined) dc.SetPen(*wxThePenList->FindOrCreatePen(colour, 1, wxPENSTYLE_SOLID));
+  const size_t c = static_cast<size_t>(contour_index(value, lo, hi));
+  dc.SetBrush(cellBrushes[c]);
+  if (!outlined) dc.SetPen(cellPens[c]);
   dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
 }
 
@@ -391,8 +411,8 @@ void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
 // close it.)
 //
 // Cells closer than an outline needs (cell_outline.h) are not outlined: each
-// fills its own pixels, from its first row and column up to the next cell's,
-// so a dense grid shows its values. A cell with an undefined corner is a
+// fills its own pixels, from its first row and column up to the next cell's
+// (into one image), so a dense grid shows its values. A cell with an undefined corner is a
 // gap: not filled, and outlined only where it borders a drawn cell.
 void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
@@ -408,12 +428,53 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const std::vector<int32_t> rowY =
       line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); }, &ys);
   const bool outlined = outline_fits(std::min(smallest_step(colX), smallest_step(rowY)), pen.GetWidth());
-  // The thinnest cell that has an inside to fill.
-  const int32_t inside = outlined ? 2 : 1;
   auto defined = [&](int32_t r, int32_t c) {
     return defined_cell(g.rows[r][c]) && defined_cell(g.rows[r][c + 1]) && defined_cell(g.rows[r - 1][c]) &&
            defined_cell(g.rows[r - 1][c + 1]);
   };
+  if (!outlined) {
+    // Each cell's pixels, from its first row and column up to the next
+    // cell's, filled into an image of the visible box (of the plot and an
+    // outline's reach without a clipping box).
+    PixelBox box{left, top, right, bottom};
+    if (visibleLeft == INT32_MIN) {
+      const CTovRect& pr = style.plotRect;
+      box = {to_pixel(pr.x) - 3, to_pixel(pr.y) - 3, to_pixel(pr.x + pr.w) + 3, to_pixel(pr.y + pr.h) + 3};
+    }
+    const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+    if (w < 1 || h < 1) return;
+    wxImage img(w, h, true);
+    img.InitAlpha();
+    std::fill_n(img.GetAlpha(), static_cast<size_t>(w) * h, 0);
+    unsigned char* rgb = img.GetData();
+    unsigned char* alpha = img.GetAlpha();
+    for (int32_t r = g.ysize - 1; r >= 1; --r) {
+      const int32_t ya = std::max(std::min(rowY[static_cast<size_t>(r)], rowY[static_cast<size_t>(r) - 1]), box.top);
+      const int32_t yb =
+          std::min(std::max(rowY[static_cast<size_t>(r)], rowY[static_cast<size_t>(r) - 1]), box.bottom + 1);
+      if (ya >= yb) continue;
+      const float *a = g.rows[r], *p = g.rows[r - 1];
+      for (int32_t c = 0; c + 1 < g.xsize; ++c) {
+        const int32_t xa = std::max(std::min(colX[static_cast<size_t>(c)], colX[static_cast<size_t>(c) + 1]), box.left);
+        const int32_t xb =
+            std::min(std::max(colX[static_cast<size_t>(c)], colX[static_cast<size_t>(c) + 1]), box.right + 1);
+        if (xa >= xb || (gaps && !defined(r, c))) continue;
+        const int k = contour_index(max4(a[c], a[c + 1], p[c + 1], p[c]), lo, hi);
+        for (int32_t y = ya; y < yb; ++y)
+          for (int32_t x = xa; x < xb; ++x) {
+            const size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) + static_cast<size_t>(x - box.left);
+            rgb[3 * at] = red[k];
+            rgb[3 * at + 1] = green[k];
+            rgb[3 * at + 2] = blue[k];
+            alpha[at] = 255;
+          }
+      }
+    }
+    draw_image_on(dc, img, box.left, box.top);
+    return;
+  }
+  // The thinnest cell that has an inside to fill.
+  const int32_t inside = 2;
 
   dc.SetPen(*wxTRANSPARENT_PEN);
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
@@ -449,10 +510,6 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     close_run();
   }
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  if (!outlined) {
-    dc.SetPen(pen);
-    return;
-  }
   // Lines up to three pixels wide end square: at the grid's outer corners
   // they then cover the pixels a cell's round corner covers, and whole
   // (a round end covers some of them only in part).

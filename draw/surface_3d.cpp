@@ -476,14 +476,16 @@ std::vector<int32_t> CTovPlot3D::DrawOrder() const {
 }
 
 bool CTovPlot3D::OutlineFits(const int32_t k[4], int penWidth) const {
-  auto length = [this](int32_t a, int32_t b) {
-    return std::hypot(double(projected[2 * static_cast<size_t>(a)]) - projected[2 * static_cast<size_t>(b)],
-                      double(projected[2 * static_cast<size_t>(a) + 1]) - projected[2 * static_cast<size_t>(b) + 1]);
+  auto square = [this](int32_t a, int32_t b) {
+    const double dx = double(projected[2 * static_cast<size_t>(a)]) - projected[2 * static_cast<size_t>(b)];
+    const double dy = double(projected[2 * static_cast<size_t>(a) + 1]) - projected[2 * static_cast<size_t>(b) + 1];
+    return dx * dx + dy * dy;
   };
-  // The face's width and height on the screen: the means of opposite sides.
-  const double across = (length(k[0], k[1]) + length(k[3], k[2])) / 2;
-  const double along = (length(k[0], k[3]) + length(k[1], k[2])) / 2;
-  return outline_fits(std::min(across, along), penWidth);
+  // The face's width and height on the screen: the longer of each pair of
+  // opposite sides (squared).
+  const double across = std::max(square(k[0], k[1]), square(k[3], k[2]));
+  const double along = std::max(square(k[0], k[3]), square(k[1], k[2]));
+  return outline_fits(std::sqrt(std::min(across, along)), penWidth);
 }
 
 void CTovPlot3D::DrawFaces(wxDC& d) {

@@ -13,6 +13,10 @@
 // Faces are ordered far to near by their distance from the eye, both taken
 // in the projection frame (painter's algorithm, one sort per drawing).
 //
+// Undefined cells are gaps: left out of the height range, and no face or
+// edge at them is drawn. In the surface-grid mode a face too small on the
+// screen for its outline (cell_outline.h) shows its colour alone.
+//
 // Meshes with more faces (or edges) than a picture can show are rasterised
 // into an image of the viewport and drawn in one piece: the same fills and
 // outlines, without one device-context call per face.
@@ -118,7 +122,8 @@ class CTovPlot3D {
   // Whether vertex k stands for an undefined cell.
   bool Gap(int32_t k) const { return !gapVertex.empty() && gapVertex[static_cast<size_t>(k)]; }
   // Whether the projected face of corners k is large enough for an outline
-  // of the pen width.
+  // of the pen width: in both directions of the mesh one of its two sides
+  // is long enough (cell_outline.h).
   bool OutlineFits(const int32_t k[4], int penWidth) const;
   // Lowest eye distance at which every point of the box and the floor stays
   // in front of the eye.
