@@ -419,19 +419,45 @@ void CTovPlot3D::ClipLine(wxDC& d, ScreenPoint a, ScreenPoint b) const {
   d.DrawLine(static_cast<wxCoord>(x1), static_cast<wxCoord>(y1), static_cast<wxCoord>(x2), static_cast<wxCoord>(y2));
 }
 
+int32_t CTovPlot3D::MeshLineStep(int penWidth) const {
+  if (demo || faceCount <= 0 || columns < 2) return 1;
+  // The typical size of a face on the screen, from up to 4096 faces spread
+  // over the mesh.
+  const int32_t stride = std::max(1, faceCount / 4096);
+  std::vector<double> sizes;
+  for (int32_t f = 0; f < faceCount; f += stride) {
+    int32_t k[4];
+    FaceCorners(f, k);
+    sizes.push_back(FaceSize(k));
+  }
+  std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(sizes.size() / 2), sizes.end());
+  const double typical = sizes[sizes.size() / 2];
+  const double needed = std::max(kOutlinedCellPixels, 4.0 * std::max(penWidth, 1));
+  if (!(typical < needed)) return 1;
+  const double step = std::ceil(needed / std::max(typical, 1e-3));
+  return static_cast<int32_t>(std::min<double>(step, std::max(columns, rows)));
+}
+
+bool CTovPlot3D::RowKept(int32_t r) const { return r % lineStep == 0 || r == rows - 1; }
+bool CTovPlot3D::ColumnKept(int32_t c) const { return c % lineStep == 0 || c == columns - 1; }
+
 void CTovPlot3D::DrawWireFrame(wxDC& d) {
   auto at = [this](int32_t k) { return ScreenPoint{projected[2 * static_cast<size_t>(k)], projected[2 * static_cast<size_t>(k) + 1]}; };
   if (demo) {
     for (const auto& e : edges) ClipLine(d, at(e[0]), at(e[1]));
     return;
   }
-  for (int32_t r = 0; r < rows; ++r)
+  for (int32_t r = 0; r < rows; ++r) {
+    if (!RowKept(r)) continue;
     for (int32_t c = 0; c + 1 < columns; ++c)
       if (!Gap(r * columns + c) && !Gap(r * columns + c + 1)) ClipLine(d, at(r * columns + c), at(r * columns + c + 1));
-  for (int32_t c = 0; c < columns; ++c)
+  }
+  for (int32_t c = 0; c < columns; ++c) {
+    if (!ColumnKept(c)) continue;
     for (int32_t r = 0; r + 1 < rows; ++r)
       if (!Gap(r * columns + c) && !Gap((r + 1) * columns + c))
         ClipLine(d, at(r * columns + c), at((r + 1) * columns + c));
+  }
 }
 
 void CTovPlot3D::SortFaces() {
@@ -475,7 +501,7 @@ std::vector<int32_t> CTovPlot3D::DrawOrder() const {
   return std::vector<int32_t>(faceOrder.rbegin() + 1, faceOrder.rend());
 }
 
-bool CTovPlot3D::OutlineFits(const int32_t k[4], int penWidth) const {
+double CTovPlot3D::FaceSize(const int32_t k[4]) const {
   auto square = [this](int32_t a, int32_t b) {
     const double dx = double(projected[2 * static_cast<size_t>(a)]) - projected[2 * static_cast<size_t>(b)];
     const double dy = double(projected[2 * static_cast<size_t>(a) + 1]) - projected[2 * static_cast<size_t>(b) + 1];
@@ -485,8 +511,10 @@ bool CTovPlot3D::OutlineFits(const int32_t k[4], int penWidth) const {
   // opposite sides (squared).
   const double across = std::max(square(k[0], k[1]), square(k[3], k[2]));
   const double along = std::max(square(k[0], k[3]), square(k[1], k[2]));
-  return outline_fits(std::sqrt(std::min(across, along)), penWidth);
+  return std::sqrt(std::min(across, along));
 }
+
+bool CTovPlot3D::OutlineFits(const int32_t k[4], int penWidth) const { return outline_fits(FaceSize(k), penWidth); }
 
 void CTovPlot3D::DrawFaces(wxDC& d) {
   const bool coloured = colourMode == 2 && red;
@@ -510,6 +538,14 @@ void CTovPlot3D::DrawFaces(wxDC& d) {
       // A face too small for its outline shows its colour alone.
       if (OutlineFits(k, penWidth)) d.SetPen(pen);
       else d.SetPen(*wxThePenList->FindOrCreatePen(wxColour(red[c], green[c], blue[c]), 1, wxPENSTYLE_SOLID));
+    } else if (lineStep > 1) {
+      // Hidden lines of a dense mesh: the face filled, and only its sides
+      // on the grid lines kept.
+      d.SetPen(*wxThePenList->FindOrCreatePen(d.GetBrush().GetColour(), 1, wxPENSTYLE_SOLID));
+      d.DrawPolygon(4, p, 0, 0, wxODDEVEN_RULE);
+      d.SetPen(pen);
+      ForKeptSides(f, [&](int a, int b) { d.DrawLine(p[a], p[b]); });
+      continue;
     }
     d.DrawPolygon(4, p, 0, 0, wxODDEVEN_RULE);
   }
@@ -656,6 +692,10 @@ void CTovPlot3D::Render(wxDC& d, const CTovCanvStyle* style) {
   }
   PrepareView();
   ProjectMesh();
+  // Wire frames and hidden lines of a dense mesh keep every lineStep-th
+  // grid line, so the lines stand apart as far as an outline needs.
+  const int penWidth = d.GetPen().IsOk() ? d.GetPen().GetWidth() : 1;
+  lineStep = colourMode <= 1 ? MeshLineStep(RasterLines() ? 1 : penWidth) : 1;
   if (contour) ProjectOverlay();
   const std::array<double, 3> toCorner = ViewCosine(3);
   const bool overlay = contour && style;
@@ -689,14 +729,18 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
   const Rgb line(d.GetPen().IsOk() ? d.GetPen().GetColour() : *wxBLACK);
   auto at = [this](int32_t k) { return CTovSurfaceRaster::Point{projected[2 * static_cast<size_t>(k)], projected[2 * static_cast<size_t>(k) + 1]}; };
   if (!faces) {
-    for (int32_t r = 0; r < rows; ++r)
+    for (int32_t r = 0; r < rows; ++r) {
+      if (!RowKept(r)) continue;
       for (int32_t c = 0; c + 1 < columns; ++c)
         if (!Gap(r * columns + c) && !Gap(r * columns + c + 1))
           raster.Line(at(r * columns + c), at(r * columns + c + 1), line);
-    for (int32_t c = 0; c < columns; ++c)
+    }
+    for (int32_t c = 0; c < columns; ++c) {
+      if (!ColumnKept(c)) continue;
       for (int32_t r = 0; r + 1 < rows; ++r)
         if (!Gap(r * columns + c) && !Gap((r + 1) * columns + c))
           raster.Line(at(r * columns + c), at((r + 1) * columns + c), line);
+    }
   } else {
     SortFaces();
     const Rgb fill(d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE);
@@ -719,6 +763,10 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
         // A face too small for its outline shows its colour alone.
         const Rgb col(red[c], green[c], blue[c]);
         raster.Quad(p, col, OutlineFits(k, 1) ? line : col);
+      } else if (lineStep > 1) {
+        // Hidden lines of a dense mesh: only the sides on the grid lines kept.
+        raster.Quad(p, fill, fill);
+        ForKeptSides(f, [&](int a, int b) { raster.Line(p[a], p[b], line); });
       } else {
         raster.Quad(p, fill, line);
       }

@@ -568,6 +568,75 @@ TEST_F(Surface3DTest, FacesTooSmallForAnOutlineShowTheirColour) {
   }
 }
 
+TEST_F(Surface3DTest, DenseWireFramesAndHiddenLinesKeepTheirLinesApart) {
+  // A bump of n x n values on 600 x 400 pixels as a wire frame and with
+  // hidden lines: a dense mesh keeps every so many grid lines, so the
+  // picture is not the pen's colour; a coarse one draws every line.
+  const struct {
+    int32_t n;
+    bool dense;
+  } cases[] = {{300, true}, {12, false}};
+  for (const auto& c : cases) {
+    auto bump = make_grid(c.n, c.n, std::vector<float>(static_cast<size_t>(c.n) * c.n, 0.0f));
+    for (int r = 0; r < c.n; ++r)
+      for (int k = 0; k < c.n; ++k) {
+        const double x = 4.0 * k / c.n - 2, y = 4.0 * r / c.n - 2;
+        bump->Grid.rows[r][k] = static_cast<float>(std::exp(-(x * x + y * y)));
+      }
+    show_grid(style, bump.get(), 0, 0, c.n - 1, c.n - 1);
+    for (int mode : {0, 1}) {
+      for (int limit : {1 << 30, 0}) {
+        SCOPED_TRACE(testing::Message() << c.n << " mode " << mode << (limit ? " face by face" : " rasterised"));
+        CTovPlot3D e;
+        e.BuildMesh(style, 0);
+        e.SetViewport(0, 0, 600, 400);
+        e.SetView(view_of(230, 30, 0, 50, 10, 1.0, mode));
+        e.SetRasterLimit(limit);
+        wxImage img(600, 400);
+        img.SetRGB(wxRect(0, 0, 600, 400), 255, 255, 255);
+        {
+          CTovImageDC idc(img);
+          ASSERT_TRUE(idc.IsOk());
+          idc.dc().SetPen(*wxBLACK_PEN);
+          idc.dc().SetBrush(*wxWHITE_BRUSH);
+          e.Render(idc.dc(), &style);
+        }
+        // The silhouette of the surface: its bounding rows per column.
+        int black = 0, inside = 0;
+        for (int x = 0; x < 600; ++x) {
+          int top = -1, bottom = -1;
+          for (int y = 0; y < 400; ++y)
+            if (img.GetRed(x, y) != 255 || img.GetGreen(x, y) != 255 || img.GetBlue(x, y) != 255) {
+              if (top < 0) top = y;
+              bottom = y;
+            }
+          if (top < 0) continue;
+          inside += bottom - top + 1;
+          for (int y = top; y <= bottom; ++y) black += img.GetRed(x, y) == 0 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
+        }
+        ASSERT_GT(inside, 20000);
+        if (c.dense) {
+          EXPECT_LT(black, inside / 2) << black << " of " << inside;
+          EXPECT_GT(black, inside / 20) << black << " of " << inside;  // the kept lines
+        } else {
+          EXPECT_GT(black, 1000);
+        }
+      }
+    }
+    if (!c.dense) {
+      // A coarse mesh draws all its edges: 12 x 12 vertices, 264 edges.
+      RecordingDC rec;
+      rec.SetPen(*wxBLACK_PEN);
+      CTovPlot3D e;
+      e.BuildMesh(style, 0);
+      e.SetViewport(0, 0, 600, 400);
+      e.SetView(view_of(230, 30, 0, 50, 10, 1.0, 0));
+      e.Render(rec, &style);
+      EXPECT_EQ(rec.Of(DrawOp::kLine).size(), 264u);
+    }
+  }
+}
+
 TEST_F(Surface3DTest, UndefinedCellsAreGapsOfTheSurface) {
   // Values 0..8 on 20 x 20 cells with a block of 5 columns x 10 rows
   // undefined (columns 5..9, rows 5..14).
