@@ -61,15 +61,15 @@ bool any_gap(const CTovSigGrid& g) {
 
 // The smallest distance in pixels between neighbouring positions (a large
 // one for fewer than two).
-int32_t smallest_step(const std::vector<int32_t>& at) {
-  int32_t step = INT32_MAX;
-  for (size_t q = 1; q < at.size(); ++q) step = std::min(step, std::abs(at[q] - at[q - 1]));
+int64_t smallest_step(const std::vector<int32_t>& at) {
+  int64_t step = INT64_MAX;
+  for (size_t q = 1; q < at.size(); ++q) step = std::min(step, std::abs(int64_t{at[q]} - at[q - 1]));
   return step;
 }
 
 bool steps_within_a_pixel(const std::vector<int32_t>& X) {
   for (size_t q = 1; q < X.size(); ++q)
-    if (std::abs(X[q] - X[q - 1]) > 1) return false;
+    if (std::abs(int64_t{X[q]} - X[q - 1]) > 1) return false;
   return true;
 }
 
