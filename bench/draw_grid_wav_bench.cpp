@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bench/draw_bench_support.h"
+#include "draw/canv_draw.h"
 #include "draw/signal_draw_3d.h"
 #include "draw/signal_draw_grid.h"
 #include "draw/signal_draw_wav.h"
@@ -100,6 +101,19 @@ void BM_GridSmooth(benchmark::State& st) {
   auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawGrid>(st, *g, kSmoothZ);
 }
+// A picture of a batch run: a 1600 x 1200 canvas takes the grid (opened
+// as contour lines) and draws it in the form asked for, into its buffer.
+void BM_GridPicture(benchmark::State& st) {
+  init_wx();
+  auto g = make_bump_grid(static_cast<int32_t>(st.range(0)));
+  for (auto _ : st) {
+    CTovCanvDraw canvas(1600, 1200, false);
+    canvas.SetSignal(g.get());
+    canvas.Style().blocks[0].style.lineType[0] = static_cast<int16_t>(st.range(1));
+    canvas.RefreshCanvas();
+  }
+  st.SetItemsProcessed(st.iterations() * g->GetSize());
+}
 void BM_CwtDensity(benchmark::State& st) {
   auto w = make_cwt(static_cast<int32_t>(st.range(0)));
   draw_whole<CTovSignalDrawWav>(st, *w, kDensity);
@@ -115,4 +129,5 @@ BENCHMARK(BM_GridCellsNoise)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GridContours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContourLines)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridSmooth)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPicture)->Args({2000, kSurfaceZ})->Args({2000, kContour})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CwtDensity)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -151,9 +151,10 @@ void CTovCanvDraw::CreateDrawers(int16_t block, bool init) {
       st.lineType[0] = 11;
       st.colour[0] = 127;
     }
-    // The contour signal exists from the start, so extents and world
-    // windows are those of the contour lines.
-    PrepareGrid(block);
+    // A new block's contour signal is made when the block is first drawn
+    // as contour lines, so a picture asked for in another form never
+    // computes them (the extents are the grid's in every form).
+    if (!init) PrepareGrid(block);
     if (block == 0) drawnGridType = init ? st.lineType[0] : -1;
   } else if (init) {
     b.SetDefaults(c, true);
@@ -291,7 +292,7 @@ void CTovCanvDraw::CopyAttributes() {
   }
 }
 
-void CTovCanvDraw::PrepareGrid(int block) {
+void CTovCanvDraw::PrepareGrid(int block, bool mesh) {
   CTovSigBlock& b = style.Block(block);
   if (!b.listed || b.listed->Type != kSigGrid) return;
   // Contour lines draw the contour signal (kept by the drawer while the
@@ -301,7 +302,7 @@ void CTovCanvDraw::PrepareGrid(int block) {
   auto* grid = dynamic_cast<CTovSignalDrawGrid*>(b.signalDraw.get());
   if (b.style.lineType[0] != kContour) b.signal = b.listed;
   else if (grid) grid->MakeContourSignal(style, block);
-  if (grid && b.style.lineType[0] == kGrid3D) {
+  if (grid && b.style.lineType[0] == kGrid3D && mesh) {
     if (b.style.view3D.contour) grid->MakeContourSignal(style, block);
     grid->BuildMesh3D(style, block);
     b.signal = b.listed;
@@ -324,18 +325,22 @@ void CTovCanvDraw::Draw(wxDC& dc, bool flag) {
   }
   style.current = 0;
   CTovSigBlock& b0 = style.blocks[0];
-  // The grid's drawn signal first: its extents are those of the picture.
-  PrepareGrid(0);
-  style.CommonExtent();
-  if (b0.listed && b0.listed->Type == kSigGrid) {
+  // A grid drawn in another form than before shows its whole extent in the
+  // new form (the window of the old form is not the new one's).
+  const bool grid0 = b0.listed && b0.listed->Type == kSigGrid;
+  if (grid0) {
     const int32_t type = b0.style.lineType[0];
     if (drawnGridType >= 0 && type != drawnGridType) b0.zoomed = true;
     drawnGridType = type;
   }
+  // The grid's drawn signal first: its extents are those of the picture.
+  // A surface mesh follows the world window it is built for: with the
+  // window still to be reset, it is built after that.
+  PrepareGrid(0, !b0.zoomed);
+  style.CommonExtent();
   if (b0.zoomed) {
     style.ResetZoom(0);
-    // A surface mesh follows the world window it was built for.
-    if (b0.listed && b0.listed->Type == kSigGrid) PrepareGrid(0);
+    if (grid0) PrepareGrid(0);
   }
   if (!b0.axisDraw) {
     wxLogError("Pointer zero : pAxisDraw (CTovCanvDraw::Draw )");

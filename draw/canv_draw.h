@@ -106,7 +106,7 @@ class CTovCanvDraw : public CTovCanvZoom {
 
  protected:
   void CopyAttributes();
-  void PrepareGrid(int block);
+  void PrepareGrid(int block, bool mesh = true);
   void RescaleTexts(wxDC& dc);
   // The drawing defaults of a block by the kind of the first signal.
   void KindDefaults(int block, int16_t colourStart);

@@ -108,9 +108,13 @@ void CTovCanvStyle::InitOffsets(int n) {
   CTovSigBlock& b = Block(n);
   b.originX = b.signal ? b.signal->Shift : 0.0;
   b.originY = 0.0;
-  if (b.listed && b.listed->Type == kSigGrid && b.style.lineType[0] != kContour) {
-    b.originX = b.listed->Shift;
-    b.originY = b.listed->Grid.yshift;
+  if (b.listed && b.listed->Type == kSigGrid) {
+    // Contour lines lie in the grid's own coordinates (origin 0), whether
+    // the contour signal is made yet or not; the other forms count from the
+    // grid's first column and row.
+    const bool contour = b.style.lineType[0] == kContour;
+    b.originX = contour ? 0.0 : b.listed->Shift;
+    b.originY = contour ? 0.0 : b.listed->Grid.yshift;
   }
 }
 
@@ -141,11 +145,14 @@ void CTovCanvStyle::CalcGridExtent(int n) {
   const CTovSigGrid& g = b.listed->Grid;
   if (!g.GetValueRange(b.fullMinZ, b.fullMaxZ)) b.fullMinZ = b.fullMaxZ = 0.0;
   finite_or_unit(b.fullMinZ, b.fullMaxZ);
-  if (b.style.lineType[0] == kContour) return;
-  b.fullMinY = 0.0;
-  b.fullMaxY = (g.ysize - 1) * g.yscale;
-  b.fullMinX = 0.0;
-  b.fullMaxX = (g.xsize - 1) * static_cast<double>(b.listed->Scale);
+  // Contour lines are drawn in the grid's own coordinates (origins
+  // included), the other forms from the grid's first column and row; either
+  // way the extent is the whole grid, not where lines happen to run.
+  const bool contour = b.style.lineType[0] == kContour;
+  b.fullMinY = contour ? g.yshift : 0.0;
+  b.fullMaxY = b.fullMinY + (g.ysize - 1) * g.yscale;
+  b.fullMinX = contour ? static_cast<double>(b.listed->Shift) : 0.0;
+  b.fullMaxX = b.fullMinX + (g.xsize - 1) * static_cast<double>(b.listed->Scale);
 }
 
 void CTovCanvStyle::FixRangeY(int n) {

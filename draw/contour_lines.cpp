@@ -24,6 +24,10 @@ T* alloc_array(int64_t n) {
   return static_cast<T*>(std::malloc(static_cast<size_t>(n > 0 ? n : 1) * sizeof(T)));
 }
 
+// An undefined cell (the largest float) or one that is not a number is a
+// gap in the grid: no level runs through it.
+bool defined_value(double v) { return std::isfinite(v) && v < std::numeric_limits<float>::max(); }
+
 // t counts as 0 or 1 within a relative tolerance of 1e-5.
 bool fuzzy_equal(double a, double b) {
   const double d = std::fabs(a) > 1e-5 ? (a - b) / a : a - b;
@@ -99,8 +103,12 @@ class Mesh {
           const int32_t a = t++, b = t++;
           SetTriangle(a, prev_row + c, diag, next);
           SetTriangle(b, cross, diag, row_first + c);
-          t0[prev_row + c] = t0[diag] = t0[next] = a;
-          t1[cross] = t1[diag] = t1[row_first + c] = b;
+          // A triangle with an undefined corner is a hole in the mesh: its
+          // edges next to defined triangles become boundary edges.
+          if (Defined(V(k - 1, c)) && Defined(V(k - 1, c + 1)) && Defined(V(k, c + 1)))
+            t0[prev_row + c] = t0[diag] = t0[next] = a;
+          if (Defined(V(k, c)) && Defined(V(k - 1, c)) && Defined(V(k, c + 1)))
+            t1[cross] = t1[diag] = t1[row_first + c] = b;
           cross = next;
         }
       }
@@ -131,10 +139,15 @@ class Mesh {
     return true;
   }
 
-  // Marks the edges that enclose the level (both ends included).
+  // Marks the edges that enclose the level (both ends included); an edge
+  // with an undefined end encloses none.
   void Mark(double level) {
     for (int64_t i = 0; i < edges; ++i) {
       const double a = vz[v0[i]], b = vz[v1[i]];
+      if (!Defined(v0[i]) || !Defined(v1[i])) {
+        state[i] = kInactive;
+        continue;
+      }
       const double lo = a < b ? a : b, hi = a < b ? b : a;
       state[i] = lo <= level && level <= hi ? kActive : kInactive;
     }
@@ -151,6 +164,7 @@ class Mesh {
 
  private:
   int32_t V(int32_t k, int32_t c) const { return k * nx_ + c; }
+  bool Defined(int32_t v) const { return defined_value(vz[v]); }
   double X(int32_t v) const { return vx[v % nx_]; }
   double Y(int32_t v) const { return vy[v / nx_]; }
   void SetTriangle(int32_t t, int32_t a, int32_t b, int32_t c) {
@@ -318,6 +332,7 @@ contour_list* contour_lines(const float* const* rows, int32_t nx, int32_t ny, fl
   for (int32_t r = 0; r < ny; ++r)
     for (int32_t c = 0; c < nx; ++c) {
       const double v = rows[r][c];
+      if (!defined_value(v)) continue;
       if (v < lo) lo = v;
       if (v > hi) hi = v;
     }

@@ -1,6 +1,8 @@
 // Contour lines of a grid of values: polylines along which the linearly
 // interpolated value equals one of n levels, the middles of n equal bands
-// between the grid's smallest and largest value.
+// between the grid's smallest and largest value. Undefined cells (the
+// largest float) are gaps: they take no part in the levels, and contours end
+// at the edges of the triangles they touch, as at the grid's border.
 //
 // Every grid cell is split into two triangles; for each level the mesh edges
 // whose end values enclose the level are traced from edge to edge through the

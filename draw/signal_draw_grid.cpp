@@ -5,15 +5,18 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "draw/canv_style.h"
+#include "draw/cell_outline.h"
 #include "draw/contour_maps.h"
 #include "draw/copy_mode.h"
 #include "draw/grid_contour_signal.h"
 #include "draw/pixel.h"
 #include "draw/style_names.h"
+#include "draw/surface_raster.h"
 #include "signal/listed_signal.h"
 
 namespace {
@@ -43,25 +46,30 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
   return at;
 }
 
-// The profile pictures of a grid whose cells are at most a pixel wide, drawn
-// with a solid one-pixel pen. Such a cell's fill lies on its own left and
-// right edges (no pixel centre lies between them), and its outline, drawn
-// after the fill, covers those edges: every cell shows only outline, in the
-// one pen colour, so the order of the cells no longer matters and the
-// picture is the union of all outlines. That union is, in each pixel
-// column, one vertical run from the lowest to the highest profile there
-// (the cells' upright edges there join into it), and the profiles' slanted
-// pieces between neighbouring columns where they reach beyond those runs:
-// a slanted piece covers pixels only in its two columns and between its two
-// heights. A mitred join reaches further than half a pixel from its corner.
 bool thin_solid_pen(const wxPen& pen) {
   return pen.GetWidth() == 1 && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetJoin() != wxJOIN_MITER;
 }
 
-bool outlines_cover_cells(const wxPen& pen, const std::vector<int32_t>& X) {
-  if (!thin_solid_pen(pen)) return false;
+bool defined_cell(float v) { return v != kUndefined && std::isfinite(v); }
+
+bool any_gap(const CTovSigGrid& g) {
+  for (int32_t r = 0; r < g.ysize; ++r)
+    for (int32_t c = 0; c < g.xsize; ++c)
+      if (!defined_cell(g.rows[r][c])) return true;
+  return false;
+}
+
+// The smallest distance in pixels between neighbouring positions (a large
+// one for fewer than two).
+int64_t smallest_step(const std::vector<int32_t>& at) {
+  int64_t step = INT64_MAX;
+  for (size_t q = 1; q < at.size(); ++q) step = std::min(step, std::abs(int64_t{at[q]} - at[q - 1]));
+  return step;
+}
+
+bool steps_within_a_pixel(const std::vector<int32_t>& X) {
   for (size_t q = 1; q < X.size(); ++q)
-    if (std::abs(X[q] - X[q - 1]) > 1) return false;
+    if (std::abs(int64_t{X[q]} - X[q - 1]) > 1) return false;
   return true;
 }
 
@@ -69,57 +77,108 @@ struct PixelBox {
   int32_t left, top, right, bottom;
 };
 
-// zAt(k, q): the pixel height of profile k at position q (at pixel column
-// X[q]). Only what meets the box is drawn.
-template <class ZAt>
-void draw_outline_union(wxDC& dc, const std::vector<int32_t>& X, int32_t profiles, ZAt zAt, PixelBox seen) {
-  if (X.empty() || profiles < 1) return;
-  const auto [xmin, xmax] = std::minmax_element(X.begin(), X.end());
-  const int32_t from = std::max({*xmin, seen.left, -kFar}), to = std::min({*xmax, seen.right, kFar});
-  if (from > to) return;
-  // Steps of at most a pixel: every column from..to holds a position.
-  std::vector<int32_t> lo(static_cast<size_t>(to - from) + 1, INT32_MAX), hi(lo.size(), INT32_MIN);
+// The profile pictures of a grid whose positions lie at most a pixel apart,
+// filled into an image column by column as the cells drawn one by one, each
+// outlined one pixel wide in its fill colour, would cover them: in a pixel
+// column a cell covers the heights of its two profiles at its positions in
+// that column and, where it reaches into the next column, half the way
+// towards the heights there. Later cells cover earlier ones; a cell with an
+// undefined value is a gap. The cells are taken from the last: what they
+// cover in a column is one run (neighbouring cells share a position, and
+// neighbouring bands a profile), so an earlier cell fills only what lies
+// outside it. Runs that do not meet (next to a gap) are filled pixel by
+// pixel where nothing lies yet.
+struct ColourRamp {
+  const uint8_t *red, *green, *blue;
+  double lo, hi;
+};
+
+template <class ZAt, class ValueAt>
+void draw_profile_columns(wxDC& dc, const std::vector<int32_t>& X, int32_t profiles, ZAt zAt, ValueAt valueAt,
+                          const ColourRamp& ramp, PixelBox box) {
   const int32_t positions = static_cast<int32_t>(X.size());
-  for (int32_t q = 0; q < positions; ++q) {
-    if (X[static_cast<size_t>(q)] < from || X[static_cast<size_t>(q)] > to) continue;
-    const size_t at = static_cast<size_t>(X[static_cast<size_t>(q)] - from);
-    int32_t l = lo[at], h = hi[at];
-    for (int32_t k = 0; k < profiles; ++k) {
-      const int32_t z = zAt(k, q);
-      l = std::min(l, z);
-      h = std::max(h, z);
-    }
-    lo[at] = l;
-    hi[at] = h;
-  }
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  const int32_t top = std::max(seen.top, -kFar), bottom = std::min(seen.bottom, kFar);
-  for (int32_t x = from; x <= to; ++x) {
-    const size_t at = static_cast<size_t>(x - from);
-    if (lo[at] > hi[at] || hi[at] < top || lo[at] > bottom) continue;
-    dc.DrawLine(x, std::max(lo[at], top), x, std::min(hi[at], bottom));
-  }
-  auto within = [&](int32_t x, int32_t za, int32_t zb) {
-    if (x < from || x > to) return false;
-    const size_t at = static_cast<size_t>(x - from);
-    return std::min(za, zb) >= lo[at] && std::max(za, zb) <= hi[at];
+  if (positions < 2 || profiles < 2) return;
+  const auto [xmin, xmax] = std::minmax_element(X.begin(), X.end());
+  const int32_t from = std::max(*xmin, box.left), to = std::min(*xmax, box.right);
+  if (from > to || box.top > box.bottom) return;
+  const int32_t w = to - from + 1, h = box.bottom - box.top + 1;
+  // Per column: the cells that touch it, and the run later cells cover.
+  struct Column {
+    int32_t cellFrom = INT32_MAX, cellTo = -1;
+    int64_t lo = 0, hi = 0;
+    bool painted = false, oneRun = true;
   };
-  // Many profiles may run through the same two pixels: each piece once.
-  std::vector<std::pair<int32_t, int32_t>> pieces;
-  for (int32_t q = 0; q + 1 < positions; ++q) {
-    const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
-    if (x0 == x1 || std::max(x0, x1) < seen.left || std::min(x0, x1) > seen.right) continue;
-    pieces.clear();
-    for (int32_t k = 0; k < profiles; ++k) {
-      const int32_t za = zAt(k, q), zb = zAt(k, q + 1);
-      if ((within(x0, za, zb) && within(x1, za, zb)) || std::max(za, zb) < seen.top || std::min(za, zb) > seen.bottom)
-        continue;
-      pieces.emplace_back(za, zb);
-    }
-    std::sort(pieces.begin(), pieces.end());
-    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
-    for (const auto& [za, zb] : pieces) dc.DrawLine(x0, za, x1, zb);
+  std::vector<Column> columns(static_cast<size_t>(w));
+  for (int32_t q = 0; q < positions; ++q) {
+    const int32_t x = X[static_cast<size_t>(q)];
+    if (x < from || x > to) continue;
+    Column& col = columns[static_cast<size_t>(x - from)];
+    col.cellFrom = std::min(col.cellFrom, std::max(q - 1, 0));
+    col.cellTo = std::min(q, positions - 2);
   }
+  wxImage img(w, h, true);
+  img.InitAlpha();
+  std::fill_n(img.GetAlpha(), static_cast<size_t>(w) * h, 0);
+  unsigned char* rgb = img.GetData();
+  unsigned char* alpha = img.GetAlpha();
+  // The heights of the band's two profiles at every position, and the
+  // colour of each of its cells (-1: a gap).
+  std::vector<int32_t> zLower(static_cast<size_t>(positions)), zUpper(static_cast<size_t>(positions));
+  std::vector<int> colour(static_cast<size_t>(positions - 1));
+  for (int32_t q = 0; q < positions; ++q) zUpper[static_cast<size_t>(q)] = zAt(profiles - 1, q);
+  for (int32_t k = profiles - 2; k >= 0; --k) {
+    for (int32_t q = 0; q < positions; ++q) zLower[static_cast<size_t>(q)] = zAt(k, q);
+    for (int32_t j = 0; j + 1 < positions; ++j) {
+      const float v[4] = {valueAt(k, j), valueAt(k, j + 1), valueAt(k + 1, j), valueAt(k + 1, j + 1)};
+      const bool cell = defined_cell(v[0]) && defined_cell(v[1]) && defined_cell(v[2]) && defined_cell(v[3]);
+      colour[static_cast<size_t>(j)] = cell ? contour_index(max4(v[0], v[1], v[2], v[3]), ramp.lo, ramp.hi) : -1;
+    }
+    for (int32_t cx = 0; cx < w; ++cx) {
+      Column& col = columns[static_cast<size_t>(cx)];
+      const int32_t x = from + cx;
+      auto fill = [&](int64_t y0, int64_t y1, int c, bool checked) {
+        y0 = std::max<int64_t>(y0, box.top);
+        y1 = std::min<int64_t>(y1, box.bottom);
+        for (int64_t y = y0; y <= y1; ++y) {
+          const size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) + static_cast<size_t>(cx);
+          if (checked && alpha[at]) continue;
+          rgb[3 * at] = ramp.red[c];
+          rgb[3 * at + 1] = ramp.green[c];
+          rgb[3 * at + 2] = ramp.blue[c];
+          alpha[at] = 255;
+        }
+      };
+      for (int32_t j = col.cellTo; j >= col.cellFrom; --j) {
+        const int c = colour[static_cast<size_t>(j)];
+        if (c < 0) continue;
+        int64_t a = INT64_MAX, b = INT64_MIN;
+        for (int32_t side = 0; side < 2; ++side) {
+          const size_t p = static_cast<size_t>(j + side), o = static_cast<size_t>(j + 1 - side);
+          for (const std::vector<int32_t>* z : {&zLower, &zUpper}) {
+            const int64_t zp = (*z)[p], zo = (*z)[o];
+            // A position in the next column: half the way from this one.
+            const int64_t y = X[p] == x ? zp : zo + (zp - zo) / 2;
+            a = std::min(a, y);
+            b = std::max(b, y);
+          }
+        }
+        if (!col.painted) {
+          fill(a, b, c, false);
+        } else if (col.oneRun && b >= col.lo - 1 && a <= col.hi + 1) {
+          fill(a, col.lo - 1, c, false);
+          fill(col.hi + 1, b, c, false);
+        } else {
+          col.oneRun = false;
+          fill(a, b, c, true);
+        }
+        col.lo = col.painted ? std::min(col.lo, a) : a;
+        col.hi = col.painted ? std::max(col.hi, b) : b;
+        col.painted = true;
+      }
+    }
+    zUpper.swap(zLower);
+  }
+  draw_image_on(dc, img, from, box.top);
 }
 
 }  // namespace
@@ -159,6 +218,16 @@ void CTovSignalDrawGrid::DrawSignal(wxDC& dc, CTovCanvStyle& style, int i) {
   }
   const CTovSigGrid* g = grid_of(style, i);
   if (!g || !g->GetValueRange(lo, hi)) return;
+  gaps = any_gap(*g);
+  // The fills of the colour indices, and their pens for cells drawn without
+  // outline (looked up once, not per cell).
+  cellBrushes.clear();
+  cellPens.clear();
+  for (int c = 0; c < kContourColours; ++c) {
+    const wxColour colour(red[c], green[c], blue[c]);
+    cellBrushes.emplace_back(colour, wxBRUSHSTYLE_SOLID);
+    cellPens.emplace_back(colour, 1, wxPENSTYLE_SOLID);
+  }
   const int32_t surface = b.style.view3D.drawStyle;
   dc.SetPen(surface == 2 || surface == 3 ? b.style.GetChannelPenRaw(b.style.colour[0], 0)
                                          : b.style.GetChannelPenAt(b.style.colour[0], 0));
@@ -204,18 +273,22 @@ bool CTovSignalDrawGrid::Visible(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
          std::min(y0, y1) <= visibleBottom;
 }
 
-void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
+void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value, bool outlined) {
   const auto [xl, xr] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});
   const auto [yt, yb] = std::minmax({points[0].y, points[1].y, points[2].y, points[3].y});
   if (!Visible(xl, xr, yt, yb)) return;
-  const int c = contour_index(value, lo, hi);
-  dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(wxColour(red[c], green[c], blue[c]), wxBRUSHSTYLE_SOLID));
+  const size_t c = static_cast<size_t>(contour_index(value, lo, hi));
+  dc.SetBrush(cellBrushes[c]);
+  if (!outlined) dc.SetPen(cellPens[c]);
   dc.DrawPolygon(4, points.data(), 0, 0, wxODDEVEN_RULE);
 }
 
 // Bands between neighbouring profiles, drawn band after band from profile
 // 0, each cell after cell from position 0: valueAt(k, q) is the value of
-// profile k at position q, X[q] its pixel column.
+// profile k at position q, X[q] its pixel column. Cells with an undefined
+// value are gaps. Positions closer than an outline needs (cell_outline.h)
+// give cells drawn in their colour alone: one pixel wide in their fill
+// colour, or, at most a pixel apart, by columns into an image.
 //
 // A cell's quadrilateral is left out when what comes later covers it: with
 // a solid one-pixel pen a quadrilateral touches no pixel outside its own
@@ -223,7 +296,7 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value) {
 // later profiles (in the same cell) lies inside a later band or on its
 // outline. So when one later profile lies at or above the quadrilateral's
 // top at both of the cell's sides, and one at or below its bottom, nothing
-// of it would be seen.
+// of it would be seen. (Not with gaps: a later gap covers nothing.)
 template <class ValueAt>
 void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, const std::vector<int32_t>& X,
                                       int32_t profiles, ValueAt valueAt) {
@@ -234,9 +307,24 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
   if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
   auto zAt = [&](int32_t k, int32_t q) { return style.WorldToPixelZ(valueAt(k, q)); };
   const PixelBox seen{visibleLeft, visibleTop, visibleRight, visibleBottom};
-  if (outlines_cover_cells(dc.GetPen(), X)) {
-    draw_outline_union(dc, X, profiles, zAt, seen);
+  const wxPen pen = dc.GetPen();
+  const bool outlined = outline_fits(smallest_step(X), pen.GetWidth());
+  if (!outlined && steps_within_a_pixel(X)) {
+    // The image covers the visible box; without a clipping box, the plot
+    // and an outline's reach around it.
+    PixelBox box = seen;
+    if (seen.left == INT32_MIN) {
+      const CTovRect& pr = style.plotRect;
+      const int32_t reach = 3;
+      box = {to_pixel(pr.x) - reach, to_pixel(pr.y) - reach, to_pixel(pr.x + pr.w) + reach,
+             to_pixel(pr.y + pr.h) + reach};
+    }
+    draw_profile_columns(dc, X, profiles, zAt, valueAt, ColourRamp{red, green, blue, lo, hi}, box);
   } else {
+    auto defined = [&](int32_t k, int32_t q) {
+      return defined_cell(valueAt(k, q)) && defined_cell(valueAt(k, q + 1)) && defined_cell(valueAt(k + 1, q)) &&
+             defined_cell(valueAt(k + 1, q + 1));
+    };
     // The cells whose columns meet the visible box; the others are never seen.
     std::vector<int32_t> cells;
     for (size_t q = 0; q + 1 < X.size(); ++q)
@@ -244,7 +332,7 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
         cells.push_back(static_cast<int32_t>(q));
     const size_t n = cells.size();
     std::vector<uint8_t> hidden;
-    if (thin_solid_pen(dc.GetPen()) && n > 0 && profiles > 2) {
+    if ((!outlined || thin_solid_pen(pen)) && !gaps && n > 0 && profiles > 2) {
       hidden.assign(static_cast<size_t>(profiles - 1) * n, 0);
       // Per cell, over the profiles after the band: the highest of their
       // upper sides and the lowest of their lower sides (pixel rows grow
@@ -272,13 +360,15 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
       for (size_t j = 0; j < n; ++j) {
         if (!hidden.empty() && hidden[static_cast<size_t>(k) * n + j]) continue;
         const int32_t q = cells[j];
+        if (gaps && !defined(k, q)) continue;
         const int32_t x0 = X[static_cast<size_t>(q)], x1 = X[static_cast<size_t>(q) + 1];
         const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
         points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
                   wxPoint(x1, style.WorldToPixelZ(p1)), wxPoint(x0, style.WorldToPixelZ(p0))};
-        FillQuad(dc, max4(a0, a1, p1, p0));
+        FillQuad(dc, max4(a0, a1, p1, p0), outlined);
       }
     }
+    dc.SetPen(pen);
   }
   if (gc) gc->SetAntialiasMode(was);
 }
@@ -297,11 +387,16 @@ void CTovSignalDrawGrid::DrawProfilesX(wxDC& dc, CTovCanvStyle& style, int i) {
 }
 
 // Columns over y: the bands from the first column, cells from the first row.
+// The horizontal axis is the grid's y axis, whose origin the block's x
+// origin holds; the x mapping adds the x origin of the drawn signal, which
+// is taken off again.
 void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
-  const CTovSigGrid& g = style.Block(i).listed->Grid;
+  const CTovSigBlock& b = style.Block(i);
+  const CTovSigGrid& g = b.listed->Grid;
+  const double toWorld = b.originX - (b.signal ? b.signal->Shift : 0.0);
   std::vector<int32_t> distinct;
   const std::vector<int32_t> X =
-      line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelX(y); }, &distinct);
+      line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelX(y + toWorld); }, &distinct);
   DrawProfiles(dc, style, X, g.xsize, [&](int32_t k, int32_t q) { return g.rows[q][k]; });
 }
 
@@ -314,6 +409,11 @@ void CTovSignalDrawGrid::DrawProfilesY(wxDC& dc, CTovCanvStyle& style, int i) {
 // the outlines cover it. (A cell exactly two pixels wide keeps its inside
 // column here, where the rasteriser's outline of that single cell would
 // close it.)
+//
+// Cells closer than an outline needs (cell_outline.h) are not outlined: each
+// fills its own pixels, from its first row and column up to the next cell's
+// (into one image), so a dense grid shows its values. A cell with an undefined corner is a
+// gap: not filled, and outlined only where it borders a drawn cell.
 void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
@@ -327,11 +427,59 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
       line_positions(g.xsize, s.Scale, [&](double x) { return style.WorldToPixelX(x); }, &xs);
   const std::vector<int32_t> rowY =
       line_positions(g.ysize, g.yscale, [&](double y) { return style.WorldToPixelY(y); }, &ys);
+  const bool outlined = outline_fits(std::min(smallest_step(colX), smallest_step(rowY)), pen.GetWidth());
+  auto defined = [&](int32_t r, int32_t c) {
+    return defined_cell(g.rows[r][c]) && defined_cell(g.rows[r][c + 1]) && defined_cell(g.rows[r - 1][c]) &&
+           defined_cell(g.rows[r - 1][c + 1]);
+  };
+  if (!outlined) {
+    // Each cell's pixels, from its first row and column up to the next
+    // cell's, filled into an image of the visible box (of the plot and an
+    // outline's reach without a clipping box).
+    PixelBox box{left, top, right, bottom};
+    if (visibleLeft == INT32_MIN) {
+      const CTovRect& pr = style.plotRect;
+      box = {to_pixel(pr.x) - 3, to_pixel(pr.y) - 3, to_pixel(pr.x + pr.w) + 3, to_pixel(pr.y + pr.h) + 3};
+    }
+    const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+    if (w < 1 || h < 1) return;
+    wxImage img(w, h, true);
+    img.InitAlpha();
+    std::fill_n(img.GetAlpha(), static_cast<size_t>(w) * h, 0);
+    unsigned char* rgb = img.GetData();
+    unsigned char* alpha = img.GetAlpha();
+    for (int32_t r = g.ysize - 1; r >= 1; --r) {
+      const int32_t ya = std::max(std::min(rowY[static_cast<size_t>(r)], rowY[static_cast<size_t>(r) - 1]), box.top);
+      const int32_t yb =
+          std::min(std::max(rowY[static_cast<size_t>(r)], rowY[static_cast<size_t>(r) - 1]), box.bottom + 1);
+      if (ya >= yb) continue;
+      const float *a = g.rows[r], *p = g.rows[r - 1];
+      for (int32_t c = 0; c + 1 < g.xsize; ++c) {
+        const int32_t xa = std::max(std::min(colX[static_cast<size_t>(c)], colX[static_cast<size_t>(c) + 1]), box.left);
+        const int32_t xb =
+            std::min(std::max(colX[static_cast<size_t>(c)], colX[static_cast<size_t>(c) + 1]), box.right + 1);
+        if (xa >= xb || (gaps && !defined(r, c))) continue;
+        const int k = contour_index(max4(a[c], a[c + 1], p[c + 1], p[c]), lo, hi);
+        for (int32_t y = ya; y < yb; ++y)
+          for (int32_t x = xa; x < xb; ++x) {
+            const size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) + static_cast<size_t>(x - box.left);
+            rgb[3 * at] = red[k];
+            rgb[3 * at + 1] = green[k];
+            rgb[3 * at + 2] = blue[k];
+            alpha[at] = 255;
+          }
+      }
+    }
+    draw_image_on(dc, img, box.left, box.top);
+    return;
+  }
+  // The thinnest cell that has an inside to fill.
+  const int32_t inside = 2;
 
   dc.SetPen(*wxTRANSPARENT_PEN);
   for (int32_t r = g.ysize - 1; r >= 1; --r) {
     const int32_t y0 = rowY[static_cast<size_t>(r)], y1 = rowY[static_cast<size_t>(r) - 1];
-    if (std::abs(y1 - y0) <= 1 || !Visible(left, right, y0, y1)) continue;
+    if (std::abs(y1 - y0) < inside || !Visible(left, right, y0, y1)) continue;
     const float *a = g.rows[r], *p = g.rows[r - 1];
     int run = -1;           // colour index of the open run
     int32_t runFrom = 0, runTo = 0;
@@ -344,8 +492,8 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     };
     for (int32_t c = 0; c + 1 < g.xsize; ++c) {
       const int32_t x0 = colX[static_cast<size_t>(c)], x1 = colX[static_cast<size_t>(c) + 1];
-      if (std::abs(x1 - x0) <= 1) continue;  // no inside to fill
-      if (!Visible(x0, x1, y0, y1)) {
+      if (std::abs(x1 - x0) < inside) continue;  // no inside to fill
+      if (!Visible(x0, x1, y0, y1) || (gaps && !defined(r, c))) {
         close_run();
         continue;
       }
@@ -369,6 +517,42 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
   if (pen.GetWidth() <= 3) linePen.SetCap(wxCAP_PROJECTING);
   dc.SetPen(linePen);
   if (xs.empty() || ys.empty()) return;
+  if (gaps) {
+    // Each cell's sides, where the cell on either side is drawn; pieces in
+    // a row joined into one line.
+    auto drawn = [&](int32_t r, int32_t c) { return r >= 1 && r < g.ysize && c >= 0 && c + 1 < g.xsize && defined(r, c); };
+    for (int32_t r = 0; r < g.ysize; ++r) {
+      const int32_t y = rowY[static_cast<size_t>(r)];
+      if (y < top || y > bottom) continue;
+      for (int32_t c = 0; c + 1 < g.xsize;) {
+        if (!drawn(r, c) && !drawn(r + 1, c)) {
+          ++c;
+          continue;
+        }
+        int32_t e = c;
+        while (e + 1 < g.xsize && (drawn(r, e) || drawn(r + 1, e))) ++e;
+        dc.DrawLine(std::clamp(colX[static_cast<size_t>(c)], left, right), y,
+                    std::clamp(colX[static_cast<size_t>(e)], left, right), y);
+        c = e;
+      }
+    }
+    for (int32_t c = 0; c < g.xsize; ++c) {
+      const int32_t x = colX[static_cast<size_t>(c)];
+      if (x < left || x > right) continue;
+      for (int32_t r = 1; r < g.ysize;) {
+        if (!drawn(r, c - 1) && !drawn(r, c)) {
+          ++r;
+          continue;
+        }
+        int32_t e = r;
+        while (e < g.ysize && (drawn(e, c - 1) || drawn(e, c))) ++e;
+        dc.DrawLine(x, std::clamp(rowY[static_cast<size_t>(r) - 1], top, bottom), x,
+                    std::clamp(rowY[static_cast<size_t>(e) - 1], top, bottom));
+        r = e;
+      }
+    }
+    return;
+  }
   // The outlines as the grid's row and column lines, edge to edge.
   const int32_t xa = colX.front(), xb = colX.back();
   const int32_t ya = rowY.back(), yb = rowY.front();
@@ -399,6 +583,9 @@ void CTovSignalDrawGrid::DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i) {
     const int32_t H = std::max(1, y1 - y0);
     if (y1 < py || y0 > py + ih - 1) continue;
     for (int32_t c = 0; c + 1 < g.xsize; ++c) {
+      // A cell with an undefined corner stays a gap.
+      if (gaps && !(defined_cell(a[c]) && defined_cell(a[c + 1]) && defined_cell(p[c]) && defined_cell(p[c + 1])))
+        continue;
       const int32_t x0 = style.WorldToPixelX(c * static_cast<double>(s.Scale));
       const int32_t x1 = style.WorldToPixelX((c + 1) * static_cast<double>(s.Scale));
       if (x1 < px || x0 > px + iw - 1) continue;

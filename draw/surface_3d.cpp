@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "draw/canv_style.h"
+#include "draw/cell_outline.h"
 #include "draw/contour_maps.h"
 #include "draw/pixel.h"
 #include "draw/signal_draw.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int64_t kMaxVertices = 25'000'000;
+// The colour index of a face with an undefined corner: a gap, never drawn.
+constexpr uint8_t kGapFace = 255;
+
+bool defined_cell(float v) { return v != kUndefined && std::isfinite(v); }
 
 // The preview object: a large and a small box side by side.
 constexpr float kDemoVertices[16][3] = {{-2, -1, 0}, {-2, -1, 4}, {2, -1, 4}, {2, -1, 0}, {-2, 1, 0}, {-2, 1, 4},
@@ -78,6 +83,7 @@ void CTovPlot3D::FreeMesh() {
   projected = {};
   edges = {};
   faceColour = {};
+  gapVertex = {};
   faceOrder = {};
   faceDistance = {};
   demo = false;
@@ -115,7 +121,13 @@ void CTovPlot3D::BuildMesh(const CTovCanvStyle& style, int block) {
   if (r0 + rn > g.ysize) rn = g.ysize - r0;
   if (cn < 1) c0 = 0, cn = g.xsize;
   if (rn < 1) r0 = 0, rn = g.ysize;
-  if (partCount > 0 && !demo && c0 == firstColumn && cn == columnCount && r0 == firstRow && rn == rowCount) {
+  // The grid coordinates of the window's first column and row (the box's
+  // labels count from them), also for a kept mesh: the same cells may have
+  // been reached from another window.
+  const double left = static_cast<double>(s->Shift) + static_cast<double>(c0) * scale;
+  const double bottom = g.yshift + static_cast<double>(r0) * ystep;
+  if (partCount > 0 && !demo && c0 == firstColumn && cn == columnCount && r0 == firstRow && rn == rowCount &&
+      left == x0 && bottom == y0 && dx == scale && dy == ystep) {
     // The same mesh; a contour signal made since is taken into the floor.
     const int32_t serial = b.signal ? b.signal->GetSerial() : 0;
     if (serial != overlaySource) BuildContourOverlay(style, block);
@@ -126,8 +138,8 @@ void CTovPlot3D::BuildMesh(const CTovCanvStyle& style, int block) {
   columnCount = static_cast<int32_t>(cn);
   firstRow = static_cast<int32_t>(r0);
   rowCount = static_cast<int32_t>(rn);
-  x0 = static_cast<float>(s->Shift + from.x);
-  y0 = static_cast<float>(g.yshift + from.y);
+  x0 = left;
+  y0 = bottom;
   dx = scale;
   dy = ystep;
   if (!BuildSurface(*s)) {
@@ -151,14 +163,24 @@ bool CTovPlot3D::BuildSurface(const CTovSignal& s) {
     return false;
   }
   vertexCount = static_cast<int32_t>(count);
-  zMin = zMax = g.rows[firstRow][firstColumn];
+  // Undefined cells are gaps: left out of the height range, their vertices
+  // put on the floor and every face and edge at them left out.
+  bool any = false, gaps = false;
   for (int32_t r = 0; r < n; ++r) {
     const float* row = g.rows[firstRow + r] + firstColumn;
     for (int32_t c = 0; c < m; ++c) {
+      if (!defined_cell(row[c])) {
+        gaps = true;
+        continue;
+      }
+      if (!any) zMin = zMax = row[c];
+      any = true;
       zMin = std::min<double>(zMin, row[c]);
       zMax = std::max<double>(zMax, row[c]);
     }
   }
+  if (!any) zMin = zMax = 0.0;
+  if (gaps) gapVertex.assign(static_cast<size_t>(count), 0);
   const double half = std::max(m, n) / 2;
   const double range = zMax - zMin;
   const double s3 = range != 0 && std::isfinite(range) ? half / std::abs(range) : half;
@@ -174,7 +196,12 @@ bool CTovPlot3D::BuildSurface(const CTovSignal& s) {
     for (int32_t c = 0; c < m; ++c) {
       *v++ = static_cast<float>(c + 1);
       *v++ = static_cast<float>(r + 1);
-      *v++ = static_cast<float>((row[c] - zMin) * s3 + 0.1);
+      if (defined_cell(row[c])) {
+        *v++ = static_cast<float>((row[c] - zMin) * s3 + 0.1);
+      } else {
+        *v++ = 0.1f;
+        gapVertex[static_cast<size_t>(r) * m + c] = 1;
+      }
     }
   }
   edgeCount = n * (m - 1) + (n - 1) * m;
@@ -185,6 +212,10 @@ bool CTovPlot3D::BuildSurface(const CTovSignal& s) {
   for (int32_t f = 0; f < faceCount; ++f) {
     int32_t k[4];
     FaceCorners(f, k);
+    if (Gap(k[0]) || Gap(k[1]) || Gap(k[2]) || Gap(k[3])) {
+      faceColour[static_cast<size_t>(f)] = kGapFace;
+      continue;
+    }
     float top = vertices[3 * static_cast<size_t>(k[0]) + 2];
     for (int j = 1; j < 4; ++j) top = std::max(top, vertices[3 * static_cast<size_t>(k[j]) + 2]);
     faceColour[static_cast<size_t>(f)] = static_cast<uint8_t>(contour_index(top, zBottom, zTop));
@@ -388,16 +419,45 @@ void CTovPlot3D::ClipLine(wxDC& d, ScreenPoint a, ScreenPoint b) const {
   d.DrawLine(static_cast<wxCoord>(x1), static_cast<wxCoord>(y1), static_cast<wxCoord>(x2), static_cast<wxCoord>(y2));
 }
 
+int32_t CTovPlot3D::MeshLineStep(int penWidth) const {
+  if (demo || faceCount <= 0 || columns < 2) return 1;
+  // The typical size of a face on the screen, from up to 4096 faces spread
+  // over the mesh.
+  const int32_t stride = std::max(1, faceCount / 4096);
+  std::vector<double> sizes;
+  for (int32_t f = 0; f < faceCount; f += stride) {
+    int32_t k[4];
+    FaceCorners(f, k);
+    sizes.push_back(FaceSize(k));
+  }
+  std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(sizes.size() / 2), sizes.end());
+  const double typical = sizes[sizes.size() / 2];
+  const double needed = std::max(kOutlinedCellPixels, 4.0 * std::max(penWidth, 1));
+  if (!(typical < needed)) return 1;
+  const double step = std::ceil(needed / std::max(typical, 1e-3));
+  return static_cast<int32_t>(std::min<double>(step, std::max(columns, rows)));
+}
+
+bool CTovPlot3D::RowKept(int32_t r) const { return r % lineStep == 0 || r == rows - 1; }
+bool CTovPlot3D::ColumnKept(int32_t c) const { return c % lineStep == 0 || c == columns - 1; }
+
 void CTovPlot3D::DrawWireFrame(wxDC& d) {
   auto at = [this](int32_t k) { return ScreenPoint{projected[2 * static_cast<size_t>(k)], projected[2 * static_cast<size_t>(k) + 1]}; };
   if (demo) {
     for (const auto& e : edges) ClipLine(d, at(e[0]), at(e[1]));
     return;
   }
-  for (int32_t r = 0; r < rows; ++r)
-    for (int32_t c = 0; c + 1 < columns; ++c) ClipLine(d, at(r * columns + c), at(r * columns + c + 1));
-  for (int32_t c = 0; c < columns; ++c)
-    for (int32_t r = 0; r + 1 < rows; ++r) ClipLine(d, at(r * columns + c), at((r + 1) * columns + c));
+  for (int32_t r = 0; r < rows; ++r) {
+    if (!RowKept(r)) continue;
+    for (int32_t c = 0; c + 1 < columns; ++c)
+      if (!Gap(r * columns + c) && !Gap(r * columns + c + 1)) ClipLine(d, at(r * columns + c), at(r * columns + c + 1));
+  }
+  for (int32_t c = 0; c < columns; ++c) {
+    if (!ColumnKept(c)) continue;
+    for (int32_t r = 0; r + 1 < rows; ++r)
+      if (!Gap(r * columns + c) && !Gap((r + 1) * columns + c))
+        ClipLine(d, at(r * columns + c), at((r + 1) * columns + c));
+  }
 }
 
 void CTovPlot3D::SortFaces() {
@@ -441,10 +501,28 @@ std::vector<int32_t> CTovPlot3D::DrawOrder() const {
   return std::vector<int32_t>(faceOrder.rbegin() + 1, faceOrder.rend());
 }
 
+double CTovPlot3D::FaceSize(const int32_t k[4]) const {
+  auto square = [this](int32_t a, int32_t b) {
+    const double dx = double(projected[2 * static_cast<size_t>(a)]) - projected[2 * static_cast<size_t>(b)];
+    const double dy = double(projected[2 * static_cast<size_t>(a) + 1]) - projected[2 * static_cast<size_t>(b) + 1];
+    return dx * dx + dy * dy;
+  };
+  // The face's width and height on the screen: the longer of each pair of
+  // opposite sides (squared).
+  const double across = std::max(square(k[0], k[1]), square(k[3], k[2]));
+  const double along = std::max(square(k[0], k[3]), square(k[1], k[2]));
+  return std::sqrt(std::min(across, along));
+}
+
+bool CTovPlot3D::OutlineFits(const int32_t k[4], int penWidth) const { return outline_fits(FaceSize(k), penWidth); }
+
 void CTovPlot3D::DrawFaces(wxDC& d) {
   const bool coloured = colourMode == 2 && red;
+  const wxPen pen = d.GetPen();
+  const int penWidth = pen.IsOk() ? pen.GetWidth() : 1;
   for (int32_t i = faceCount - 1; i >= 0; --i) {
     const int32_t f = faceOrder[static_cast<size_t>(i)];
+    if (faceColour[static_cast<size_t>(f)] == kGapFace) continue;
     if (colourMode == 3) {
       DrawSmoothFace(d, f);
       continue;
@@ -454,9 +532,24 @@ void CTovPlot3D::DrawFaces(wxDC& d) {
     wxPoint p[4];
     for (int j = 0; j < 4; ++j)
       p[j] = wxPoint(to_pixel(projected[2 * static_cast<size_t>(k[j])]), to_pixel(projected[2 * static_cast<size_t>(k[j]) + 1]));
-    if (coloured) d.SetBrush(solid_brush(red, green, blue, faceColour[static_cast<size_t>(f)]));
+    if (coloured) {
+      const int c = faceColour[static_cast<size_t>(f)];
+      d.SetBrush(solid_brush(red, green, blue, c));
+      // A face too small for its outline shows its colour alone.
+      if (OutlineFits(k, penWidth)) d.SetPen(pen);
+      else d.SetPen(*wxThePenList->FindOrCreatePen(wxColour(red[c], green[c], blue[c]), 1, wxPENSTYLE_SOLID));
+    } else if (lineStep > 1) {
+      // Hidden lines of a dense mesh: the face filled, and only its sides
+      // on the grid lines kept.
+      d.SetPen(*wxThePenList->FindOrCreatePen(d.GetBrush().GetColour(), 1, wxPENSTYLE_SOLID));
+      d.DrawPolygon(4, p, 0, 0, wxODDEVEN_RULE);
+      d.SetPen(pen);
+      ForKeptSides(f, [&](int a, int b) { d.DrawLine(p[a], p[b]); });
+      continue;
+    }
     d.DrawPolygon(4, p, 0, 0, wxODDEVEN_RULE);
   }
+  d.SetPen(pen);
 }
 
 // The smooth surface: every face cut into cells, one per step of the colour
@@ -548,9 +641,9 @@ void CTovPlot3D::BuildContourOverlay(const CTovCanvStyle& style, int block) {
   const int32_t size = std::min({cx->Size, cy->Size, cl->Size});
   if (size <= 0) return;
   const double lo = *std::min_element(cl->Data, cl->Data + size), hi = *std::max_element(cl->Data, cl->Data + size);
-  const double left = b.listed->Shift + b.style.from.x, right = b.listed->Shift + b.style.to.x;
-  const double bottom = b.listed->Grid.yshift + b.style.from.y, top = b.listed->Grid.yshift + b.style.to.y;
+  // The mesh's window in grid coordinates.
   const double m = columns, n = rows;
+  const double left = x0, right = x0 + (m - 1) * dx, bottom = y0, top = y0 + (n - 1) * dy;
   const double sx = right != left ? (m - 1) / (right - left) : 0.0, sy = top != bottom ? (n - 1) / (top - bottom) : 0.0;
   overlayStart.push_back(0);
   for (int16_t l = 0; l < s->ContourCount; ++l) {
@@ -599,6 +692,10 @@ void CTovPlot3D::Render(wxDC& d, const CTovCanvStyle* style) {
   }
   PrepareView();
   ProjectMesh();
+  // Wire frames and hidden lines of a dense mesh keep every lineStep-th
+  // grid line, so the lines stand apart as far as an outline needs.
+  const int penWidth = d.GetPen().IsOk() ? d.GetPen().GetWidth() : 1;
+  lineStep = colourMode <= 1 ? MeshLineStep(RasterLines() ? 1 : penWidth) : 1;
   if (contour) ProjectOverlay();
   const std::array<double, 3> toCorner = ViewCosine(3);
   const bool overlay = contour && style;
@@ -632,15 +729,24 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
   const Rgb line(d.GetPen().IsOk() ? d.GetPen().GetColour() : *wxBLACK);
   auto at = [this](int32_t k) { return CTovSurfaceRaster::Point{projected[2 * static_cast<size_t>(k)], projected[2 * static_cast<size_t>(k) + 1]}; };
   if (!faces) {
-    for (int32_t r = 0; r < rows; ++r)
-      for (int32_t c = 0; c + 1 < columns; ++c) raster.Line(at(r * columns + c), at(r * columns + c + 1), line);
-    for (int32_t c = 0; c < columns; ++c)
-      for (int32_t r = 0; r + 1 < rows; ++r) raster.Line(at(r * columns + c), at((r + 1) * columns + c), line);
+    for (int32_t r = 0; r < rows; ++r) {
+      if (!RowKept(r)) continue;
+      for (int32_t c = 0; c + 1 < columns; ++c)
+        if (!Gap(r * columns + c) && !Gap(r * columns + c + 1))
+          raster.Line(at(r * columns + c), at(r * columns + c + 1), line);
+    }
+    for (int32_t c = 0; c < columns; ++c) {
+      if (!ColumnKept(c)) continue;
+      for (int32_t r = 0; r + 1 < rows; ++r)
+        if (!Gap(r * columns + c) && !Gap((r + 1) * columns + c))
+          raster.Line(at(r * columns + c), at((r + 1) * columns + c), line);
+    }
   } else {
     SortFaces();
     const Rgb fill(d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE);
     for (int32_t i = faceCount - 1; i >= 0; --i) {
       const int32_t f = faceOrder[static_cast<size_t>(i)];
+      if (faceColour[static_cast<size_t>(f)] == kGapFace) continue;
       int32_t k[4];
       FaceCorners(f, k);
       const CTovSurfaceRaster::Point p[4] = {at(k[0]), at(k[1]), at(k[2]), at(k[3])};
@@ -653,7 +759,17 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
         continue;
       }
       const int c = faceColour[static_cast<size_t>(f)];
-      raster.Quad(p, colourMode == 2 && red ? Rgb(red[c], green[c], blue[c]) : fill, line);
+      if (colourMode == 2 && red) {
+        // A face too small for its outline shows its colour alone.
+        const Rgb col(red[c], green[c], blue[c]);
+        raster.Quad(p, col, OutlineFits(k, 1) ? line : col);
+      } else if (lineStep > 1) {
+        // Hidden lines of a dense mesh: only the sides on the grid lines kept.
+        raster.Quad(p, fill, fill);
+        ForKeptSides(f, [&](int a, int b) { raster.Line(p[a], p[b], line); });
+      } else {
+        raster.Quad(p, fill, line);
+      }
     }
   }
   raster.DrawOn(d);

@@ -13,6 +13,10 @@
 // Faces are ordered far to near by their distance from the eye, both taken
 // in the projection frame (painter's algorithm, one sort per drawing).
 //
+// Undefined cells are gaps: left out of the height range, and no face or
+// edge at them is drawn. In the surface-grid mode a face too small on the
+// screen for its outline (cell_outline.h) shows its colour alone.
+//
 // Meshes with more faces (or edges) than a picture can show are rasterised
 // into an image of the viewport and drawn in one piece: the same fills and
 // outlines, without one device-context call per face.
@@ -115,6 +119,33 @@ class CTovPlot3D {
   // rounds); false when nothing was drawn.
   void ClipLine(wxDC& dc, ScreenPoint a, ScreenPoint b) const;
   void FaceCorners(int32_t f, int32_t v[4]) const;
+  // Whether vertex k stands for an undefined cell.
+  bool Gap(int32_t k) const { return !gapVertex.empty() && gapVertex[static_cast<size_t>(k)]; }
+  // Whether the projected face of corners k is large enough for an outline
+  // of the pen width: in both directions of the mesh one of its two sides
+  // is long enough (cell_outline.h).
+  bool OutlineFits(const int32_t k[4], int penWidth) const;
+  // The smaller of the screen width and height of the face of corners k.
+  double FaceSize(const int32_t k[4]) const;
+  // Every how many grid lines a wire frame or hidden-line picture draws: 1,
+  // or more where a typical face is smaller than an outline needs.
+  int32_t MeshLineStep(int penWidth) const;
+  bool RowKept(int32_t r) const;
+  bool ColumnKept(int32_t c) const;
+  // Whether this drawing goes through the rasteriser (one-pixel lines).
+  bool RasterLines() const {
+    return !demo && ((colourMode != 0 && faceCount > 0) ? faceCount : edgeCount) > rasterLimit;
+  }
+  // side(a, b) for each side of face f (corner indices 0..3 of FaceCorners)
+  // that lies on a kept grid line.
+  template <class Side>
+  void ForKeptSides(int32_t f, Side side) const {
+    const int32_t r = f / (columns - 1), c = f % (columns - 1);
+    if (RowKept(r)) side(0, 1);
+    if (RowKept(r + 1)) side(3, 2);
+    if (ColumnKept(c)) side(0, 3);
+    if (ColumnKept(c + 1)) side(1, 2);
+  }
   // Lowest eye distance at which every point of the box and the floor stays
   // in front of the eye.
   double NearestEyeDistance() const;
@@ -135,6 +166,7 @@ class CTovPlot3D {
   std::vector<float> projected;  // screen x, y per vertex
   std::vector<std::array<int32_t, 2>> edges;  // the preview object's edges
   std::vector<uint8_t> faceColour;            // colour index per face
+  std::vector<uint8_t> gapVertex;             // 1 per undefined cell; empty without any
   std::vector<int32_t> faceOrder;
   std::vector<float> faceDistance;
   bool demo = false;
@@ -159,6 +191,7 @@ class CTovPlot3D {
   double lnBaseZ = 0.0;
   int16_t pixelOffsetX = 0, pixelOffsetY = 0;
   int32_t rasterLimit = 100000;
+  int32_t lineStep = 1;  // grid lines drawn in wire frames and hidden lines
 
   // Surface
   double x0 = 0, dx = 1, y0 = 0, dy = 1;

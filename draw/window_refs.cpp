@@ -96,10 +96,14 @@ bool read_signal_sections(CTovCanvDraw& canvas, std::istream& in, const std::str
     const int block = style.signalCount;
     CTovSigStyle& st = style.blocks[static_cast<size_t>(block)].style;
     if (!CTovCanvStyle::ReadCanvas(st, in)) return window_fail(error, early);
+    // Taking the signal sets a new block's title and clears its log z axis:
+    // the window's own settings hold.
     const std::string title = st.titleText.text;
+    const bool logZ = st.logZ;
     sig->NextSelected = nullptr;
     canvas.InsertSignal(sig);
     style.blocks[static_cast<size_t>(block)].style.titleText.text = title;
+    style.blocks[static_cast<size_t>(block)].style.logZ = logZ;
     placed(block, r, read);
     if (!read_window_line(in, line)) return window_fail(error, early);
   }

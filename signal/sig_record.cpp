@@ -1,6 +1,7 @@
 #include "signal/sig_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -70,12 +71,16 @@ bool CTovSigGrid::GetYRange(double& lower, double& upper, bool origin) const {
 
 bool CTovSigGrid::GetValueRange(double& lower, double& upper) const {
   if (!rows) return false;
-  float lo = rows[0][0], hi = rows[0][0];
+  // Undefined cells (and any that are not numbers) are gaps, not values.
+  float lo = kUndefined, hi = -kUndefined;
   for (int32_t r = 0; r < ysize; ++r)
     for (int32_t c = 0; c < xsize; ++c) {
-      lo = std::min(lo, rows[r][c]);
-      hi = std::max(hi, rows[r][c]);
+      const float v = rows[r][c];
+      if (v == kUndefined || !std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
     }
+  if (lo > hi) return false;
   lower = lo;
   upper = hi;
   return true;

@@ -72,8 +72,8 @@ class CTovSigGrid {
   // false without cells; else lower = yshift (origin flag) or 0, and
   // upper = lower + (ysize - 1)*yscale.
   bool GetYRange(double& lower, double& upper, bool origin) const;
-  // false without cells; else the smallest and largest cell (undefined
-  // cells are not skipped).
+  // false without a defined cell; else the smallest and largest defined
+  // cell (undefined cells, and cells that are not numbers, are left out).
   bool GetValueRange(double& lower, double& upper) const;
 
   float** rows = nullptr;  // ysize + 1 row pointers, owned

@@ -155,4 +155,44 @@ TEST(BatchPictureGrid, ContourPictureDrawsTheCirclesOfAParaboloid) {
   EXPECT_EQ(at(2, 2), background);
 }
 
+TEST(BatchPictureGrid, DenseGridsShowTheirValuesInEveryForm) {
+  // 300 x 300 values in a 600 x 400 picture: cells of one or two pixels.
+  // Their outlines in the channel pen would make the plot (or the surface)
+  // the pen's colour; the picture shows the values' colours instead.
+  init_headless_wx();
+  auto s = std::make_unique<CTovSignal>();
+  const int n = 300;
+  float** rows = s->Grid.Alloc(n, n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      const double x = 4.0 * c / n - 2, y = 4.0 * r / n - 2;
+      rows[r][c] = static_cast<float>(std::exp(-(x * x + y * y)) + 0.1 * std::sin(3 * x));
+    }
+  s->Grid.yscale = 1.0;
+  s->Type = kSigGrid;
+  s->Scale = 1.0f;
+  for (int32_t type : {kGrid3D, kSurfaceX, kSurfaceY, kSurfaceZ}) {
+    SCOPED_TRACE(type);
+    wxImage img;
+    ASSERT_TRUE(batch_picture_of(*s, 600, 400, type, &img));
+    ASSERT_EQ(img.GetWidth(), 600);
+    CTovCanvDraw twin(600, 400, false);
+    draw_twin(twin, s.get(), type);
+    const CTovSigStyle& st = twin.Style().blocks[0].style;
+    const wxColour pen = CTovSigStyle::GetColour(st.colour[0]), bg = CTovSigStyle::GetColour(st.bgColour);
+    // Inside the plot (for the surface: the whole picture, its box included).
+    const CTovRect& p = twin.SavedPlotRect();
+    int inPen = 0, drawn = 0;
+    for (int y = static_cast<int>(p.y) + 2; y < static_cast<int>(p.y + p.h) - 1; ++y)
+      for (int x = static_cast<int>(p.x) + 2; x < static_cast<int>(p.x + p.w) - 1; ++x) {
+        const wxColour c(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+        if (c == bg) continue;
+        ++drawn;
+        inPen += c == pen;
+      }
+    ASSERT_GT(drawn, 15000);
+    EXPECT_LT(inPen, drawn / 10) << inPen << " of " << drawn;
+  }
+}
+
 }  // namespace

@@ -199,3 +199,31 @@ TEST(ContourLines, EveryPointLiesOnItsLevelOfTheMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContourLines, UndefinedCellsAreGapsTheLinesEndAt) {
+  // v = c on 11 x 11 values, one level (5): the line x = 5 up the grid. An
+  // undefined value at (5, 5) takes no part in the levels and cuts the
+  // line where the triangles at it lie (y between 4 and 6).
+  const Grid g(11, 11, [](int32_t c, int32_t r) { return c == 5 && r == 5 ? 3.40282347e38 : double(c); });
+  const Chain chain{g.Contours(1)};
+  const auto pieces = chain.Pieces();
+  ASSERT_GE(pieces.size(), 2u);
+  EXPECT_STREQ(pieces.front()->label, "       5");
+  double below = 10, above = 0;
+  for (const contour_list* p : pieces)
+    for (int32_t k = 0; k < p->num_pts; ++k) {
+      const contour_coord& q = p->coords[k];
+      EXPECT_NEAR(q.x, 5, 0.01);
+      EXPECT_EQ(q.z, 5.0f);
+      EXPECT_FALSE(q.y > 4.01 && q.y < 5.99) << q.y;
+      below = std::min<double>(below, q.y);
+      above = std::max<double>(above, q.y);
+    }
+  // Both ends of the grid are reached: the gap does not drop the line.
+  EXPECT_EQ(below, 0);
+  EXPECT_EQ(above, 10);
+}
+
+}  // namespace

@@ -505,3 +505,207 @@ TEST_F(Surface3DTest, CanvasBuildsTheMeshPerWorldWindowAndPansByFourPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of an image in a colour.
+int pixels_of(const wxImage& img, const wxColour& c) {
+  int n = 0;
+  for (int y = 0; y < img.GetHeight(); ++y)
+    for (int x = 0; x < img.GetWidth(); ++x)
+      n += img.GetRed(x, y) == c.Red() && img.GetGreen(x, y) == c.Green() && img.GetBlue(x, y) == c.Blue();
+  return n;
+}
+
+TEST_F(Surface3DTest, FacesTooSmallForAnOutlineShowTheirColour) {
+  // A bump of n x n values on 600 x 400 pixels in the surface-grid mode,
+  // drawn face by face and through the image: a dense grid shows colours,
+  // not the black of its outlines; a coarse one keeps its outlines.
+  const struct {
+    int32_t n;
+    bool dense;
+  } cases[] = {{300, true}, {12, false}};
+  for (const auto& c : cases) {
+    auto bump = make_grid(c.n, c.n, std::vector<float>(static_cast<size_t>(c.n) * c.n, 0.0f));
+    for (int r = 0; r < c.n; ++r)
+      for (int k = 0; k < c.n; ++k) {
+        const double x = 4.0 * k / c.n - 2, y = 4.0 * r / c.n - 2;
+        bump->Grid.rows[r][k] = static_cast<float>(std::exp(-(x * x + y * y)));
+      }
+    show_grid(style, bump.get(), 0, 0, c.n - 1, c.n - 1);
+    for (int limit : {1 << 30, 0}) {
+      SCOPED_TRACE(testing::Message() << c.n << (limit ? " face by face" : " rasterised"));
+      CTovPlot3D e;
+      e.BuildMesh(style, 0);
+      e.SetViewport(0, 0, 600, 400);
+      e.SetView(view_of(230, 30, 0, 50, 10, 1.0, 2));
+      e.SetRasterLimit(limit);
+      wxImage img(600, 400);
+      img.SetRGB(wxRect(0, 0, 600, 400), 255, 255, 255);
+      {
+        CTovImageDC idc(img);
+        ASSERT_TRUE(idc.IsOk());
+        idc.dc().SetPen(*wxBLACK_PEN);
+        idc.dc().SetBrush(*wxWHITE_BRUSH);
+        e.Render(idc.dc(), &style);
+      }
+      const int drawn = 600 * 400 - pixels_of(img, *wxWHITE);
+      const int black = pixels_of(img, *wxBLACK);
+      ASSERT_GT(drawn, 20000);
+      if (c.dense) {
+        EXPECT_LT(black, drawn / 50) << black << " of " << drawn;
+        // The top of the bump and the plain around it in their colours.
+        const uint8_t *r, *g, *b;
+        contour_colour_map(0, &r, &g, &b);
+        int top = 0;
+        for (int k = 24; k < 32; ++k) top += pixels_of(img, wxColour(r[k], g[k], b[k]));
+        EXPECT_GT(top, 200);
+        EXPECT_GT(pixels_of(img, wxColour(r[0], g[0], b[0])), 1000);
+      } else {
+        EXPECT_GT(black, 1000);
+      }
+    }
+  }
+}
+
+TEST_F(Surface3DTest, DenseWireFramesAndHiddenLinesKeepTheirLinesApart) {
+  // A bump of n x n values on 600 x 400 pixels as a wire frame and with
+  // hidden lines: a dense mesh keeps every so many grid lines, so the
+  // picture is not the pen's colour; a coarse one draws every line.
+  const struct {
+    int32_t n;
+    bool dense;
+  } cases[] = {{300, true}, {12, false}};
+  for (const auto& c : cases) {
+    auto bump = make_grid(c.n, c.n, std::vector<float>(static_cast<size_t>(c.n) * c.n, 0.0f));
+    for (int r = 0; r < c.n; ++r)
+      for (int k = 0; k < c.n; ++k) {
+        const double x = 4.0 * k / c.n - 2, y = 4.0 * r / c.n - 2;
+        bump->Grid.rows[r][k] = static_cast<float>(std::exp(-(x * x + y * y)));
+      }
+    show_grid(style, bump.get(), 0, 0, c.n - 1, c.n - 1);
+    for (int mode : {0, 1}) {
+      for (int limit : {1 << 30, 0}) {
+        SCOPED_TRACE(testing::Message() << c.n << " mode " << mode << (limit ? " face by face" : " rasterised"));
+        CTovPlot3D e;
+        e.BuildMesh(style, 0);
+        e.SetViewport(0, 0, 600, 400);
+        e.SetView(view_of(230, 30, 0, 50, 10, 1.0, mode));
+        e.SetRasterLimit(limit);
+        wxImage img(600, 400);
+        img.SetRGB(wxRect(0, 0, 600, 400), 255, 255, 255);
+        {
+          CTovImageDC idc(img);
+          ASSERT_TRUE(idc.IsOk());
+          idc.dc().SetPen(*wxBLACK_PEN);
+          idc.dc().SetBrush(*wxWHITE_BRUSH);
+          e.Render(idc.dc(), &style);
+        }
+        // The silhouette of the surface: its bounding rows per column.
+        int black = 0, inside = 0;
+        for (int x = 0; x < 600; ++x) {
+          int top = -1, bottom = -1;
+          for (int y = 0; y < 400; ++y)
+            if (img.GetRed(x, y) != 255 || img.GetGreen(x, y) != 255 || img.GetBlue(x, y) != 255) {
+              if (top < 0) top = y;
+              bottom = y;
+            }
+          if (top < 0) continue;
+          inside += bottom - top + 1;
+          for (int y = top; y <= bottom; ++y) black += img.GetRed(x, y) == 0 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
+        }
+        ASSERT_GT(inside, 20000);
+        if (c.dense) {
+          EXPECT_LT(black, inside / 2) << black << " of " << inside;
+          EXPECT_GT(black, inside / 20) << black << " of " << inside;  // the kept lines
+        } else {
+          EXPECT_GT(black, 1000);
+        }
+      }
+    }
+    if (!c.dense) {
+      // A coarse mesh draws all its edges: 12 x 12 vertices, 264 edges.
+      RecordingDC rec;
+      rec.SetPen(*wxBLACK_PEN);
+      CTovPlot3D e;
+      e.BuildMesh(style, 0);
+      e.SetViewport(0, 0, 600, 400);
+      e.SetView(view_of(230, 30, 0, 50, 10, 1.0, 0));
+      e.Render(rec, &style);
+      EXPECT_EQ(rec.Of(DrawOp::kLine).size(), 264u);
+    }
+  }
+}
+
+TEST_F(Surface3DTest, UndefinedCellsAreGapsOfTheSurface) {
+  // Values 0..8 on 20 x 20 cells with a block of 5 columns x 10 rows
+  // undefined (columns 5..9, rows 5..14).
+  std::vector<float> v(400);
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 20; ++c)
+      v[static_cast<size_t>(r * 20 + c)] = c >= 5 && c <= 9 && r >= 5 && r <= 14 ? kUndefined : 8.0f * (r + c) / 38;
+  auto g = make_grid(20, 20, v);
+  show_grid(style, g.get(), 0, 0, 19, 19);
+  CTovPlot3D e;
+  e.BuildMesh(style, 0);
+  e.SetViewport(0, 0, 600, 400);
+  // The heights run over the defined values: the top is value 8 at a corner.
+  EXPECT_FLOAT_EQ(e.Vertex(399)[2], static_cast<float>(e.ZTop()));
+  EXPECT_LT(e.ZTop(), 20.0);
+  // Faces at an undefined corner: 6 x 11 of 361; edges at one: 115 of 760.
+  const struct {
+    int32_t mode;
+    size_t lines, polygons;
+  } cases[] = {{0, 645, 0}, {2, 0, 295}};
+  const uint8_t *r, *gr, *b;
+  contour_colour_map(0, &r, &gr, &b);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    e.SetView(view_of(230, 30, 0, 50, 10, 1.0, c.mode));
+    RecordingDC dc;
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    e.Render(dc, &style);
+    EXPECT_EQ(dc.Of(DrawOp::kLine).size(), c.lines);
+    const auto polygons = dc.Of(DrawOp::kPolygon);
+    EXPECT_EQ(polygons.size(), c.polygons);
+    if (c.mode == 2) {
+      std::set<uint32_t> colours;
+      for (const DrawOp& p : polygons) colours.insert(p.brush.GetRGB());
+      EXPECT_GT(colours.size(), 20u);  // the values spread over the colour map
+      EXPECT_EQ(colours.count(wxColour(r[31], gr[31], b[31]).GetRGB()), 1u);
+    }
+  }
+}
+
+TEST_F(Surface3DTest, BoxLabelsCountFromTheGridOriginAfterTheFormChanged) {
+  // A grid opened as contour lines and then shown as a surface (as a
+  // picture of a batch run or a settings text asks): the x labels run over
+  // the grid's own x values.
+  const struct {
+    float x0, y0;
+    const char* first;
+    const char* last;
+  } cases[] = {{-2.0f, -1.5f, "-2", "2"}, {10.0f, 0.0f, "10", "14"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x0);
+    auto g = make_grid(9, 7, std::vector<float>(63, 0.0f));
+    for (int k = 0; k < 63; ++k) g->Grid.rows[k / 9][k % 9] = static_cast<float>((k % 9) + (k / 9));
+    g->Shift = c.x0;
+    g->Scale = 0.5f;
+    g->Grid.yshift = c.y0;
+    g->Grid.yscale = 0.5;
+    CTovCanvDraw canvas(600, 500, false);
+    ASSERT_TRUE(canvas.SetSignal(g.get()));
+    canvas.Style().blocks[0].style.lineType[0] = kGrid3D;
+    canvas.RefreshCanvas();
+    RecordingDC dc;
+    canvas.Draw(dc, false);
+    const std::vector<std::string> texts = dc.Texts();
+    const std::set<std::string> shown(texts.begin(), texts.end());
+    EXPECT_EQ(shown.count(c.first), 1u);
+    EXPECT_EQ(shown.count(c.last), 1u);
+  }
+}
+
+}  // namespace

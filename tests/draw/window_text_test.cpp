@@ -32,6 +32,7 @@ class WindowText : public ::testing::Test {
     s.blocks[0].style.titleText.text = "an edited title";
     s.blocks[1].style.lineType[3] = 6;
     s.blocks[1].style.view3D.azimuth = 1.25;
+    s.blocks[1].style.logZ = true;
     s.textCount = 2;
     s.texts[0].text = "ab\nline two";
     s.texts[0].show = true;
@@ -93,6 +94,7 @@ TEST_F(WindowText, ACanvasWrittenAndReadBackIsWrittenAgainIdentically) {
   EXPECT_EQ(s.blocks[0].style.titleText.text, "an edited title");
   EXPECT_EQ(s.texts[1].text, "cr\nlf");
   EXPECT_EQ(s.blocks[0].posMarkers[0].value, 6.125);
+  EXPECT_TRUE(s.blocks[1].style.logZ);  // not cleared by taking the signal
   EXPECT_NE(s.blocks[0].signalDraw, nullptr);
   EXPECT_EQ(Write(back, "/some/where/win3.hvf", true), text);
 }

@@ -240,6 +240,14 @@ TEST(ArithmeticModule, PolarRoundTripAndGrids) {
   EXPECT_EQ(abs.out->Type, kSigGrid);
   EXPECT_EQ(abs.out->Grid.rows[1][1], 4);
   EXPECT_EQ(abs.out->Grid.rows[0][1], 2);
+
+  // Rescaling a grid scales its values and keeps their unit.
+  grid.UnitZ = "mV";
+  Outcome scaled = RunArith(2001, {&grid}, {"2"});
+  ASSERT_EQ(scaled.valid, 1) << bridge.errors();
+  EXPECT_EQ(scaled.out->Type, kSigGrid);
+  EXPECT_EQ(scaled.out->Grid.rows[1][0], 6);
+  EXPECT_EQ(scaled.out->UnitZ, "mV");
 }
 
 }  // namespace

@@ -152,6 +152,23 @@ TEST(Record, GridExtremesAndRanges) {
   EXPECT_EQ(copy.Grid.yscale, 0.5);
 }
 
+TEST(Record, GridValueRangeLeavesOutUndefinedCells) {
+  CTovSigGrid g;
+  float** rows = g.Alloc(3, 2);
+  ASSERT_NE(rows, nullptr);
+  const float values[2][3] = {{kUndefined, 2, -1}, {8, kUndefined, 0.5f}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) rows[y][x] = values[y][x];
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(g.GetValueRange(lo, hi));
+  EXPECT_EQ(lo, -1);
+  EXPECT_EQ(hi, 8);
+  // No defined cell: no range.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) rows[y][x] = kUndefined;
+  EXPECT_FALSE(g.GetValueRange(lo, hi));
+}
+
 TEST(Record, DataAccessByChannelAndKind) {
   CTovSigRecord plot;
   float* a[2] = {Samples({1}), Samples({2})};
