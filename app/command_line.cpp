@@ -89,6 +89,10 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
         errors += ParseInputFiles(value, false);
         break;
       case 'm':
+        if (target_.MacrosInUse()) {
+          ++errors;
+          break;
+        }
         call_.params.clear();
         errors += ParseMacroCall(value);
         break;
