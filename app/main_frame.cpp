@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -187,6 +188,17 @@ void CTovGuiCore::EnableStopItem(bool enable) {
     apply();
   else
     frame->CallAfter(apply);
+}
+
+bool CTovGuiCore::SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) {
+  if (wxIsMainThread()) return CTovAppCore::SavePicture(signal, spec);
+  // The main thread never waits for the call's thread while it runs
+  // (closing is refused until it ends), so this wait ends.
+  std::promise<bool> saved;
+  std::future<bool> done = saved.get_future();
+  frame_->CallAfter([this, signal, &spec, &saved] { saved.set_value(CTovAppCore::SavePicture(signal, spec)); });
+  wxWakeUpIdle();
+  return done.get();
 }
 
 void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) {

@@ -254,12 +254,16 @@ TEST_F(AppCoreTest, CallsOutsideTheWorkbenchDeleteTheSignalsTheyLoadedAndMade) {
     ASSERT_EQ(core.ParseCommandLine({"x", "-i" + ramp}), 0);
     const std::vector<int32_t> listed = core.Bar()->Serials();
     ASSERT_EQ(listed.size(), 1u);
+    int programs = -1;
     for (int k = 0; k < 300; ++k) {
       const std::string out = (home_ / ("abs" + std::to_string(k % 3) + ".hva")).string();
       fs::remove(out);
       ASSERT_EQ(core.ParseCommandLine({"x", "-m:Abs(" + ramp + ")", "-o" + out, "-s"}), 0) << k;
       ASSERT_TRUE(fs::exists(out)) << k;
       ASSERT_EQ(core.Bar()->Serials(), listed) << k;
+      // Each -m replaces the wrapper the last one compiled.
+      if (programs < 0) programs = core.Macros()->ProgramCount();
+      ASSERT_EQ(core.Macros()->ProgramCount(), programs) << k;
     }
     // A call whose output cannot be written fails, and releases its signals too.
     EXPECT_EQ(core.ParseCommandLine({"x", "-o/no/such/dir/abs.hva", "-s"}), 1);
@@ -305,4 +309,22 @@ TEST_F(AppCoreTest, AWorkbenchCallRunsInItsThreadAndKeepsItsResults) {
   ASSERT_TRUE(threads_end(core));
   EXPECT_TRUE(fs::exists(out));
   EXPECT_EQ(core.Bar()->GetCount(), 5);
+}
+
+TEST_F(AppCoreTest, AWorkbenchCallsSignalsCannotBeDeletedWhileItRuns) {
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  const fs::path slow = home_ / "slow.hvm";
+  std::ofstream(slow) << "export signal Slow(signal s, int n) { int i; i = 0; while (i < n) { i++; } return Abs(s); }\n";
+  const std::string out = (home_ / "slow.hva").string();
+  RecordingCore core(0);
+  ASSERT_EQ(core.ParseCommandLine({"x", "-m" + slow.string() + ":Slow(" + ramp + ",10000000)", "-o" + out, "-s"}), 0);
+  for (int i = 0; i < 3000 && core.Bar()->GetCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(core.Bar()->GetCount(), 1);
+  ASSERT_EQ(core.RunningThreads(), 1) << "the call ended too soon";
+  EXPECT_EQ(core.Bar()->DeleteSignal(0), 0);  // the call's input
+  ASSERT_TRUE(threads_end(core));
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(core.Bar()->GetCount(), 2);
+  EXPECT_EQ(core.Bar()->DeleteSignal(0), 1);  // free again
 }
