@@ -429,7 +429,13 @@ bool CTovAppCore::StartBatchThread(const CTovBatchCall& call) {
 bool CTovAppCore::MacrosInUse() {
   // A running call's macros (the wrapper a new -m would replace) stay as they are.
   if (!MacroRunning()) return false;
-  WriteError("Can't record the macro call.\nThere are running threads.", 0);
+  WriteError("Can't change the macros.\nThere are running threads.", 0);
+  return true;
+}
+
+bool CTovAppCore::SignalsInUse() {
+  if (running_threads_.load() == 0 && !MacroRunning()) return false;
+  WriteError("Can't delete the signals.\nThey are used by a thread.", 0);
   return true;
 }
 

@@ -191,6 +191,7 @@ class CTovAppCore : public CTovFrameServices,
   // of its own (false: started or ran, true: refused or failed).
   bool RunBatch(const CTovBatchCall& call) override;
   bool MacrosInUse() override;
+  bool SignalsInUse() override;
   int32_t FindCatalogFunction(const std::string& name) override;
   std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) override;
   void CompileCallMacro(const std::string& name, const std::string& text) override;

@@ -291,13 +291,15 @@ TEST_F(AppCoreTest, AWorkbenchCallRunsInItsThreadAndKeepsItsResults) {
       const char* text;
     };
     for (const Case& c : {Case{"-s", "Can't run the batch call.\nThere are running threads."},
-                          Case{"-m:Abs(a.hva)", "Can't record the macro call.\nThere are running threads."}}) {
+                          Case{"-m:Abs(a.hva)", "Can't change the macros.\nThere are running threads."},
+                          Case{"-dm", "Can't change the macros.\nThere are running threads."},
+                          Case{"-ds", "Can't delete the signals.\nThey are used by a thread."}}) {
       core.errors.clear();
       EXPECT_EQ(core.ParseCommandLine({"x", c.line}), 1) << c.line;
       EXPECT_NE(core.errors.find(c.text), std::string::npos) << core.errors;
     }
-    core.ParseCommandLine({"x", "-ds"});
     EXPECT_EQ(core.Bar()->GetCount(), 1);
+    EXPECT_GE(core.Macros()->ProgramCount(), 1);
     EXPECT_FALSE(core.RequestClose());
   }
   ASSERT_TRUE(threads_end(core));

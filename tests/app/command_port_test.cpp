@@ -220,6 +220,7 @@ TEST_F(CommandPort, AnInteractiveCallRunsInItsThreadWhileThePortServes) {
   EXPECT_EQ(reply_to(fd, "-iramp.hva\n"), 0);
   EXPECT_FALSE(fs::exists(dir_ / "slow.hva"));
   EXPECT_EQ(reply_to(fd, "-s\n"), 1);  // one call at a time
+  EXPECT_EQ(reply_to(fd, "-ds\n"), 1);  // its signals stay
   for (int i = 0; i < 1200 && !fs::exists(dir_ / "slow.hva"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(samples_of(dir_ / "slow.hva").size(), 5u);
@@ -241,4 +242,5 @@ TEST_F(CommandPort, AnInteractiveCallRunsInItsThreadWhileThePortServes) {
     EXPECT_EQ(Wait(pid, 30), 0);
   }
   EXPECT_NE(read_text(errors).find("Can't run the batch call."), std::string::npos) << read_text(errors);
+  EXPECT_NE(read_text(errors).find("Can't delete the signals."), std::string::npos) << read_text(errors);
 }
