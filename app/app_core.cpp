@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 #include <ostream>
 
 #include "app/batch_picture.h"
@@ -65,10 +66,7 @@ CTovAppCore::CTovAppCore(const CTovStartSwitches& switches, std::ostream& err)
       err_(err),
       line_(*this, err),
       server_(CTovCommandServer::Callbacks{
-          [this](const std::string& line) {
-            CTovRemoteRequestScope remote;
-            return ParseCommandLine({std::string(), line});
-          },
+          [this](const std::string& line) { return ParseCommandLine({std::string(), line}); },
           CTovCommandLine::kQuit, [this] { quit_requested_ = true; },
           [this](const std::string& text) { WriteError(text, 0); }}) {
   run_mode.store(switches.mode);
@@ -91,6 +89,8 @@ CTovAppCore::CTovAppCore(const CTovStartSwitches& switches, std::ostream& err)
 }
 
 CTovAppCore::~CTovAppCore() {
+  // A call the workbench runs in its thread uses the bar and the macros.
+  if (batch_thread_.joinable()) batch_thread_.join();
   server_.Close();
   if (signal_bar() == bar_.get()) set_signal_bar(nullptr);
   if (MacroIoServices() == this) SetMacroIoServices(nullptr);
@@ -227,7 +227,12 @@ void CTovAppCore::WriteIniFiles() {
 // ------------------------------------------------------------ serving
 
 void CTovAppCore::PollOnce(int timeout_ms) {
-  server_.Poll(timeout_ms);
+  {
+    // Nothing a client sends, accepted or refused, waits for a person: the
+    // texts go to the Error window and questions take their defaults.
+    CTovRemoteRequestScope remote;
+    server_.Poll(timeout_ms);
+  }
   IdleStep();
 }
 
@@ -368,14 +373,70 @@ bool CTovAppCore::RunBatch(const CTovBatchCall& call) {
     WriteError("Can't run the batch call.\nThere are running threads.", 0);
     return true;
   }
+  if (switches_.mode == 0) return !StartBatchThread(call);
+  // Outside the workbench nobody sees the signal bar: what the call loaded
+  // and made goes once its outputs are written, so that a server taking
+  // call after call keeps its memory and never fills the bar. Signals that
+  // were listed before the call (-i) stay.
+  const std::vector<int32_t> before = bar_->Serials();
   batch_runs_.fetch_add(1);
   UpdateMacroFlag();
   picture_failed_ = false;
   int status = run_batch_call(*macros_, call, picture_failed_);
   batch_runs_.fetch_sub(1);
   UpdateMacroFlag();
+  bar_->DeleteAllBut(before);
+  const int16_t count = bar_->GetCount();
+  if (batch_cursor.load() > count) batch_cursor.store(count);
   RefreshIconBar();
   return status < 0;
+}
+
+bool CTovAppCore::StartBatchThread(const CTovBatchCall& call) {
+  // Run like a menu call: the workbench repaints, the port serves and the
+  // progress window's abort button works while the call runs; closing,
+  // deleting the signals and a second call are refused until it ends.
+  if (batch_thread_.joinable()) batch_thread_.join();  // the last call's, ended
+  batch_runs_.fetch_add(1);
+  UpdateMacroFlag();
+  RegisterThread(&batch_thread_);
+  EnableStopItem(true);
+  try {
+    batch_thread_ = std::thread([this, call] {
+      // The call's texts go to the Error window; no box waits for a click.
+      CTovRemoteRequestScope remote;
+      picture_failed_ = false;
+      run_batch_call(*macros_, call, picture_failed_);
+      EnableStopItem(false);
+      QueueWindowRequest(CTovWindowRequest::Refresh());
+      batch_runs_.fetch_sub(1);
+      UpdateMacroFlag();
+      UnregisterThread(nullptr);
+      UnregisterThread(&batch_thread_);
+    });
+  } catch (const std::system_error&) {
+    WriteError("Can't start thread!", 0);
+    EnableStopItem(false);
+    batch_runs_.fetch_sub(1);
+    UpdateMacroFlag();
+    UnregisterThread(nullptr);
+    UnregisterThread(&batch_thread_);
+    return false;
+  }
+  return true;
+}
+
+bool CTovAppCore::MacrosInUse() {
+  // A running call's macros (the wrapper a new -m would replace) stay as they are.
+  if (!MacroRunning()) return false;
+  WriteError("Can't change the macros.\nThere are running threads.", 0);
+  return true;
+}
+
+bool CTovAppCore::SignalsInUse() {
+  if (running_threads_.load() == 0 && !MacroRunning()) return false;
+  WriteError("Can't delete the signals.\nThey are used by a thread.", 0);
+  return true;
 }
 
 int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -185,7 +186,12 @@ class CTovAppCore : public CTovFrameServices,
   void ClearMacros() override;
   void RemoveAllSignals() override;
   void WriteMenuStrings() override;
+  // Outside the interactive mode the call runs at once and then deletes the
+  // signals it loaded and made; in the workbench it is started in a thread
+  // of its own (false: started or ran, true: refused or failed).
   bool RunBatch(const CTovBatchCall& call) override;
+  bool MacrosInUse() override;
+  bool SignalsInUse() override;
   int32_t FindCatalogFunction(const std::string& name) override;
   std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) override;
   void CompileCallMacro(const std::string& name, const std::string& text) override;
@@ -210,6 +216,8 @@ class CTovAppCore : public CTovFrameServices,
  private:
   void WriteIniFiles();
   void UpdateMacroFlag();
+  // The workbench's batch call in its thread; false when it did not start.
+  bool StartBatchThread(const CTovBatchCall& call);
 
   CTovStartSwitches switches_;
   std::ostream& err_;
@@ -233,6 +241,7 @@ class CTovAppCore : public CTovFrameServices,
   std::atomic<int> running_threads_{0};
   std::atomic<bool> macro_thread_{false};
   std::atomic<int> batch_runs_{0};
+  std::thread batch_thread_;
   bool picture_failed_ = false;
   std::atomic<bool> open_result_window_{false};
   std::atomic<bool> show_function_calls_{true};

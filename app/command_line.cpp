@@ -87,10 +87,17 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
       case 'z':
         break;
       case 'd':
-        if (third == 'm')
-          target_.ClearMacros();
-        else if (third == 's')
-          target_.RemoveAllSignals();
+        if (third == 'm') {
+          if (target_.MacrosInUse())
+            ++errors;
+          else
+            target_.ClearMacros();
+        } else if (third == 's') {
+          if (target_.SignalsInUse())
+            ++errors;
+          else
+            target_.RemoveAllSignals();
+        }
         break;
       case 'e':
       case 'r':
@@ -99,6 +106,10 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
         errors += ParseInputFiles(value, false);
         break;
       case 'm':
+        if (target_.MacrosInUse()) {
+          ++errors;
+          break;
+        }
         call_.params.clear();
         errors += ParseMacroCall(value);
         break;

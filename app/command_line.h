@@ -45,6 +45,11 @@ class CTovCommandTarget {
   virtual void WriteMenuStrings() = 0;
   // Runs the recorded call; true when it failed.
   virtual bool RunBatch(const CTovBatchCall& call) = 0;
+  // True, after saying why, when a running call or macro uses the macros
+  // (-m and -dm must not change them now), or a thread the signals (-ds
+  // must not delete them now).
+  virtual bool MacrosInUse() { return false; }
+  virtual bool SignalsInUse() { return false; }
   // The catalogue's ID of a function name, -1 when unknown; the wrapper's
   // declaration (with_result) or call text of a catalogue function, a
   // variable number of inputs taking variable_inputs signals.

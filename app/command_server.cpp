@@ -69,14 +69,11 @@ std::vector<std::string> split_request_lines(const std::string& text) {
   return lines;
 }
 
-long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
+void read_socket_owners(std::istream& table, std::map<CTovEndpoint, long>* owners) {
   // The kernel prints each 32-bit word of an address as a native integer:
   // an IPv4 address as one word, an IPv6 one as four; a client's IPv6
   // socket reaches an IPv4 server under the mapped address ::ffff:a.b.c.d.
-  char word[16];
-  std::snprintf(word, sizeof word, "%08X", address);
-  const std::string v4 = word;
-  const std::string mapped = "0000000000000000FFFF0000" + v4;
+  static const std::string kMapped = "0000000000000000FFFF0000";
   std::string line;
   std::getline(table, line);  // the column heads
   while (std::getline(table, line)) {
@@ -87,26 +84,51 @@ long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
       continue;
     std::string a = local;
     for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if ((a == v4 || a == mapped) && local_port == port) return static_cast<long>(uid);
+    if (a.size() == 32 && a.compare(0, kMapped.size(), kMapped) == 0) a.erase(0, kMapped.size());
+    if (a.size() != 8 || local_port > 0xFFFF) continue;
+    const CTovEndpoint e{static_cast<uint32_t>(std::stoul(a, nullptr, 16)), static_cast<uint16_t>(local_port)};
+    owners->emplace(e, static_cast<long>(uid));
   }
-  return -1;
+}
+
+long socket_owner(std::istream& table, uint32_t address, uint16_t port) {
+  std::map<CTovEndpoint, long> owners;
+  read_socket_owners(table, &owners);
+  auto it = owners.find(CTovEndpoint{address, port});
+  return it == owners.end() ? -1 : it->second;
 }
 
 namespace {
 
-long proc_socket_owner(uint32_t address, uint16_t port) {
+std::vector<long> proc_socket_owners(const std::vector<CTovEndpoint>& peers) {
+  std::map<CTovEndpoint, long> owners;
   for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream table(path);
-    const long owner = table.good() ? socket_owner(table, address, port) : -1;
-    if (owner >= 0) return owner;
+    if (table.good()) read_socket_owners(table, &owners);
   }
-  return -1;
+  std::vector<long> out;
+  for (const CTovEndpoint& p : peers) {
+    auto it = owners.find(p);
+    out.push_back(it == owners.end() ? -1 : it->second);
+  }
+  return out;
 }
 
-std::string peer_text(const sockaddr_in& peer) {
+std::string peer_text(const CTovEndpoint& peer) {
   char text[INET_ADDRSTRLEN] = {};
-  ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+  in_addr a{};
+  a.s_addr = peer.address;
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(peer.port);
+}
+
+// The longest listen queue the system allows (the kernel caps a larger
+// request at net.core.somaxconn).
+int listen_backlog() {
+  std::ifstream in("/proc/sys/net/core/somaxconn");
+  long n = 0;
+  if (in >> n && n > 0) return static_cast<int>(std::min<long>(n, 65535));
+  return SOMAXCONN;
 }
 
 }  // namespace
@@ -154,7 +176,7 @@ bool CTovCommandServer::Listen(bool any_address, int port) {
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(any_address ? INADDR_ANY : INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, listen_backlog()) != 0) {
     listen_failure_ = listen_failure_text(port, errno);
     ::close(fd);
     return false;
@@ -207,26 +229,40 @@ void CTovCommandServer::Poll(int timeout_ms) {
 }
 
 void CTovCommandServer::Accept() {
+  // Everything waiting in the listen queue is taken first; the owners of
+  // all these peers then come from one reading of the socket table.
+  std::vector<int> fds;
+  std::vector<CTovEndpoint> peers;
   for (;;) {
-    int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
-    if (connections_.size() >= kMaxConnections || !PeerAllowed(fd)) {
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    int fd = ::accept4(listen_fd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      break;
+    }
+    if (peer.sin_family != AF_INET || connections_.size() + fds.size() >= kMaxConnections) {
       ::close(fd);
       continue;
     }
+    fds.push_back(fd);
+    peers.push_back(CTovEndpoint{peer.sin_addr.s_addr, ntohs(peer.sin_port)});
+  }
+  if (fds.empty()) return;
+  std::vector<long> owners = peer_owners_ ? peer_owners_(peers) : proc_socket_owners(peers);
+  owners.resize(fds.size(), -1);
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (!PeerAllowed(peers[i], owners[i])) {
+      ::close(fds[i]);
+      continue;
+    }
     Connection c;
-    c.fd = fd;
+    c.fd = fds[i];
     connections_.push_back(std::move(c));
   }
 }
 
-bool CTovCommandServer::PeerAllowed(int fd) {
-  sockaddr_in peer{};
-  socklen_t len = sizeof peer;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || peer.sin_family != AF_INET) return false;
-  const uint16_t port = ntohs(peer.sin_port);
-  const long owner =
-      peer_owner_ ? peer_owner_(peer.sin_addr.s_addr, port) : proc_socket_owner(peer.sin_addr.s_addr, port);
+bool CTovCommandServer::PeerAllowed(const CTovEndpoint& peer, long owner) {
   const long self = static_cast<long>(::geteuid());
   if (owner == self || (owner < 0 && any_address_)) return true;
   if (callbacks_.refuse)
@@ -259,13 +295,16 @@ void CTovCommandServer::Read(Connection& c) {
 }
 
 void CTovCommandServer::Serve(Connection& c, const CTovRequestReader::Event& e) {
+  char reply = 0;
   if (e.refused) {
+    reply = 1;
     if (callbacks_.refuse)
       callbacks_.refuse("Command request of " + std::to_string(e.length) +
                         " bytes refused: a request holds at most 1000 bytes.");
   } else {
     for (const std::string& line : split_request_lines(e.text)) {
       if (line.size() > kMaxLine) {
+        reply = 1;
         if (callbacks_.refuse)
           callbacks_.refuse("Command line of " + std::to_string(line.size()) +
                             " characters refused: a line holds at most 499 characters.");
@@ -277,10 +316,13 @@ void CTovCommandServer::Serve(Connection& c, const CTovRequestReader::Event& e) 
         if (callbacks_.on_quit) callbacks_.on_quit();
         break;
       }
-      if (result != 0) break;
+      if (result != 0) {
+        reply = 1;
+        break;
+      }
     }
   }
-  c.outbox.push_back('\0');
+  c.outbox.push_back(reply);
   Flush(c);
 }
 

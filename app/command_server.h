@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,20 @@ class CTovRequestReader {
 // line without an end counts too).
 std::vector<std::string> split_request_lines(const std::string& text);
 
-// The owner uid of the socket bound to the IPv4 address:port (address in
-// network byte order, port in host order), also under its IPv4-mapped IPv6
-// address, in a table of the form of /proc/net/tcp or /proc/net/tcp6; -1
+// A TCP endpoint: the IPv4 address in network byte order, the port in host order.
+struct CTovEndpoint {
+  uint32_t address = 0;
+  uint16_t port = 0;
+  bool operator<(const CTovEndpoint& o) const {
+    return address != o.address ? address < o.address : port < o.port;
+  }
+};
+
+// The owner uids of the IPv4 sockets in a table of the form of /proc/net/tcp
+// or /proc/net/tcp6 (IPv4-mapped IPv6 addresses count as their IPv4
+// address), added to *owners by local endpoint.
+void read_socket_owners(std::istream& table, std::map<CTovEndpoint, long>* owners);
+// The owner uid of the socket bound to the address:port in such a table; -1
 // when no line has that local address.
 long socket_owner(std::istream& table, uint32_t address, uint16_t port);
 
@@ -80,12 +92,13 @@ class CTovCommandServer {
     std::function<void()> on_quit;
     std::function<void(const std::string&)> refuse;
   };
-  // Where the owner uid of a peer socket comes from (address in network
-  // order, port in host order; -1 when unknown); by default /proc/net/tcp.
-  using PeerOwner = std::function<long(uint32_t, uint16_t)>;
+  // Where the owner uids of peer sockets come from: one call per batch of
+  // accepted connections, one uid per peer (-1 when unknown); by default
+  // one reading of /proc/net/tcp and /proc/net/tcp6.
+  using PeerOwners = std::function<std::vector<long>(const std::vector<CTovEndpoint>&)>;
 
   explicit CTovCommandServer(Callbacks callbacks);
-  void SetPeerOwner(PeerOwner owner) { peer_owner_ = std::move(owner); }
+  void SetPeerOwners(PeerOwners owners) { peer_owners_ = std::move(owners); }
   ~CTovCommandServer();
   CTovCommandServer(const CTovCommandServer&) = delete;
   CTovCommandServer& operator=(const CTovCommandServer&) = delete;
@@ -121,14 +134,14 @@ class CTovCommandServer {
   };
 
   void Accept();
-  // True when the peer of the accepted socket may drive the program.
-  bool PeerAllowed(int fd);
+  // True when a peer whose socket has that owner may drive the program.
+  bool PeerAllowed(const CTovEndpoint& peer, long owner);
   void Read(Connection& c);
   void Serve(Connection& c, const CTovRequestReader::Event& e);
   void Flush(Connection& c);
 
   Callbacks callbacks_;
-  PeerOwner peer_owner_;
+  PeerOwners peer_owners_;
   int listen_fd_ = -1;
   int port_ = 0;
   bool any_address_ = false;

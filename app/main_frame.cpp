@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/clipboard_columns.h"
 #include "app/command_line.h"
@@ -188,6 +190,17 @@ void CTovGuiCore::EnableStopItem(bool enable) {
     frame->CallAfter(apply);
 }
 
+bool CTovGuiCore::SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) {
+  if (wxIsMainThread()) return CTovAppCore::SavePicture(signal, spec);
+  // The main thread never waits for the call's thread while it runs
+  // (closing is refused until it ends), so this wait ends.
+  std::promise<bool> saved;
+  std::future<bool> done = saved.get_future();
+  frame_->CallAfter([this, signal, &spec, &saved] { saved.set_value(CTovAppCore::SavePicture(signal, spec)); });
+  wxWakeUpIdle();
+  return done.get();
+}
+
 void CTovGuiCore::RemoveSignalFromWindows(int32_t serial) {
   if (wxIsMainThread()) frame_->RemoveSignalFromWindows(serial);
 }
@@ -306,6 +319,9 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   SetIcon(frame_icon());
   for (int i = 0; i < 3; ++i) windows_[i] = new CTovTextChild(this, kWindowTitles[i], static_cast<int16_t>(i + 1));
   gauge_ = new CTovGaugeWin(this);
+  // The port listens from here on: what start-up says goes to the Error window.
+  std::optional<CTovRemoteRequestScope> port_serves;
+  if (core_->Server().Listening()) port_serves.emplace();
   core_->Init();
   // Cut out, Edit comment and Option show their dialogs in the interactive mode only.
   if (run_mode.load() == 0) {
@@ -413,6 +429,11 @@ void CTovFrame::CreateMenuBar() {
 }
 
 void CTovFrame::StartInteractive() {
+  // Requests wait while start-up works: with the port serving, a damaged
+  // start file's texts go to the Error window and its questions take their
+  // defaults (with a note there) instead of waiting for a person.
+  std::optional<CTovRemoteRequestScope> port_serves;
+  if (core_->Server().Listening()) port_serves.emplace();
   core_->LoadFunctionMenus();
   CreateMenuBar();
   CTovIniRead read;

@@ -69,6 +69,9 @@ class CTovGuiCore : public CTovAppCore {
   // The function runner's parameter input: the generated parameter dialog.
   int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
   void EnableStopItem(bool enable) override;
+  // A picture of a call running in its thread is drawn on the main thread,
+  // where the toolkit's fonts may be used.
+  bool SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) override;
   // The drawing area lets go of the signals before they all go.
   void RemoveAllSignals() override;
   // Window requests join the texts' queue on the main thread (any thread).

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 
 #include "catalog/func_store.h"
 
@@ -178,6 +179,14 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
   }
   CTovMacroIoServices* services = MacroIoServices();
   CTovSignalBar* bar = services ? services->SignalBar() : nullptr;
+  // The call's inputs and results are marked busy while it uses them: a
+  // call in its own thread must not lose them to a deletion in the window.
+  struct BusyMarks {
+    CTovSignalBar* bar;
+    ~BusyMarks() {
+      if (bar) bar->ClearBusy();
+    }
+  } marks{bar};
   std::vector<std::vector<std::string>> arguments(call.Arguments.size());
   std::vector<CTovSignal*> inputs;
   size_t k = 0;
@@ -186,7 +195,11 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
     for (int j = 0; j < p.Dimension; ++j) {
       const std::string file = static_cast<size_t>(j) < call.Arguments[k].size() ? call.Arguments[k][static_cast<size_t>(j)] : "";
       CTovSignal* s = nullptr;
-      if (bar && bar->LoadFile(file) >= 0) s = bar->GetSignal(bar->GetLoadedPosition());
+      if (bar && bar->LoadFile(file) >= 0) {
+        std::lock_guard<std::recursive_mutex> g(CTovSignalBar::Lock());
+        s = bar->GetSignal(bar->GetLoadedPosition());
+        if (s) bar->SetBusy(s->GetSerial());
+      }
       if (!s) {
         msg_error("Can't load signal file");
         return -4;
@@ -223,6 +236,7 @@ int CTovMacroManager::RunBatch(const std::string& name, const CTovMacroBatchCall
       delete s;
       continue;
     }
+    if (bar) bar->SetBusy(s->GetSerial());
     const size_t n = static_cast<size_t>(i);
     if (n < call.OutputFiles.size() && call.OutputFiles[n].size() > 3 && s->SaveSignal(call.OutputFiles[n]) < 0) {
       ReportError("Can't save signal file (%s)!", call.OutputFiles[n]);

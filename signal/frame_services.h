@@ -177,9 +177,11 @@ bool on_main_thread();
 // True when a modal question may be asked: interactive mode, main thread,
 // and no command-port request being served.
 bool can_ask_user();
-// Marks the main thread as serving a command-port request for the scope's
-// life: its texts go to the Error window only, no box or question is shown
-// (the documented defaults are taken), so the port keeps serving.
+// Marks the thread as working for the command port for the scope's life
+// (serving a request, running a call a request started, or starting up
+// while clients wait): its texts go to the Error window only, no box or
+// question is shown (the documented defaults are taken), so the port keeps
+// serving.
 class CTovRemoteRequestScope {
  public:
   CTovRemoteRequestScope();

@@ -66,15 +66,40 @@ int16_t CTovSignalBar::AddSignal(CTovSignal* sig, bool no_icon) {
   if (sig->Type == kSigCwt) sig->SetBands(new CTovPointArray(static_cast<int16_t>(sig->Noct * sig->Nvoice)));
   else if (sig->Type == kSigDwt) sig->SetBands(new CTovPointArray(static_cast<int16_t>(sig->Noct + 1)));
   if (run_mode.load() == 0 && !no_icon) sig->MakeIcon();
+  {
+    Guard g(Lock());
+    if (count_ < kMaxEntries) {
+      CTovBarEntry* e = new CTovBarEntry;
+      e->signal = sig;
+      e->previous = last_;
+      if (last_) last_->next = e;
+      else first_ = e;
+      last_ = e;
+      return count_++;
+    }
+  }
+  msg_error(kFullText);  // never with the bar lock held
+  return -1;
+}
+
+std::vector<int32_t> CTovSignalBar::Serials() {
   Guard g(Lock());
-  if (count_ >= kMaxEntries) return -1;
-  CTovBarEntry* e = new CTovBarEntry;
-  e->signal = sig;
-  e->previous = last_;
-  if (last_) last_->next = e;
-  else first_ = e;
-  last_ = e;
-  return count_++;
+  std::vector<int32_t> out;
+  out.reserve(static_cast<size_t>(count_));
+  for (CTovBarEntry* e = first_; e; e = e->next) out.push_back(e->signal->GetSerial());
+  return out;
+}
+
+int32_t CTovSignalBar::DeleteAllBut(const std::vector<int32_t>& keep) {
+  Guard g(Lock());
+  int32_t deleted = 0;
+  for (CTovBarEntry* e = first_; e;) {
+    CTovBarEntry* next = e->next;
+    bool refused = false;
+    if (!std::binary_search(keep.begin(), keep.end(), e->signal->GetSerial()) && DeleteEntry(e, &refused)) ++deleted;
+    e = next;
+  }
+  return deleted;
 }
 
 bool CTovSignalBar::DeleteEntry(CTovBarEntry* e, bool* refused) {

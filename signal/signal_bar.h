@@ -63,10 +63,13 @@ class CTovSignalBar {
 
   // --- adding and deleting -----------------------------------------------
   // Validates the signal and takes it: its position, or -1 (not taken, the
-  // caller still owns it) when it is invalid or the bar is full. CWT and DWT
-  // signals get their band table; in the interactive mode and unless
-  // no_icon is set the icon is drawn.
+  // caller still owns it) when it is invalid or the bar is full (the Error
+  // window then says so: kFullText). CWT and DWT signals get their band
+  // table; in the interactive mode and unless no_icon is set the icon is
+  // drawn.
   int16_t AddSignal(CTovSignal* sig, bool no_icon);
+  static constexpr const char* kFullText =
+      "The signal bar is full: it holds at most 32767 signals. Delete signals (-ds) to make room.";
   // 1 deleted, 0 not: no entry there, or it is used by a thread ("Can't
   // delete this signal.\nIt is used by a thread.", title "Error by 'delete
   // signal'"). The frame removes the signal from its windows first.
@@ -74,6 +77,12 @@ class CTovSignalBar {
   // Deletes every selected entry that can be deleted; each refused one is
   // reported once. 0 for an empty bar, else 1.
   int16_t DeleteSelected();
+  // The serial numbers of the entries, in bar order.
+  std::vector<int32_t> Serials();
+  // Deletes every entry whose serial number keep (sorted ascending) does not
+  // hold, unless a thread uses it; the number deleted. What a call loaded
+  // and made goes this way once its outputs are written.
+  int32_t DeleteAllBut(const std::vector<int32_t>& keep);
 
   // --- loading -----------------------------------------------------------
   // By the file-name part: a signal set (.hvs in either case; 10 on success,

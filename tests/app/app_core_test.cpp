@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/app_core.h"
 #include "recording_core.h"
@@ -226,4 +230,103 @@ TEST_F(AppCoreTest, SaveConfigurationWritesTheSignalSetEvenWhenRestoreIsOff) {
   EXPECT_FALSE(core.Prefs().RestoreSignals);  // back to its value
   ASSERT_TRUE(core.RequestClose());
   EXPECT_EQ(fs::file_size(User() / "sig.hvs"), 0u);
+}
+
+namespace {
+
+// Waits at most 30 s for the core's threads to end.
+bool threads_end(const CTovAppCore& core) {
+  for (int i = 0; i < 3000 && core.RunningThreads() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return core.RunningThreads() == 0;
+}
+
+}  // namespace
+
+// A server takes call after call: each call's input and output signals go
+// once its outputs are written, so the bar (and memory) stays flat; the
+// signals -i listed stay, and -ds still clears everything.
+TEST_F(AppCoreTest, CallsOutsideTheWorkbenchDeleteTheSignalsTheyLoadedAndMade) {
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    RecordingCore core(mode);
+    ASSERT_EQ(core.ParseCommandLine({"x", "-i" + ramp}), 0);
+    const std::vector<int32_t> listed = core.Bar()->Serials();
+    ASSERT_EQ(listed.size(), 1u);
+    int programs = -1;
+    for (int k = 0; k < 300; ++k) {
+      const std::string out = (home_ / ("abs" + std::to_string(k % 3) + ".hva")).string();
+      fs::remove(out);
+      ASSERT_EQ(core.ParseCommandLine({"x", "-m:Abs(" + ramp + ")", "-o" + out, "-s"}), 0) << k;
+      ASSERT_TRUE(fs::exists(out)) << k;
+      ASSERT_EQ(core.Bar()->Serials(), listed) << k;
+      // Each -m replaces the wrapper the last one compiled.
+      if (programs < 0) programs = core.Macros()->ProgramCount();
+      ASSERT_EQ(core.Macros()->ProgramCount(), programs) << k;
+    }
+    // A call whose output cannot be written fails, and releases its signals too.
+    EXPECT_EQ(core.ParseCommandLine({"x", "-o/no/such/dir/abs.hva", "-s"}), 1);
+    EXPECT_EQ(core.Bar()->Serials(), listed);
+    EXPECT_EQ(core.ParseCommandLine({"x", "-ds"}), 0);
+    EXPECT_EQ(core.Bar()->GetCount(), 0);
+  }
+}
+
+// In the workbench the call runs in a thread of its own (the request only
+// starts it), its results stay in the signal bar, and what would conflict
+// with it is refused until it ends.
+TEST_F(AppCoreTest, AWorkbenchCallRunsInItsThreadAndKeepsItsResults) {
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  const std::string out = (home_ / "abs.hva").string();
+  RecordingCore core(0);
+  ASSERT_EQ(core.ParseCommandLine({"x", "-i" + ramp, "-m:Abs(" + ramp + ")", "-o" + out}), 0);
+  {
+    // Holding the bar keeps the call from loading its input: it is running.
+    std::lock_guard<std::recursive_mutex> hold(CTovSignalBar::Lock());
+    EXPECT_EQ(core.ParseCommandLine({"x", "-s"}), 0);
+    EXPECT_EQ(core.RunningThreads(), 1);
+    struct Case {
+      const char* line;
+      const char* text;
+    };
+    for (const Case& c : {Case{"-s", "Can't run the batch call.\nThere are running threads."},
+                          Case{"-m:Abs(a.hva)", "Can't change the macros.\nThere are running threads."},
+                          Case{"-dm", "Can't change the macros.\nThere are running threads."},
+                          Case{"-ds", "Can't delete the signals.\nThey are used by a thread."}}) {
+      core.errors.clear();
+      EXPECT_EQ(core.ParseCommandLine({"x", c.line}), 1) << c.line;
+      EXPECT_NE(core.errors.find(c.text), std::string::npos) << core.errors;
+    }
+    EXPECT_EQ(core.Bar()->GetCount(), 1);
+    EXPECT_GE(core.Macros()->ProgramCount(), 1);
+    EXPECT_FALSE(core.RequestClose());
+  }
+  ASSERT_TRUE(threads_end(core));
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(core.Bar()->GetCount(), 3);  // -i's, and the call's input and result
+  // The next call may start now.
+  fs::remove(out);
+  EXPECT_EQ(core.ParseCommandLine({"x", "-s"}), 0);
+  ASSERT_TRUE(threads_end(core));
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(core.Bar()->GetCount(), 5);
+}
+
+TEST_F(AppCoreTest, AWorkbenchCallsSignalsCannotBeDeletedWhileItRuns) {
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  const fs::path slow = home_ / "slow.hvm";
+  std::ofstream(slow) << "export signal Slow(signal s, int n) { int i; i = 0; while (i < n) { i++; } return Abs(s); }\n";
+  const std::string out = (home_ / "slow.hva").string();
+  RecordingCore core(0);
+  ASSERT_EQ(core.ParseCommandLine({"x", "-m" + slow.string() + ":Slow(" + ramp + ",10000000)", "-o" + out, "-s"}), 0);
+  for (int i = 0; i < 3000 && core.Bar()->GetCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(core.Bar()->GetCount(), 1);
+  ASSERT_EQ(core.RunningThreads(), 1) << "the call ended too soon";
+  EXPECT_EQ(core.Bar()->DeleteSignal(0), 0);  // the call's input
+  ASSERT_TRUE(threads_end(core));
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(core.Bar()->GetCount(), 2);
+  EXPECT_EQ(core.Bar()->DeleteSignal(0), 1);  // free again
 }

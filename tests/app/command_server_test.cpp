@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <chrono>
@@ -142,12 +143,32 @@ TEST(CommandServerTest, GarbageBeforeTheStartByteIsSkipped) {
   EXPECT_EQ(f.lines, (std::vector<std::string>{"-ia.hva", "-ib.hva"}));
 }
 
-TEST(CommandServerTest, EveryRequestGetsOneZeroByte) {
+TEST(CommandServerTest, EveryRequestGetsOneByteThatSaysWhetherItRan) {
+  // 0: carried out; 1: a line failed (the rest skipped) or the request was refused.
+  struct Case {
+    std::string bytes;
+    char reply;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {frame(""), 0, {}},
+      {frame("-ia.hva\n-ib.hva\n"), 0, {"-ia.hva", "-ib.hva"}},
+      {frame("-k\n-ia.hva\n"), 1, {"-k"}},
+      {frame("-ia.hva\n-k\n"), 1, {"-ia.hva", "-k"}},
+      {frame("x\n-ic.hva\n"), 0, {"-ic.hva"}},
+      {frame("-q\n"), 0, {"-q"}},
+      {frame_with_length(1001) + std::string(1001, 'z'), 1, {}},
+      {frame("-" + std::string(609, 'a') + "\n"), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    ServerFixture f;
+    EXPECT_EQ(f.Exchange(c.bytes, 1), std::string(1, c.reply));
+    EXPECT_EQ(f.lines, c.lines);
+  }
+  // Several requests on one connection: one byte each, in order.
   ServerFixture f;
-  // empty request, a failing first line, a one-character line
-  std::string got = f.Exchange(frame("") + frame("-k\n-ia.hva\n") + frame("x\n-ic.hva\n"), 3);
-  EXPECT_EQ(got, std::string(3, '\0'));
-  EXPECT_EQ(f.lines, (std::vector<std::string>{"-k", "-ic.hva"}));
+  EXPECT_EQ(f.Exchange(frame("-k\n") + frame("-ia.hva\n") + frame("-k\n"), 3), std::string("\1\0\1", 3));
 }
 
 TEST(CommandServerTest, OversizedRequestsAndLinesAreRefusedAndServingGoesOn) {
@@ -156,7 +177,7 @@ TEST(CommandServerTest, OversizedRequestsAndLinesAreRefusedAndServingGoesOn) {
   std::string got = f.Exchange(frame_with_length(5000) + std::string(5000, 'z') + frame("-ia.hva\n") +
                                    frame("-" + long_line + "\n-ib.hva\n") + frame("-ic.hva\n"),
                                4);
-  EXPECT_EQ(got, std::string(4, '\0'));
+  EXPECT_EQ(got, std::string("\1\0\1\0", 4));
   EXPECT_EQ(f.lines, (std::vector<std::string>{"-ia.hva", "-ic.hva"}));
   ASSERT_EQ(f.refusals.size(), 2u);
   EXPECT_NE(f.refusals[0].find("5000 bytes refused"), std::string::npos);
@@ -348,7 +369,7 @@ TEST(CommandServerTest, PeersOfAnotherUserAreClosedWithoutAReply) {
   for (const Case& c : {Case{self + 1, false}, Case{-1, false}, Case{self, true}}) {
     SCOPED_TRACE(c.owner);
     ServerFixture f;
-    f.server.SetPeerOwner([&](uint32_t, uint16_t) { return c.owner; });
+    f.server.SetPeerOwners([&](const std::vector<CTovEndpoint>& peers) { return std::vector<long>(peers.size(), c.owner); });
     EXPECT_EQ(f.Exchange(frame("-ia.hva\n"), 1), c.served ? std::string(1, '\0') : std::string());
     EXPECT_EQ(f.lines.size(), c.served ? 1u : 0u);
     ASSERT_EQ(f.refusals.size(), c.served ? 0u : 1u);
@@ -365,4 +386,73 @@ TEST(CommandServerTest, ATakenPortSaysSo) {
   CTovCommandServer second{CTovCommandServer::Callbacks{}};
   ASSERT_FALSE(second.Listen(false, taken.Port()));
   EXPECT_EQ(second.ListenFailure().rfind("Command port " + std::to_string(taken.Port()) + " is in use; ", 0), 0u);
+}
+
+// A socket connecting to the port without waiting; -1 on failure.
+int start_connect(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(CommandServerTest, ABurstOfSixtyClientsIsQueuedAcceptedTogetherAndAnswered) {
+  // The kernel drops a connection request that finds the listen queue full,
+  // and the client sends it again only a second later: all 60 connections
+  // must complete while the server is not yet polled.
+  constexpr int kClients = 60;
+  ServerFixture f;
+  std::vector<size_t> batches;
+  f.server.SetPeerOwners([&](const std::vector<CTovEndpoint>& peers) {
+    batches.push_back(peers.size());
+    return std::vector<long>(peers.size(), static_cast<long>(::geteuid()));
+  });
+  std::vector<pollfd> clients;
+  for (int i = 0; i < kClients; ++i) {
+    const int fd = start_connect(f.server.Port());
+    ASSERT_GE(fd, 0);
+    clients.push_back(pollfd{fd, POLLOUT, 0});
+  }
+  int connected = 0;
+  std::vector<bool> done(kClients, false);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+  while (connected < kClients && std::chrono::steady_clock::now() < until) {
+    ::poll(clients.data(), clients.size(), 20);
+    for (int i = 0; i < kClients; ++i) {
+      if (done[static_cast<size_t>(i)] || !(clients[static_cast<size_t>(i)].revents & POLLOUT)) continue;
+      int error = 0;
+      socklen_t len = sizeof error;
+      ::getsockopt(clients[static_cast<size_t>(i)].fd, SOL_SOCKET, SO_ERROR, &error, &len);
+      if (error == 0) ++connected;
+      done[static_cast<size_t>(i)] = true;
+      clients[static_cast<size_t>(i)].events = 0;
+    }
+  }
+  EXPECT_EQ(connected, kClients);
+  for (const pollfd& c : clients) send_all(c.fd, frame("-ia.hva\n"));
+  // Every queued connection is taken in one step with one owner lookup.
+  f.server.Poll(100);
+  EXPECT_EQ(batches, std::vector<size_t>{static_cast<size_t>(kClients)});
+  EXPECT_EQ(f.server.ConnectionCount(), static_cast<size_t>(kClients));
+  int answered = 0;
+  const auto serve_until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::vector<bool> got(kClients, false);
+  while (answered < kClients && std::chrono::steady_clock::now() < serve_until) {
+    f.server.Poll(10);
+    for (int i = 0; i < kClients; ++i) {
+      char b = 1;
+      if (!got[static_cast<size_t>(i)] && ::recv(clients[static_cast<size_t>(i)].fd, &b, 1, MSG_DONTWAIT) == 1) {
+        got[static_cast<size_t>(i)] = true;
+        if (b == 0) ++answered;
+      }
+    }
+  }
+  EXPECT_EQ(answered, kClients);
+  for (const pollfd& c : clients) ::close(c.fd);
 }

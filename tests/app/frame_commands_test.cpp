@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "frame_fixture.h"
 #include "macro/macro_manager.h"
 #include "signal/listed_signal.h"
+#include "signal/progress.h"
 #include "signal/signal_bar.h"
 
 namespace {
@@ -455,3 +457,35 @@ TEST_F(FrameCommandsTest, PasteSignalOpensAnEditWindowOnTheClipboardColumns) {
 }
 
 }  // namespace
+
+// A call started through the command line (as a port request starts it)
+// runs in its thread: its progress row shows in the progress window while
+// the main thread goes on, and the row's abort button stops it.
+TEST_F(FrameCommandsTest, ABatchCallShowsItsProgressAndItsAbortButtonStopsIt) {
+  const std::string big = (data_ / "big.hvb").string();
+  {
+    constexpr int32_t n = 4000000;
+    CTovSignal s;
+    float* a = new float[n + 2]();
+    for (int32_t i = 0; i < n; ++i) a[i] = static_cast<float>(std::sin(0.001 * i));
+    float* arrays[1] = {a};
+    s.SetMultiData(arrays, n, 1);
+    s.Scale = 0.001f;
+    ASSERT_GE(s.SaveSignal(big), 0);
+  }
+  const std::string out = (data_ / "derived.hva").string();
+  ASSERT_EQ(frame_->Core().ParseCommandLine({"x", "-m:Derive(" + big + ",3000)", "-o" + out, "-s"}), 0);
+  bool shown = false;
+  for (int i = 0; i < 3000 && !shown && frame_->Core().RunningThreads() > 0; ++i) {
+    frame_->Core().IdleStep();  // the main thread is free: it carries out the progress requests
+    shown = gauge_rows_snapshot().count() > 0;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(shown) << "no progress row while the call ran";
+  gauge_abort_row(0);
+  WaitForThreads();
+  EXPECT_FALSE(fs::exists(out));
+  const std::string errors = frame_->MessageWindowOf(1)->Text()->GetValue().utf8_string();
+  EXPECT_NE(errors.find("The macro (Derive) failed."), std::string::npos) << errors;
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}

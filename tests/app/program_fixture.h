@@ -167,14 +167,18 @@ int connect_retrying(int port) {
   return -1;
 }
 
-// Sends one request and waits for its zero byte.
-bool request(int fd, const std::string& text) {
+// Sends one request and reads its reply byte (0 it ran, 1 it failed or was
+// refused); -1 when none came within 30 s.
+int reply_to(int fd, const std::string& text) {
   std::string bytes = frame(text);
-  if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) return false;
+  if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) return -1;
   pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 30000) <= 0) return false;
-  char c = 1;
-  return ::recv(fd, &c, 1, 0) == 1 && c == 0;
+  if (::poll(&p, 1, 30000) <= 0) return -1;
+  unsigned char c = 255;
+  return ::recv(fd, &c, 1, 0) == 1 ? c : -1;
 }
+
+// Sends one request and waits for the byte that says it ran.
+bool request(int fd, const std::string& text) { return reply_to(fd, text) == 0; }
 
 }  // namespace program_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -131,6 +132,38 @@ TEST_F(SignalBar, UsedSignalsCannotBeDeleted) {
   EXPECT_EQ(bar_.DeleteSignal(1), 1);
   EXPECT_EQ(bar_.DeleteSignal(0), 1);
   bar_.IncUse(12345678);  // unknown serial: nothing happens
+}
+
+TEST_F(SignalBar, DeleteAllButKeepsTheListedAndTheUsedSignals) {
+  auto s = Add("ABCDE");
+  bar_.SelectSignal(s[3]);
+  bar_.IncUse(s[4]);  // a thread reads E
+  std::vector<int32_t> keep = {s[0], s[2]};
+  std::sort(keep.begin(), keep.end());
+  EXPECT_EQ(bar_.DeleteAllBut(keep), 2);
+  EXPECT_EQ(bar_.Serials(), (std::vector<int32_t>{s[0], s[2], s[4]}));
+  EXPECT_EQ(bar_.GetSelectedCount(), 0);
+  EXPECT_EQ(frame_.removed, (std::vector<int32_t>{s[1], s[3]}));
+  bar_.DecUse(s[4]);
+  EXPECT_EQ(bar_.DeleteAllBut({}), 3);
+  EXPECT_EQ(bar_.GetCount(), 0);
+}
+
+TEST_F(SignalBar, AFullBarSaysSo) {
+  for (int i = 0; i < CTovSignalBar::kMaxEntries; ++i) ASSERT_GE(bar_.AddSignal(NewSignal("f"), true), 0) << i;
+  RecordingBridge rec;
+  CTovSignal* extra = NewSignal("x");
+  EXPECT_EQ(bar_.AddSignal(extra, true), -1);
+  delete extra;
+  EXPECT_EQ(rec.errors(), CTovSignalBar::kFullText);
+  halvarind_test::TempDir dir;
+  CTovSignal a;
+  Fill(a, kSigChannel, {{1, 2, 3}});
+  ASSERT_GE(a.SaveSignal(dir.file("a.hva")), 0);
+  RecordingBridge load;
+  EXPECT_EQ(bar_.LoadFile(dir.file("a.hva")), -1);
+  EXPECT_EQ(load.errors(), std::string(CTovSignalBar::kFullText) + "Can't load this file :" + dir.file("a.hva"));
+  EXPECT_EQ(bar_.GetCount(), CTovSignalBar::kMaxEntries);
 }
 
 TEST_F(SignalBar, DeleteSelectedReportsEachUsedSignalOnce) {
