@@ -265,3 +265,64 @@ TEST_F(IconBarFixture, Screenshot) {
   Mouse(wxEVT_MOTION, X(1), kY);
   EXPECT_TRUE(wx_test::save_screenshot(frame, "main_frame_icons"));
 }
+
+// The chooser is laid out by its sizer and centred on the frame wherever the
+// caller asked for it, and Enter confirms it as the default button would.
+TEST_F(IconBarFixture, ChooserIsCentredFitsItsControlsAndTakesEnter) {
+  frame->SetSize(100, 80, 1000, 700);
+  wx_test::pump();
+  struct Case {
+    int x, y, width, height;
+  };
+  for (const Case& c : {Case{0, 0, 400, 330}, Case{130, 110, 400, 330}, Case{0, 0, 120, 90}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    bool seen = false;
+    modal_hooks().dialog = [&](wxDialog& d) {
+      seen = true;
+      const wxRect parent = frame->GetScreenRect();
+      const wxRect rect = d.GetScreenRect();
+      const wxPoint mid = rect.GetPosition() + rect.GetSize() / 2;
+      const wxPoint parent_mid = parent.GetPosition() + parent.GetSize() / 2;
+      EXPECT_LE(std::abs(mid.x - parent_mid.x), 2);
+      EXPECT_LE(std::abs(mid.y - parent_mid.y), 2);
+      const wxSize client = d.GetClientSize();
+      for (const char* name : {"ok", "cancel", "signals", "count", "info"}) {
+        wxWindow* w = d.FindWindow(name);
+        if (!w) {
+          ADD_FAILURE() << "no control " << name;
+          continue;
+        }
+        const wxRect r = w->GetRect();
+        EXPECT_TRUE(wxRect(client).Contains(r)) << name << " " << r.x << "," << r.y << " " << r.width << "x"
+                                                << r.height << " in " << client.x << "x" << client.y;
+        EXPECT_GE(r.height, w->GetBestSize().y) << name;
+      }
+      EXPECT_GE(d.GetSize().x, c.width);
+      EXPECT_GE(d.GetSize().y, c.height);
+      return 5101;
+    };
+    EXPECT_EQ(frame->Core().RunSelectionDialog("Please select 2 signals !", c.x, c.y, c.width, c.height), 5101);
+    EXPECT_TRUE(seen);
+  }
+  modal_hooks().dialog = nullptr;
+
+  CTovSigDialog chooser(frame, bar, CTovSigDialog::kId, "Select 2 signals", wxDefaultPosition, wxSize(400, 330));
+  chooser.SetReturnCode(0);
+  wxKeyEvent enter(wxEVT_CHAR_HOOK);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(chooser.List());
+  chooser.List()->GetEventHandler()->ProcessEvent(enter);
+  EXPECT_EQ(chooser.GetReturnCode(), 5100);
+}
+
+TEST_F(IconBarFixture, ChooserScreenshot) {
+  frame->SetSize(100, 80, 1000, 700);
+  bar->SelectSignal(Serial(2));
+  CTovSigDialog chooser(frame, bar, CTovSigDialog::kId, "Please select 2 signals for function: Correlation integral",
+                        wxDefaultPosition, wxSize(400, 330));
+  chooser.List()->SetSelection(1);
+  chooser.SyncSelection();
+  chooser.Show();
+  wx_test::pump();
+  EXPECT_TRUE(wx_test::save_drawn_window(&chooser, "signal_chooser"));
+}
