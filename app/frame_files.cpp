@@ -9,6 +9,7 @@
 #include "app/file_patterns.h"
 #include "app/main_frame.h"
 #include "app/split_area.h"
+#include "dialogs/choice_list.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "dialogs/multiple_dialog.h"
@@ -83,10 +84,8 @@ bool CTovFrame::OpenNewFile(const std::string& choice) {
 void CTovFrame::OnNewFile() {
   wxArrayString choices;
   for (const std::string& c : NewFileChoices()) choices.Add(wx(c));
-  wxSingleChoiceDialog d(this, "window as", "Open", choices);
-  d.SetSize(200, 150);
-  d.Centre(wxBOTH);
-  if (show_modal(d) == wxID_OK) OpenNewFile(d.GetStringSelection().utf8_string());
+  const int chosen = choose_one(this, "window as", "Open", choices);
+  if (chosen >= 0) OpenNewFile(choices[static_cast<size_t>(chosen)].utf8_string());
 }
 
 int CTovFrame::LoadSignalFile(const std::string& path) {

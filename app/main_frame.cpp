@@ -36,11 +36,14 @@
 #include "catalog/window_requests.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/ascii_import_dialog.h"
+#include "dialogs/choice_list.h"
+#include "dialogs/edit_text_dialog.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "dialogs/multiple_dialog.h"
 #include "dialogs/param_input.h"
 #include "dialogs/wav_format_dialog.h"
+#include "draw/canvas_window.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/file_handler.h"
@@ -157,11 +160,9 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
   if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
-  wxSingleChoiceDialog d(nullptr, "Start a macro", "Select a macro", choices);
-  d.SetSize(200, 150);
-  d.Centre(wxBOTH);
-  if (d.ShowModal() != wxID_OK) return false;
-  *chosen = d.GetStringSelection().utf8_string();
+  const int index = choose_one(frame_, "Start a macro", "Select a macro", choices);
+  if (index < 0) return false;
+  *chosen = choices[static_cast<size_t>(index)].utf8_string();
   return true;
 }
 
@@ -321,6 +322,14 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   clip_ = std::make_unique<CTovCanvClip>([core] { return static_cast<int>(core->Prefs().ClipboardDefault); },
                                          [] { return frame_services().Settings().ascii_export; }, confirm);
   set_canv_clip_port(clip_.get());
+  // Canvas windows ask with the program's own dialogs.
+  CTovCanvasWindow::InstalledDialogs().edit_text = [](wxWindow* parent, std::string* text, const wxPoint& near) {
+    return EditTextDialog(parent, text, near);
+  };
+  CTovCanvasWindow::InstalledDialogs().choose = [](wxWindow* parent, const wxString& message,
+                                                   const wxString& caption, const wxArrayString& choices) {
+    return choose_one(parent, message, caption, choices);
+  };
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);

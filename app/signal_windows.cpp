@@ -11,6 +11,7 @@
 #include "app/signal_schild.h"
 #include "app/signal_tchild.h"
 #include "catalog/window_requests.h"
+#include "dialogs/choice_list.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
@@ -190,9 +191,6 @@ void CTovFrame::OpenViewWindow(int command) {
 void CTovFrame::AskWindowKind() {
   wxArrayString choices;
   for (const char* c : kWindowKindChoices) choices.Add(c);
-  wxSingleChoiceDialog d(this, "window as", "Open", choices);
-  d.SetSize(200, 150);
-  const int answer = show_modal(d);
-  if ((answer != wxID_OK && answer != kDialogOk) || d.GetSelection() < 0) return;
-  OpenViewWindow(kOpenSignalWindow + d.GetSelection());
+  const int chosen = choose_one(this, "window as", "Open", choices);
+  if (chosen >= 0) OpenViewWindow(kOpenSignalWindow + chosen);
 }

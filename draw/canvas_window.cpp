@@ -125,7 +125,13 @@ void CTovCanvasWindow::ShowPopup(int x, int y, bool markerItems) {
   PopupMenu(&popup_, x, y);
 }
 
+CTovCanvasWindow::Dialogs& CTovCanvasWindow::InstalledDialogs() {
+  static Dialogs dialogs;
+  return dialogs;
+}
+
 bool CTovCanvasWindow::EditText(std::string& text, int x, int y) {
+  if (InstalledDialogs().edit_text) return InstalledDialogs().edit_text(this, &text, ClientToScreen(wxPoint(x, y)));
   wxTextEntryDialog dialog(this, "Text", "Edit text", wxString::FromUTF8(text), wxOK | wxCANCEL | wxTE_MULTILINE,
                            ClientToScreen(wxPoint(x, y)));
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -135,6 +141,10 @@ bool CTovCanvasWindow::EditText(std::string& text, int x, int y) {
 
 int CTovCanvasWindow::AskClipboardForm() {
   const wxString choices[] = {"text", "bitmap", "metafile"};
+  if (InstalledDialogs().choose) {
+    const int chosen = InstalledDialogs().choose(this, "Copy / Cut as", "Clipboard", wxArrayString(3, choices));
+    return chosen < 0 ? 1 : chosen + 1;  // as before: a dismissed question copies text
+  }
   wxSingleChoiceDialog dialog(this, "Copy / Cut as", "Clipboard", 3, choices);
   dialog.SetSelection(0);
   dialog.Centre();
