@@ -430,6 +430,7 @@ void CTovFrame::StartInteractive() {
     tool_bar_->ToggleTool(CTovToolBar::kErrorWindow, true);
   }
   if (read.size_valid) SetSize(read.width, read.height);
+  WidenForToolBar();
   LayoutFrame();
   const wxSize size = GetSize();
   const wxRect d = wxGetClientDisplayRect();
@@ -538,6 +539,17 @@ void CTovFrame::PlaceWindows() {
       placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+}
+
+void CTovFrame::WidenForToolBar() {
+  if (!tool_bar_) return;
+  // The bar's natural width holds every tool; below it the toolkit moves
+  // the last tools behind an overflow arrow.
+  const int border = GetSize().x - GetClientSize().x;
+  const int wanted = std::max(tool_bar_->GetBestSize().x, GetMenuBar() ? GetMenuBar()->GetBestSize().x : 0) + border;
+  const wxRect display = wxGetClientDisplayRect();
+  const int width = std::min(std::max(GetSize().x, wanted), display.width);
+  if (width != GetSize().x) SetSize(width, GetSize().y);
 }
 
 void CTovFrame::LayoutFrame() {

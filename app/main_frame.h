@@ -151,6 +151,9 @@ class CTovFrame : public wxFrame {
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // Makes the frame at least as wide as its tool bar and menu bar need
+  // (within the screen).
+  void WidenForToolBar();
   // A text window (role 0) on the file when one is given.
   CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".

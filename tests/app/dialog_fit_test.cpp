@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/split_area.h"
+#include "app/tool_bar.h"
 #include "catalog/func_catalog.h"
 #include "catalog/func_record.h"
 #include "dialogs/choice_list.h"
@@ -151,6 +152,24 @@ TEST_F(DialogFitTest, CanvasTextItemsAreEditedInTheEditTextDialog) {
     EXPECT_EQ(text, c.after);
   }
   modal_hooks().dialog = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using FrameAtStartTest = FrameFixture;
+
+TEST_F(FrameAtStartTest, OpensWideEnoughForEveryTool) {
+  gui_test::settle(5);
+  CTovToolBar* tools = frame_->Tools();
+  const int natural = tools->GetBestSize().x;
+  EXPECT_GE(frame_->GetClientSize().x, natural);
+  EXPECT_GE(tools->GetSize().x, natural);
+  EXPECT_LE(frame_->GetSize().x, wxGetClientDisplayRect().width);
+  // The last tools (Start macro, Delete macro, Help) are part of that width.
+  EXPECT_EQ(tools->GetToolPos(CTovToolBar::kHelp), static_cast<int>(tools->GetToolsCount()) - 1);
+  EXPECT_TRUE(gui_test::screenshot(frame_, "main_frame_default"));
 }
 
 }  // namespace
