@@ -326,3 +326,61 @@ TEST_F(IconBarFixture, ChooserScreenshot) {
   wx_test::pump();
   EXPECT_TRUE(wx_test::save_drawn_window(&chooser, "signal_chooser"));
 }
+
+// Forty icons do not fit a 1000 px strip: the arrows and the wheel reach the
+// last one, and a hit test meets the icon that is drawn under the pointer.
+TEST_F(IconBarFixture, ManyIconsScrollSoTheLastOneCanBeReached) {
+  frame->SetSize(1000, 500);
+  for (int i = 4; i < 40; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 50, 1.0f), false);
+  wx_test::pump();
+  ASSERT_EQ(bar->GetCount(), 40);
+  ASSERT_TRUE(icons->Scrolls());
+  const int w = icons->GetClientSize().x;
+  const int view = icons->ViewWidth();
+  EXPECT_EQ(view, w - 2 * CTovIconBar::kArrowWidth);
+  EXPECT_EQ(icons->ScrollOffset(), 0);
+
+  // The left arrow does nothing at the start; the right one pages on until
+  // the last icon is in view, and no further.
+  const int left_arrow = view + CTovIconBar::kArrowWidth / 2, right_arrow = left_arrow + CTovIconBar::kArrowWidth;
+  Mouse(wxEVT_LEFT_DOWN, left_arrow, kY, true);
+  EXPECT_EQ(icons->ScrollOffset(), 0);
+  EXPECT_EQ(icons->PointerEntry(), -1);
+  for (int i = 0; i < 10; ++i) Mouse(wxEVT_LEFT_DOWN, right_arrow, kY, true);
+  const int most = icons->IconsWidth() - view;
+  EXPECT_EQ(icons->ScrollOffset(), most);
+  // The last icon is drawn at its bar position less the offset.
+  Mouse(wxEVT_MOTION, X(39) - most, kY);
+  EXPECT_EQ(icons->PointerEntry(), 39);
+  EXPECT_LE(X(39) - most + 12, view);
+  // A click there selects the last signal.
+  Mouse(wxEVT_LEFT_DOWN, X(39) - most, kY, true);
+  Mouse(wxEVT_LEFT_UP, X(39) - most, kY);
+  EXPECT_EQ(SelectedSerials(), (std::vector<int32_t>{Serial(39)}));
+  icons->Refresh();
+  EXPECT_TRUE(wx_test::save_drawn_window(frame, "icon_bar_40_signals"));
+
+  // The wheel moves by one icon per notch, back to the start.
+  struct Wheel {
+    int rotation;
+    int expected;
+  };
+  for (const Wheel& c : {Wheel{120, most - CTovIconBar::kIconStep}, Wheel{-120, most}, Wheel{120 * 100, 0}}) {
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_wheelRotation = c.rotation;
+    e.m_wheelDelta = 120;
+    e.SetEventObject(icons);
+    icons->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(icons->ScrollOffset(), c.expected) << c.rotation;
+  }
+  Mouse(wxEVT_MOTION, X(3), kY);
+  EXPECT_EQ(icons->PointerEntry(), 3);
+
+  // A strip wide enough for every icon shows them all from the start.
+  frame->SetSize(1280, 500);
+  bar->RemoveAll();
+  for (int i = 0; i < 4; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 100, 1.0f), false);
+  wx_test::pump();
+  EXPECT_FALSE(icons->Scrolls());
+  EXPECT_EQ(icons->ViewWidth(), icons->GetClientSize().x);
+}
