@@ -63,7 +63,10 @@ CTovSigChild* CTovFrame::FillNewWindow(CTovSigChild* child, CTovSignal* chain, c
     return nullptr;
   }
   int32_t w = 0, h = 0;
-  if (!settings.empty() && child->Canvas().Style().ApplySettings(settings, &w, &h)) child->SetSize(w, h);
+  if (!settings.empty() && child->Canvas().Style().ApplySettings(settings, &w, &h))
+    child->SetSize(w, h);
+  else
+    child->FitDefaultSize();
   child->Canvas().RefreshCanvas();
   if (Core().Mode() == 0) child->Show();
   return child;
