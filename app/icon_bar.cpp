@@ -120,7 +120,7 @@ std::unique_ptr<wxMenu> CTovIconBar::SignalBarMenu(bool on_entry) {
   menu->Append(kDeleteSignal, "Delete signal");
   menu->Append(kDeleteSelected, "Delete selected signals");
   menu->AppendSeparator();
-  menu->Append(kLoadSignals, "Load &signals");
+  menu->Append(kLoadSignals, "Load si&gnals");
   menu->Append(kSaveSelected, "Save s&elected signals");
   menu->Append(kSaveSignals, "&Save signals");
   for (int id : {kOpenWindow, kPlaySound, kDeleteSignal}) menu->Enable(id, on_entry);

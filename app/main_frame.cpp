@@ -359,7 +359,7 @@ void CTovFrame::CreateMenuBar() {
   auto* file = new wxMenu;
   file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
-  file->Append(kLoadSignals, "Load &signals");
+  file->Append(kLoadSignals, "Load si&gnals");
   file->Append(kLoadText, "L&oad text");
   file->Append(kLoadMacros, "Load &macros");
   file->Append(kLoadWindow, "Load w&indow");
@@ -367,7 +367,7 @@ void CTovFrame::CreateMenuBar() {
   file->Append(kSaveSignal, "&Save signal");
   file->AppendSeparator();
   file->Append(kPageSetup, "Page set&up");
-  file->Append(kPrintPreview, "Print &preview");
+  file->Append(kPrintPreview, "Print pre&view");
   file->Append(kPrint, "&Print");
   file->AppendSeparator();
   file->Append(kExit, "&Exit");
@@ -382,13 +382,13 @@ void CTovFrame::CreateMenuBar() {
   view->Append(kOpenScrollWindow, "Open &scroll window");
   view->AppendSeparator();
   view->Append(kShowError, "&Error window");
-  view->Append(kShowMessage, "&Message window");
+  view->Append(kShowMessage, "Messa&ge window");
   view->Append(kShowReport, "&Report window");
   view->AppendSeparator();
-  view->Append(kEditSignal, "&Edit signal");
+  view->Append(kEditSignal, "E&dit signal");
   auto* macro = new wxMenu;
   macro->Append(kStartMacro, "&Start");
-  macro->Append(kStopMacro, "&Stop running macro");
+  macro->Append(kStopMacro, "Stop &running macro");
   macro->Enable(kStopMacro, false);
   macro->AppendSeparator();
   macro->Append(kDeleteMacros, "&Delete");
@@ -412,7 +412,7 @@ void CTovFrame::CreateMenuBar() {
   bar->Append(edit, "&Edit");
   bar->Append(view, "&View");
   AppendFunctionMenus(bar, core_->Catalog()->BuildMenuBar());
-  bar->Append(macro, "&Macro");
+  bar->Append(macro, "M&acro");
   bar->Append(options, "&Options");
   bar->Append(help, "&Help");
   wxMenuBar* old = GetMenuBar();

@@ -249,7 +249,7 @@ TEST_F(FrameCommandsTest, SignalBarPopupSavesAndLoadsSignalSets) {
   AddSignal({{4, 5}}, 0.25f);
   answers_ = {(data_ / "set.hvs").string()};
   Command(CTovIconBar::kSaveSignals);
-  EXPECT_EQ(selectors_.back(), "&Save signals");
+  EXPECT_EQ(selectors_.back(), "Save signals");  // a title, not a menu label
   ASSERT_TRUE(fs::exists(data_ / "set.hvs"));
   Bar().RemoveAll();
   answers_ = {(data_ / "set.hvs").string()};
@@ -373,7 +373,7 @@ TEST_F(FrameCommandsTest, ChildSettingsOpensTheStyleDialogOnTheActiveCanvas) {
 TEST_F(FrameCommandsTest, FunctionListIsAReadOnlyTextWindow) {
   CTovTextChild* window = frame_->ShowFunctionList();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->GetTitle(), "&Macro");
+  EXPECT_EQ(window->GetTitle(), "Functions and macros");
   EXPECT_EQ(window->Kind(), CTovChild::kFunctionList);
   EXPECT_FALSE(window->Text()->IsEditable());
   const wxString text = window->Text()->GetValue();
