@@ -181,7 +181,20 @@ void CTovCanvasWindow::OnMouse(wxMouseEvent& event) {
   event.Skip();
 }
 
-void CTovCanvasWindow::OnKeyDown(wxKeyEvent& event) { canvas_->OnChar(event); }
+bool CTovCanvasWindow::IsMenuKey(const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  return (event.AltDown() && !event.ControlDown()) || key == WXK_F10 || key == WXK_MENU || key == WXK_ALT;
+}
+
+void CTovCanvasWindow::OnKeyDown(wxKeyEvent& event) {
+  // Alt with a letter, F10 and the menu key open the window's menus: the
+  // toolkit sees them only when the canvas lets them pass.
+  if (IsMenuKey(event)) {
+    event.Skip();
+    return;
+  }
+  canvas_->OnChar(event);
+}
 
 void CTovCanvasWindow::OnCaptureLost(wxMouseCaptureLostEvent&) { canvas_->OnCaptureLost(); }
 

@@ -55,12 +55,14 @@ class CTovCanvasWindow : public wxScrolledWindow, public CTovCanvasHost {
         choose;
   };
   static Dialogs& InstalledDialogs();
+  // Keys that belong to the menu bar of the window: the canvas never takes them.
+  static bool IsMenuKey(const wxKeyEvent& event);
 
  private:
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
-  void OnChar(wxKeyEvent& event) { (void)event; }
+  void OnChar(wxKeyEvent& event) { event.Skip(IsMenuKey(event)); }
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMarkerCommand(wxCommandEvent& event);

@@ -16,6 +16,7 @@
 #include "app/sig_child.h"
 #include "app/text_window.h"
 #include "app/tree_child.h"
+#include "draw/canvas_window.h"
 #include "frame_fixture.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
@@ -109,6 +110,36 @@ TEST_F(MenuMnemonicsTest, EveryMenuOfTheFrameAndOfEachChildHasDistinctMnemonics)
       clashes.push_back(c);
   }
   for (const std::string& c : clashes) ADD_FAILURE() << c;
+}
+
+}  // namespace
+
+namespace {
+
+// Alt+letter and F10 pressed on a signal window's canvas reach the menu bar
+// (the canvas lets them pass); the canvas still takes its own keys.
+TEST_F(MenuMnemonicsTest, MenuKeysPassTheCanvasOfASignalWindow) {
+  CTovSignal* a = AddSignal("first");
+  CTovSigChild* w = frame_->OpenWindowOfType(kSignalWindowType, a, std::string());
+  ASSERT_NE(w, nullptr);
+  CTovCanvasWindow* canvas = w->CanvasWindow();
+  struct Case {
+    int key;
+    bool alt;
+    bool passes;
+  };
+  for (const Case& c : {Case{'F', true, true}, Case{'E', true, true}, Case{WXK_F10, false, true},
+                        Case{WXK_MENU, false, true}, Case{WXK_LEFT, false, false}, Case{WXK_ESCAPE, false, false}}) {
+    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+      if (type == wxEVT_CHAR && !c.alt) continue;
+      wxKeyEvent key(type);
+      key.m_keyCode = c.key;
+      key.SetAltDown(c.alt);
+      key.SetEventObject(canvas);
+      // A handler that skips leaves the event to the toolkit: ProcessEvent is false.
+      EXPECT_EQ(!canvas->GetEventHandler()->ProcessEvent(key), c.passes) << c.key << " alt " << c.alt;
+    }
+  }
 }
 
 }  // namespace
