@@ -90,7 +90,13 @@ CTovGuiCore::CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches)
 void CTovGuiCore::ToWindow(int number, const std::string& text) {
   CTovFrame* frame = frame_;
   auto append = [frame, number, text] {
-    if (CTovTextChild* w = frame->MessageWindowOf(number)) w->Append(text);
+    CTovTextChild* w = frame->MessageWindowOf(number);
+    if (!w) return;
+    w->Append(text);
+    // A hidden window comes up when text arrives, as its View item shows it,
+    // but leaves the focus where the user works.
+    if (!text.empty() && run_mode.load() == 0 && frame->IsShown() && !w->IsShown())
+      frame->ShowMessageWindow(number, false);
   };
   if (wxIsMainThread())
     append();
@@ -349,6 +355,16 @@ CTovFrame::~CTovFrame() {
   if (dialogs_) SetGenericDialogs(nullptr);
   set_canv_clip_port(nullptr);
   core_.reset();
+}
+
+void CTovFrame::ShowMessageWindow(int number, bool activate) {
+  CTovTextChild* w = MessageWindowOf(number);
+  if (!w) return;
+  if (activate)
+    w->Show();
+  else
+    w->ShowWithoutActivating();
+  if (tool_bar_) tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + number - 1, true);
 }
 
 CTovTextChild* CTovFrame::MessageWindowOf(int number) const {
@@ -685,8 +701,12 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       const int index = event.GetId() >= CTovToolBar::kErrorWindow ? event.GetId() - CTovToolBar::kErrorWindow
                                                                    : event.GetId() - kShowError;
       CTovTextChild* w = windows_[index];
-      w->Show(!w->IsShown());
-      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, w->IsShown());
+      if (w->IsShown()) {
+        w->Hide();
+        tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, false);
+      } else {
+        ShowMessageWindow(index + 1, true);
+      }
       break;
     }
     default:

@@ -141,6 +141,9 @@ class CTovFrame : public wxFrame {
 
   CTovGuiCore& Core() { return *core_; }
   CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
+  // Shows message window number (its tool pressed), taking the focus only
+  // when activate is set.
+  void ShowMessageWindow(int number, bool activate);
   CTovIconBar* IconBar() const { return icon_bar_; }
   CTovToolBar* Tools() const { return tool_bar_; }
   CTovSplittWin* DrawingArea() const { return area_; }
