@@ -179,7 +179,16 @@ CTovSignal* CTovFrame::ViewChain() {
 }
 
 void CTovFrame::OpenViewWindow(int command) {
-  CTovSignal* chain = ViewChain();
+  CTovSignalBar* bar = Core().Bar();
+  // A window of one signal shows the selection or the current signal; the
+  // windows of several signals show the selection. Without one, the window
+  // asks for its signals in the signal chooser, as the functions do.
+  const bool single = command == kOpenSignalWindow || command == kEditSignal;
+  CTovSignal* chain = single ? ViewChain() : bar ? bar->GetSelectedChain() : nullptr;
+  if (!chain && bar && bar->GetCount() > 0) {
+    if (bar->CheckSelection(single ? 1 : -1, 0, false) < 1) return;  // cancelled, or said why
+    chain = bar->GetSelectedChain();
+  }
   if (!chain) {
     Core().WriteError("Select the signals to show first.", 0);
     return;
