@@ -9,6 +9,7 @@
 #include "app/file_patterns.h"
 #include "app/main_frame.h"
 #include "app/split_area.h"
+#include "app/text_window.h"
 #include "dialogs/choice_list.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
@@ -91,9 +92,13 @@ void CTovFrame::OnNewFile() {
 int CTovFrame::LoadSignalFile(const std::string& path) {
   core_->SetLastDir(path, 1);
   CTovSignalBar* bar = core_->Bar();
+  CTovTextChild* errors = MessageWindowOf(1);
+  const long reported = errors ? errors->Text()->GetLastPosition() : 0;
   const int status = bar->LoadFile(path);
   if (status < 0 || status > 10) {
-    show_message(this, "Error by load signal.", "Error");
+    // A failure the loader explained in the Error window (shown, or put in a
+    // box of its own) needs no second box.
+    if (!errors || errors->Text()->GetLastPosition() == reported) show_message(this, "Error by load signal.", "Error");
     return status;
   }
   last_loaded_type_ = static_cast<int16_t>(status);
