@@ -12,14 +12,19 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/split_area.h"
 #include "app/tool_bar.h"
 #include "catalog/func_catalog.h"
 #include "catalog/func_record.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/ascii_import_dialog.h"
 #include "dialogs/choice_list.h"
 #include "dialogs/edit_text_dialog.h"
+#include "dialogs/multiple_dialog.h"
 #include "dialogs/param_input.h"
 #include "frame_fixture.h"
 
@@ -170,6 +175,29 @@ TEST_F(FrameAtStartTest, OpensWideEnoughForEveryTool) {
   // The last tools (Start macro, Delete macro, Help) are part of that width.
   EXPECT_EQ(tools->GetToolPos(CTovToolBar::kHelp), static_cast<int>(tools->GetToolsCount()) - 1);
   EXPECT_TRUE(gui_test::screenshot(frame_, "main_frame_default"));
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's other dialogs: centred on the frame, every control inside.
+TEST_F(DialogFitTest, DialogsAreCentredOnTheFrameAndHoldTheirControls) {
+  std::vector<std::unique_ptr<wxDialog>> dialogs;
+  dialogs.emplace_back(new CTovAboutDialog(frame_));
+  dialogs.emplace_back(new CTovAsciiImportDialog(frame_));
+  dialogs.emplace_back(new CTovMultipleDialog(frame_, "Save signals", {"one", "two", "three"}, true));
+  dialogs.emplace_back(new CTovEditTextDialog(frame_, "text", wxPoint(0, 0)));
+  for (auto& d : dialogs) {
+    SCOPED_TRACE(d->GetTitle().utf8_string());
+    ExpectCentredOnFrame(*d);
+    const wxRect client(d->GetClientSize());
+    for (wxWindow* child : d->GetChildren()) {
+      if (!child->IsShown()) continue;
+      EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetName().utf8_string();
+      EXPECT_GE(child->GetSize().y, child->GetBestSize().y) << child->GetName().utf8_string();
+    }
+  }
 }
 
 }  // namespace
