@@ -47,7 +47,8 @@ void Clashes(const wxMenu& menu, const std::string& where, std::vector<std::stri
     const char m = Mnemonic(label);
     if (m) {
       auto [at, fresh] = seen.emplace(m, label);
-      if (!fresh) out->push_back(where + ": '" + m + "' in " + at->second.utf8_string() + " and " + label.utf8_string());
+      if (!fresh)
+        out->push_back(where + ": '" + m + "' in " + at->second.utf8_string() + " and " + label.utf8_string());
     }
     if (item->GetSubMenu()) Clashes(*item->GetSubMenu(), where + " > " + label.utf8_string(), out);
   }
@@ -62,7 +63,8 @@ std::vector<std::string> MenuBarClashes(wxMenuBar* bar, const std::string& windo
     const char m = Mnemonic(title);
     if (m) {
       auto [at, fresh] = seen.emplace(m, title);
-      if (!fresh) out.push_back(window + ": '" + m + "' in " + at->second.utf8_string() + " and " + title.utf8_string());
+      if (!fresh)
+        out.push_back(window + ": '" + m + "' in " + at->second.utf8_string() + " and " + title.utf8_string());
     }
     Clashes(*bar->GetMenu(i), window + " " + title.utf8_string(), &out);
   }

@@ -73,7 +73,8 @@ TEST_F(SignalWindowLayoutTest, EachTraceFillsItsAreaAtTheDefaultSize) {
     const char* picture;
   };
   for (const Case& c : {Case{kMultipleWindowType, 4, "multiple_window_4_signals"},
-                        Case{kMultipleWindowType, 3, "multiple_window_3_signals"}, Case{kScrollWindowType, 4, "scroll_window_4_signals"}}) {
+                        Case{kMultipleWindowType, 3, "multiple_window_3_signals"},
+                        Case{kScrollWindowType, 4, "scroll_window_4_signals"}}) {
     SCOPED_TRACE(testing::Message() << c.type << " with " << c.signals);
     CTovSigChild* w = Open(c.type, c.signals);
     ASSERT_NE(w, nullptr);
