@@ -78,11 +78,16 @@ void CTovIconBar::OnPaint(wxPaintEvent&) {
   const bool scrolls = !slots.empty() && slots.back().x + CTovSignalBar::kIconSize + 6 > w;
   if (!scrolls) {
     offset_ = 0;
+    painted_icons_ = slots.size();
     draw_icon_bar(dc, w, slots);
     return;
   }
   const int view = std::max(0, w - 2 * kArrowWidth);
-  offset_ = std::clamp(offset_, 0, std::max(0, slots.back().x + CTovSignalBar::kIconSize + 6 - view));
+  const int most_offset = std::max(0, slots.back().x + CTovSignalBar::kIconSize + 6 - view);
+  // A signal added since the last paint (they come at the end) is shown.
+  if (slots.size() > painted_icons_ && painted_icons_ > 0) offset_ = most_offset;
+  painted_icons_ = slots.size();
+  offset_ = std::clamp(offset_, 0, most_offset);
   for (CTovIconSlot& s : slots) s.x -= offset_;
   dc.SetClippingRegion(0, 0, view, h);
   draw_icon_bar(dc, w, slots);

@@ -5,7 +5,8 @@
 // opens the signal-bar popup menu, and moving the pointer shows the
 // signal's data in the status bar. Files dropped from the desktop are loaded.
 // When the icons are wider than the strip, it scrolls: two arrow buttons at
-// its right end and the mouse wheel move the icons by a page or an icon.
+// its right end and the mouse wheel move the icons by a page or an icon;
+// newly added signals are scrolled into view.
 #pragma once
 
 #include <wx/dnd.h>
@@ -79,6 +80,7 @@ class CTovIconBar : public wxPanel {
   bool dragging_ = false;
   int16_t pointer_entry_ = -1;
   int offset_ = 0;
+  size_t painted_icons_ = 0;  // icons at the last paint: new ones are scrolled into view
   DragStarter drag_starter_;
 };
 

@@ -331,13 +331,19 @@ TEST_F(IconBarFixture, ChooserScreenshot) {
 // last one, and a hit test meets the icon that is drawn under the pointer.
 TEST_F(IconBarFixture, ManyIconsScrollSoTheLastOneCanBeReached) {
   frame->SetSize(1000, 500);
+  icons->Refresh();
+  wx_test::pump();
   for (int i = 4; i < 40; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 50, 1.0f), false);
+  icons->Refresh();
   wx_test::pump();
   ASSERT_EQ(bar->GetCount(), 40);
   ASSERT_TRUE(icons->Scrolls());
   const int w = icons->GetClientSize().x;
   const int view = icons->ViewWidth();
   EXPECT_EQ(view, w - 2 * CTovIconBar::kArrowWidth);
+  // The signals just added are scrolled into view.
+  EXPECT_EQ(icons->ScrollOffset(), icons->IconsWidth() - view);
+  icons->ScrollBy(-100000);
   EXPECT_EQ(icons->ScrollOffset(), 0);
 
   // The left arrow does nothing at the start; the right one pages on until
