@@ -51,7 +51,7 @@ void CTovChild::CreateMenus() {
 
 void CTovChild::AppendPrintItems(wxMenu* file) {
   file->Append(kPageSetup, "Page set&up");
-  file->Append(kPrintPreview, "Print &preview");
+  file->Append(kPrintPreview, "Print pre&view");
   file->Append(kPrint, "&Print");
   file->AppendSeparator();
   file->Append(kCloseWindow, "&Close window");

@@ -9,6 +9,8 @@
 #include "app/file_patterns.h"
 #include "app/main_frame.h"
 #include "app/split_area.h"
+#include "app/text_window.h"
+#include "dialogs/choice_list.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "dialogs/multiple_dialog.h"
@@ -83,18 +85,20 @@ bool CTovFrame::OpenNewFile(const std::string& choice) {
 void CTovFrame::OnNewFile() {
   wxArrayString choices;
   for (const std::string& c : NewFileChoices()) choices.Add(wx(c));
-  wxSingleChoiceDialog d(this, "window as", "Open", choices);
-  d.SetSize(200, 150);
-  d.Centre(wxBOTH);
-  if (show_modal(d) == wxID_OK) OpenNewFile(d.GetStringSelection().utf8_string());
+  const int chosen = choose_one(this, "window as", "Open", choices);
+  if (chosen >= 0) OpenNewFile(choices[static_cast<size_t>(chosen)].utf8_string());
 }
 
 int CTovFrame::LoadSignalFile(const std::string& path) {
   core_->SetLastDir(path, 1);
   CTovSignalBar* bar = core_->Bar();
+  CTovTextChild* errors = MessageWindowOf(1);
+  const long reported = errors ? errors->Text()->GetLastPosition() : 0;
   const int status = bar->LoadFile(path);
   if (status < 0 || status > 10) {
-    show_message(this, "Error by load signal.", "Error");
+    // A failure the loader explained in the Error window (shown, or put in a
+    // box of its own) needs no second box.
+    if (!errors || errors->Text()->GetLastPosition() == reported) show_message(this, "Error by load signal.", "Error");
     return status;
   }
   last_loaded_type_ = static_cast<int16_t>(status);

@@ -230,7 +230,7 @@ void CTovFrame::OnSignalBarMenu(int id) {
     case CTovIconBar::kSaveSignals: {
       const bool load = id == CTovIconBar::kLoadSignals;
       wxArrayString chosen;
-      if (!ask_files(this, load ? "Load &signals" : "&Save signals", wxEmptyString, wxEmptyString, "*.hvs",
+      if (!ask_files(this, load ? "Load signals" : "Save signals", wxEmptyString, wxEmptyString, "*.hvs",
                      "Halvarind signals (*.hvs)|*.hvs", load ? wxFD_OPEN : wxFD_SAVE, &chosen))
         break;
       const std::string path = chosen[0].utf8_string();
@@ -274,7 +274,7 @@ void CTovFrame::PasteSignal() {
 // ------------------------------------------------------------ help
 
 CTovTextChild* CTovFrame::ShowFunctionList() {
-  auto* window = new CTovTextChild(this, "&Macro", CTovTextChild::kPlain);
+  auto* window = new CTovTextChild(this, "Functions and macros", CTovTextChild::kPlain);
   window->SetKind(CTovChild::kFunctionList);
   window->Text()->SetValue(wxString::FromUTF8(core_->FunctionListText()));
   window->Text()->SetEditable(false);

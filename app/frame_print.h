@@ -1,5 +1,5 @@
 // The main frame's print commands and the page settings they share: File >
-// "Page set&up", "Print &preview" and "&Print". A child window's print
+// "Page set&up", "Print pre&view" and "&Print". A child window's print
 // commands reach the same handlers marked as coming from a child, so that
 // the child stays the window printed; the frame's own commands print the
 // drawing area.

@@ -2,6 +2,9 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 
 #include <cstdlib>
 
@@ -52,9 +55,29 @@ CTovHelpController::~CTovHelpController() {
 }
 
 void CTovHelpController::ShowManual() {
+  // A book installed since the start is taken now.
   if (!has_book_) {
-    DisplayContents();
+    const wxFileName file(wxString::FromUTF8(book_));
+    has_book_ = file.FileExists() && AddBook(file, false);
+  }
+  if (has_book_) {
+    if (!Display("Halvarind help page")) DisplayContents();
     return;
   }
-  if (!Display("Halvarind help page")) DisplayContents();
+  // Without a book the window would open empty: it says where the manual
+  // was looked for and how to name another place.
+  DisplayContents();
+  wxHtmlHelpWindow* window = GetFrame() ? GetFrame()->GetHelpWindow() : GetHelpWindow();
+  if (window)
+    if (wxHtmlWindow* page = window->GetHtmlWindow()) page->SetPage(MissingBookPage());
+}
+
+wxString CTovHelpController::MissingBookPage() const {
+  return "<html><head><title>Halvarind manual not found</title></head><body>"
+         "<h3>The Halvarind manual was not found.</h3>"
+         "<p>It was looked for in:</p><p><tt>" +
+         wxString::FromUTF8(book_) +
+         "</tt></p><p>Install the manual there, or set the environment variable "
+         "<tt>HALVARIND_HELP_BOOK</tt> to the manual's <tt>.hhp</tt> file and start Halvarind again.</p>"
+         "</body></html>";
 }

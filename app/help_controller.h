@@ -34,6 +34,8 @@ class CTovHelpController : public wxHtmlHelpController {
   // Opens the help window (made when needed) at "Halvarind help page".
   void ShowManual();
   bool HasBook() const { return has_book_; }
+  // The page shown in place of a missing book: where it was looked for.
+  wxString MissingBookPage() const;
   const std::string& Book() const { return book_; }
 
  private:

@@ -38,11 +38,14 @@
 #include "catalog/window_requests.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/ascii_import_dialog.h"
+#include "dialogs/choice_list.h"
+#include "dialogs/edit_text_dialog.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "dialogs/multiple_dialog.h"
 #include "dialogs/param_input.h"
 #include "dialogs/wav_format_dialog.h"
+#include "draw/canvas_window.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
 #include "signal/file_handler.h"
@@ -89,7 +92,13 @@ CTovGuiCore::CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches)
 void CTovGuiCore::ToWindow(int number, const std::string& text) {
   CTovFrame* frame = frame_;
   auto append = [frame, number, text] {
-    if (CTovTextChild* w = frame->MessageWindowOf(number)) w->Append(text);
+    CTovTextChild* w = frame->MessageWindowOf(number);
+    if (!w) return;
+    w->Append(text);
+    // A hidden window comes up when text arrives, as its View item shows it,
+    // but leaves the focus where the user works.
+    if (!text.empty() && run_mode.load() == 0 && frame->IsShown() && !w->IsShown())
+      frame->ShowMessageWindow(number, false);
   };
   if (wxIsMainThread())
     append();
@@ -159,11 +168,9 @@ bool CTovGuiCore::ChooseMacro(const std::vector<std::string>& names, std::string
   if (!can_ask_user()) return false;
   wxArrayString choices;
   for (const std::string& n : names) choices.Add(from_bytes(n));
-  wxSingleChoiceDialog d(nullptr, "Start a macro", "Select a macro", choices);
-  d.SetSize(200, 150);
-  d.Centre(wxBOTH);
-  if (d.ShowModal() != wxID_OK) return false;
-  *chosen = d.GetStringSelection().utf8_string();
+  const int index = choose_one(frame_, "Start a macro", "Select a macro", choices);
+  if (index < 0) return false;
+  *chosen = choices[static_cast<size_t>(index)].utf8_string();
   return true;
 }
 
@@ -337,6 +344,14 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   clip_ = std::make_unique<CTovCanvClip>([core] { return static_cast<int>(core->Prefs().ClipboardDefault); },
                                          [] { return frame_services().Settings().ascii_export; }, confirm);
   set_canv_clip_port(clip_.get());
+  // Canvas windows ask with the program's own dialogs.
+  CTovCanvasWindow::InstalledDialogs().edit_text = [](wxWindow* parent, std::string* text, const wxPoint& near) {
+    return EditTextDialog(parent, text, near);
+  };
+  CTovCanvasWindow::InstalledDialogs().choose = [](wxWindow* parent, const wxString& message,
+                                                   const wxString& caption, const wxArrayString& choices) {
+    return choose_one(parent, message, caption, choices);
+  };
   if (args.size() > 1) core_->ParseCommandLine(args);
 
   Bind(wxEVT_CLOSE_WINDOW, &CTovFrame::OnClose, this);
@@ -358,6 +373,16 @@ CTovFrame::~CTovFrame() {
   core_.reset();
 }
 
+void CTovFrame::ShowMessageWindow(int number, bool activate) {
+  CTovTextChild* w = MessageWindowOf(number);
+  if (!w) return;
+  if (activate)
+    w->Show();
+  else
+    w->ShowWithoutActivating();
+  if (tool_bar_) tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + number - 1, true);
+}
+
 CTovTextChild* CTovFrame::MessageWindowOf(int number) const {
   return number >= 1 && number <= 3 ? windows_[number - 1] : nullptr;
 }
@@ -366,7 +391,7 @@ void CTovFrame::CreateMenuBar() {
   auto* file = new wxMenu;
   file->Append(kNewFile, "&New file");
   file->Append(kLoadSignal, "&Load signal");
-  file->Append(kLoadSignals, "Load &signals");
+  file->Append(kLoadSignals, "Load si&gnals");
   file->Append(kLoadText, "L&oad text");
   file->Append(kLoadMacros, "Load &macros");
   file->Append(kLoadWindow, "Load w&indow");
@@ -374,7 +399,7 @@ void CTovFrame::CreateMenuBar() {
   file->Append(kSaveSignal, "&Save signal");
   file->AppendSeparator();
   file->Append(kPageSetup, "Page set&up");
-  file->Append(kPrintPreview, "Print &preview");
+  file->Append(kPrintPreview, "Print pre&view");
   file->Append(kPrint, "&Print");
   file->AppendSeparator();
   file->Append(kExit, "&Exit");
@@ -389,13 +414,13 @@ void CTovFrame::CreateMenuBar() {
   view->Append(kOpenScrollWindow, "Open &scroll window");
   view->AppendSeparator();
   view->Append(kShowError, "&Error window");
-  view->Append(kShowMessage, "&Message window");
+  view->Append(kShowMessage, "Messa&ge window");
   view->Append(kShowReport, "&Report window");
   view->AppendSeparator();
-  view->Append(kEditSignal, "&Edit signal");
+  view->Append(kEditSignal, "E&dit signal");
   auto* macro = new wxMenu;
   macro->Append(kStartMacro, "&Start");
-  macro->Append(kStopMacro, "&Stop running macro");
+  macro->Append(kStopMacro, "Stop &running macro");
   macro->Enable(kStopMacro, false);
   macro->AppendSeparator();
   macro->Append(kDeleteMacros, "&Delete");
@@ -419,7 +444,7 @@ void CTovFrame::CreateMenuBar() {
   bar->Append(edit, "&Edit");
   bar->Append(view, "&View");
   AppendFunctionMenus(bar, core_->Catalog()->BuildMenuBar());
-  bar->Append(macro, "&Macro");
+  bar->Append(macro, "M&acro");
   bar->Append(options, "&Options");
   bar->Append(help, "&Help");
   wxMenuBar* old = GetMenuBar();
@@ -442,6 +467,7 @@ void CTovFrame::StartInteractive() {
     tool_bar_->ToggleTool(CTovToolBar::kErrorWindow, true);
   }
   if (read.size_valid) SetSize(read.width, read.height);
+  WidenForToolBar();
   LayoutFrame();
   const wxSize size = GetSize();
   const wxRect d = wxGetClientDisplayRect();
@@ -550,6 +576,17 @@ void CTovFrame::PlaceWindows() {
       placements_.erase(placements_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+}
+
+void CTovFrame::WidenForToolBar() {
+  if (!tool_bar_) return;
+  // The bar's natural width holds every tool; below it the toolkit moves
+  // the last tools behind an overflow arrow.
+  const int border = GetSize().x - GetClientSize().x;
+  const int wanted = std::max(tool_bar_->GetBestSize().x, GetMenuBar() ? GetMenuBar()->GetBestSize().x : 0) + border;
+  const wxRect display = wxGetClientDisplayRect();
+  const int width = std::min(std::max(GetSize().x, wanted), display.width);
+  if (width != GetSize().x) SetSize(width, GetSize().y);
 }
 
 void CTovFrame::LayoutFrame() {
@@ -685,8 +722,12 @@ void CTovFrame::OnMenu(wxCommandEvent& event) {
       const int index = event.GetId() >= CTovToolBar::kErrorWindow ? event.GetId() - CTovToolBar::kErrorWindow
                                                                    : event.GetId() - kShowError;
       CTovTextChild* w = windows_[index];
-      w->Show(!w->IsShown());
-      tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, w->IsShown());
+      if (w->IsShown()) {
+        w->Hide();
+        tool_bar_->ToggleTool(CTovToolBar::kErrorWindow + index, false);
+      } else {
+        ShowMessageWindow(index + 1, true);
+      }
       break;
     }
     default:

@@ -144,6 +144,9 @@ class CTovFrame : public wxFrame {
 
   CTovGuiCore& Core() { return *core_; }
   CTovTextChild* MessageWindowOf(int number) const;  // 1 Error, 2 Message, 3 Report
+  // Shows message window number (its tool pressed), taking the focus only
+  // when activate is set.
+  void ShowMessageWindow(int number, bool activate);
   CTovIconBar* IconBar() const { return icon_bar_; }
   CTovToolBar* Tools() const { return tool_bar_; }
   CTovSplittWin* DrawingArea() const { return area_; }
@@ -154,6 +157,9 @@ class CTovFrame : public wxFrame {
   // Reads the ini files, lays out the frame and loads the start files.
   void StartInteractive();
   void LayoutFrame();
+  // Makes the frame at least as wide as its tool bar and menu bar need
+  // (within the screen).
+  void WidenForToolBar();
   // A text window (role 0) on the file when one is given.
   CTovTextChild* OpenTextWindow(const std::string& file = std::string());
   // The tip of the day from the home directory's "halvarindtip.txt".

@@ -4,8 +4,10 @@
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
 #include <wx/filedlg.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/app_core.h"
@@ -77,6 +79,16 @@ void CTovSigChild::SetCanvas(std::unique_ptr<CTovCanvDraw> canvas, const wxPoint
   canvas->Style().windowKind = windowType_;
   canvasWindow_ = new CTovCanvasWindow(this, std::move(canvas), pos);
   canvasWindow_->SetDropTarget(new CTovSignalDropTarget(this));
+}
+
+void CTovSigChild::FitAreaRows(int rows, int row_height, int below) {
+  if (rows < 1) return;
+  const wxSize client = GetClientSize();
+  const int chrome = GetSize().y - client.y;
+  const wxRect screen = wxGetClientDisplayRect();
+  const int room = std::max(client.y, screen.height - chrome - 40);
+  const int wanted = std::min(rows * row_height + 10 + below, room);
+  if (wanted > client.y) SetClientSize(client.x, wanted);
 }
 
 CTovCanvDraw& CTovSigChild::Canvas() { return canvasWindow_->Canvas(); }

@@ -54,6 +54,9 @@ class CTovSigChild : public CTovChild, public CTovSignalDropSink {
   // The acceptance rule of the window type; a refusal is written to the
   // Error window.
   virtual bool CheckSignals(CTovSignal* chain, bool replacing);
+  // A new window's size for its content: windows that give each signal (or
+  // channel) an area of its own grow until every area has a readable height.
+  virtual void FitDefaultSize() {}
 
   void DrawOnDC(wxDC& dc) override;
   int Cut() override;
@@ -82,6 +85,9 @@ class CTovSigChild : public CTovChild, public CTovSignalDropSink {
   void SetCanvas(std::unique_ptr<CTovCanvDraw> canvas, const wxPoint& pos, const wxSize& size);
   // Places the canvas (and what else the window shows) in the client area.
   virtual void LayoutCanvas();
+  // Makes the client area tall enough for rows of areas of row_height
+  // pixels and a margin below the canvas (within the screen); never smaller.
+  void FitAreaRows(int rows, int row_height, int below);
   CTovAppCore& Core() { return core_; }
 
   bool has3DPanel_ = false;

@@ -1,9 +1,12 @@
 #include "app/signal_chooser.h"
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "dialogs/modal_hooks.h"
 #include "signal/listed_signal.h"
 #include "signal/signal_bar.h"
 
@@ -18,13 +21,14 @@ wxString from_bytes(const std::string& s) {
 
 CTovSigDialog::CTovSigDialog(wxWindow* parent, CTovSignalBar* bar, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, id, title, pos, size, wxDEFAULT_DIALOG_STYLE), bar_(bar) {
-  const wxSize client = GetClientSize();
-  const int w = client.x, h = client.y;
-  new wxButton(this, kOk, "OK", wxPoint(w - 180, h - 30), wxSize(70, 25));
-  new wxButton(this, kCancel, "Cancel", wxPoint(w - 90, h - 30), wxSize(70, 25));
-  count_text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(5, 5), wxSize(w - 10, 20), wxTE_READONLY);
-  list_ = new wxListBox(this, kList, wxPoint(5, 35), wxSize(w - 10, h - 100), 0, nullptr, wxLB_MULTIPLE);
+    : wxDialog(parent, id, title, pos, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER), bar_(bar) {
+  // The size asked for is the least the dialog takes; the sizers make it
+  // larger when the texts or buttons need more room.
+  const int w = std::max(size.x, 200), h = std::max(size.y, 200);
+  count_text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
+                               wxDefaultValidator, "count");
+  list_ = new wxListBox(this, kList, wxDefaultPosition, wxSize(w - 10, h - 100), 0, nullptr, wxLB_MULTIPLE,
+                        wxDefaultValidator, "signals");
   std::vector<std::string> lines;
   std::vector<int16_t> orders;
   bar_->GetLineText(lines, orders);
@@ -37,14 +41,45 @@ CTovSigDialog::CTovSigDialog(wxWindow* parent, CTovSignalBar* bar, wxWindowID id
       ++selected_count_;
     }
   ShowCount();
-  info_ = new wxStaticText(this, kInfo, wxEmptyString, wxPoint(5, h - 60), wxSize(w - 10, 30));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kOk); }, kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kCancel); }, kCancel);
+  // Two lines of room, so that the signal information never changes the layout.
+  info_ = new wxStaticText(this, kInfo, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE, "info");
+  info_->SetMinSize(wxSize(-1, 2 * GetCharHeight() + 4));
+  auto* ok = new wxButton(this, kOk, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ok");
+  auto* cancel = new wxButton(this, kCancel, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "cancel");
+  ok->SetDefault();
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(ok, 0, wxRIGHT, 10);
+  buttons->Add(cancel, 0);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(count_text_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+  top->Add(list_, 1, wxEXPAND | wxALL, 5);
+  top->Add(info_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(top);
+
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end_dialog(*this, kOk); }, kOk);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end_dialog(*this, kCancel); }, kCancel);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { end_dialog(*this, kCancel); });
   Bind(wxEVT_LISTBOX, &CTovSigDialog::OnSelect, this, kList);
+  // The list would keep Enter for itself: Enter confirms, as in every dialog.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasModifiers())
+      end_dialog(*this, kOk);
+    else
+      event.Skip();
+  });
   SetEscapeId(kCancel);
   SetAffirmativeId(kOk);
   ready_ = true;
-  if (pos == wxDefaultPosition) Centre();
+  if (GetParent())
+    CentreOnParent(wxBOTH);
+  else
+    CentreOnScreen(wxBOTH);
+  list_->SetFocus();
 }
 
 void CTovSigDialog::ShowCount() {

@@ -137,10 +137,19 @@ void CTovGridTable::SetColLabelValue(int col, const wxString& label) {
 
 // ------------------------------------------------------------ the control
 
+namespace {
+
+constexpr const char* kWidestCell = "-1.1754944e-38";
+
+}  // namespace
+
 CTovGrid::CTovGrid(wxWindow* parent, int left)
     : wxGrid(parent, wxID_ANY, wxPoint(left, 0), wxSize(0, 500)), table_(new CTovGridTable) {
   SetTable(table_, true);
   SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+  // Wide enough for the longest text of a float, whose first digits a
+  // right-aligned cell would otherwise cut off.
+  SetDefaultColSize(std::max(GetDefaultColSize(), GetTextExtent(kWidestCell).x + 12), true);
   column_menu_ = std::make_unique<wxMenu>();
   column_menu_->Append(kInsertColumn, "Insert column");
   column_menu_->Append(kCopyColumns, "Copy selected");

@@ -10,3 +10,8 @@ CTovSignalMChild::CTovSignalMChild(wxWindow* parent, const wxString& title, CTov
   SetCanvas(std::make_unique<CTovCanvMDraw>(client.x, client.y, true), wxPoint(0, 0), client);
   LayoutCanvas();
 }
+
+void CTovSignalMChild::FitDefaultSize() {
+  const int n = Canvas().Style().signalCount;
+  FitAreaRows(n % 2 == 0 ? n / 2 : n, kAreaHeight, 0);
+}

@@ -7,4 +7,7 @@
 class CTovSignalMChild : public CTovSigChild {
  public:
   CTovSignalMChild(wxWindow* parent, const wxString& title, CTovAppCore& core);
+  // An even number of signals is laid out in two columns, else in one.
+  void FitDefaultSize() override;
+  static constexpr int kAreaHeight = 170;
 };

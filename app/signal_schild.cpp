@@ -4,10 +4,13 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "draw/canv_sdraw.h"
+#include "draw/canv_style.h"
 #include "draw/canvas_window.h"
+#include "signal/listed_signal.h"
 
 CTovSignalSChild::CTovSignalSChild(wxWindow* parent, const wxString& title, CTovAppCore& core)
     : CTovSigChild(parent, title, core, kScrollWindowType) {
@@ -26,6 +29,14 @@ CTovSignalSChild::CTovSignalSChild(wxWindow* parent, const wxString& title, CTov
   Bind(wxEVT_SLIDER, &CTovSignalSChild::OnPosition, this, kPositionSlider);
   Bind(wxEVT_SLIDER, &CTovSignalSChild::OnSpan, this, kSpanSlider);
   LayoutCanvas();
+}
+
+void CTovSignalSChild::FitDefaultSize() {
+  int channels = 0;
+  const CTovCanvStyle& style = Canvas().Style();
+  for (int i = 0; i < style.signalCount; ++i)
+    if (const CTovSignal* s = style.blocks[static_cast<size_t>(i)].listed) channels += std::max<int>(s->Dim, 0);
+  FitAreaRows(channels, kStripHeight, kPanelHeight);
 }
 
 CTovCanvSDraw& CTovSignalSChild::ScrollCanvas() { return static_cast<CTovCanvSDraw&>(Canvas()); }

@@ -20,6 +20,9 @@ class CTovSignalSChild : public CTovSigChild {
   CTovSignalSChild(wxWindow* parent, const wxString& title, CTovAppCore& core);
 
   CTovCanvSDraw& ScrollCanvas();
+  // One strip per channel of every signal.
+  void FitDefaultSize() override;
+  static constexpr int kStripHeight = 120;
   wxSlider* PositionSlider() const { return position_; }
   wxSlider* SpanSlider() const { return span_; }
   wxStaticText* PositionLabel() const { return positionLabel_; }

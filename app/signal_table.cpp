@@ -85,11 +85,28 @@ bool table_shows_kind(int32_t kind) {
          kind == kSigGrid;
 }
 
+namespace {
+
+// The decimal number a float was written as: its shortest text read back in
+// double (0.01f gives 0.01, not 0.0099999998).
+double decimal_of(float value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  double d = value;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+}  // namespace
+
 void update_x_column(CTovSignalTable& t) {
   if (!has_x_column(t.kind) || t.Columns() < 1) return;
   t.labels[0] = "x value";
   std::vector<float>& x = t.columns[0];
-  for (int32_t i = 0; i < t.rows; ++i) x[static_cast<size_t>(i)] = static_cast<float>(i) * t.x_step + t.x_origin;
+  // In decimal, so that the x of row 5 with a step of 0.01 is the float
+  // nearest 0.05 (shown "0.05"), not float rounding noise (0.049999997).
+  const double step = decimal_of(t.x_step), origin = decimal_of(t.x_origin);
+  for (int32_t i = 0; i < t.rows; ++i) x[static_cast<size_t>(i)] = static_cast<float>(i * step + origin);
 }
 
 void fill_table(CTovSignalTable& t, const CTovSignal* sig, int32_t kind) {

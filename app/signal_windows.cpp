@@ -11,6 +11,7 @@
 #include "app/signal_schild.h"
 #include "app/signal_tchild.h"
 #include "catalog/window_requests.h"
+#include "dialogs/choice_list.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
@@ -62,7 +63,10 @@ CTovSigChild* CTovFrame::FillNewWindow(CTovSigChild* child, CTovSignal* chain, c
     return nullptr;
   }
   int32_t w = 0, h = 0;
-  if (!settings.empty() && child->Canvas().Style().ApplySettings(settings, &w, &h)) child->SetSize(w, h);
+  if (!settings.empty() && child->Canvas().Style().ApplySettings(settings, &w, &h))
+    child->SetSize(w, h);
+  else
+    child->FitDefaultSize();
   child->Canvas().RefreshCanvas();
   if (Core().Mode() == 0) child->Show();
   return child;
@@ -175,7 +179,16 @@ CTovSignal* CTovFrame::ViewChain() {
 }
 
 void CTovFrame::OpenViewWindow(int command) {
-  CTovSignal* chain = ViewChain();
+  CTovSignalBar* bar = Core().Bar();
+  // A window of one signal shows the selection or the current signal; the
+  // windows of several signals show the selection. Without one, the window
+  // asks for its signals in the signal chooser, as the functions do.
+  const bool single = command == kOpenSignalWindow || command == kEditSignal;
+  CTovSignal* chain = single ? ViewChain() : bar ? bar->GetSelectedChain() : nullptr;
+  if (!chain && bar && bar->GetCount() > 0) {
+    if (bar->CheckSelection(single ? 1 : -1, 0, false) < 1) return;  // cancelled, or said why
+    chain = bar->GetSelectedChain();
+  }
   if (!chain) {
     Core().WriteError("Select the signals to show first.", 0);
     return;
@@ -190,9 +203,6 @@ void CTovFrame::OpenViewWindow(int command) {
 void CTovFrame::AskWindowKind() {
   wxArrayString choices;
   for (const char* c : kWindowKindChoices) choices.Add(c);
-  wxSingleChoiceDialog d(this, "window as", "Open", choices);
-  d.SetSize(200, 150);
-  const int answer = show_modal(d);
-  if ((answer != wxID_OK && answer != kDialogOk) || d.GetSelection() < 0) return;
-  OpenViewWindow(kOpenSignalWindow + d.GetSelection());
+  const int chosen = choose_one(this, "window as", "Open", choices);
+  if (chosen >= 0) OpenViewWindow(kOpenSignalWindow + chosen);
 }

@@ -63,7 +63,7 @@ void CTovFuncCatalog::BuildAnalyse() {
 
   AddFunction(2, 1, 3101, "CrossPhase", "Cross phase sp&ectrum", " ");
 
-  AddFunctionWithDialog(2, 1, 3200, "PETH", "Post &event time histogram", " ",
+  AddFunctionWithDialog(2, 1, 3200, "PETH", "&Post event time histogram", " ",
                         "Averaging (Post Event Time Histogram)", 5);
   AddParameterCur(TYPE_REAL, "Window size (time interval)", "0");
   SetRangeCur(1, 0, 1e30, 0);
@@ -128,7 +128,7 @@ void CTovFuncCatalog::BuildAnalyse() {
   SetRangeCur(7, 1, 1000, 0);
   SetDefaultCur(7, "1.0", 111);
 
-  AddFunctionWithDialog(1, 1, 3106, "MomARMAspect", "Momentary ARMA spe&ctrum",
+  AddFunctionWithDialog(1, 1, 3106, "MomARMAspect", "&Momentary ARMA spectrum",
                         "Time-frequency estimation from ARMA model", "Momentary ARMA Spectrum", 10);
   copies(3505, 1, 6);
   AddParameterCur(TYPE_INTEGER, "Time resolution", "50");
@@ -214,7 +214,7 @@ void CTovFuncCatalog::BuildAnalyse() {
   AddParameterCur(TYPE_TEXT, "X coefficients (0,...,order)", nullptr);
   CopyParameterCur(3401, 3);
 
-  AddFunctionWithDialog(2, 2, 3105, "MomARMAcoherence", "Momentary ARMA co&herence",
+  AddFunctionWithDialog(2, 2, 3105, "MomARMAcoherence", "&Momentary ARMA coherence",
                         "Coherence estimation from ARMA model", "Momentary ARMA Coherence", 8);
   copies(3106, 1, 8);
   SetRangeCur(4, 1, 30, 0);
@@ -222,7 +222,7 @@ void CTovFuncCatalog::BuildAnalyse() {
   SetSignalTypOut(CurrentId(), 2, kGrid);
   SetSignalDimensionOut(CurrentId(), 2, 3);
 
-  AddFunctionWithDialog(2, 1, 3204, "MomARMAdependence", "ARMA &dependence",
+  AddFunctionWithDialog(2, 1, 3204, "MomARMAdependence", "&ARMA dependence",
                         "Degree of dependence from bivariate ARMA model", "ARMA Dependence", 5);
   AddParameterCur(TYPE_INTEGER, "Order of AR process", "5");
   SetRangeCur(1, 1, 30, 0);

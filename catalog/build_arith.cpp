@@ -21,22 +21,22 @@ struct Pointwise {
 constexpr Pointwise kPointwise[] = {
     {2500, "Square", "S&quare", " Pointwise square of the signal"},
     {2501, "Sqrt", "Sq&uare root", " Pointwise square root of the signal"},
-    {2502, "Log", "&Log (dB)", " Pointwise logarithmic rescaling of the signal"},
+    {2502, "Log", "Log (&dB)", " Pointwise logarithmic rescaling of the signal"},
     {2503, "Exp", "E&xp", " Pointwise exponential of the signal"},
     {2504, "Sin", "&Sin", " Pointwise sine of the signal"},
     {2505, "Cos", "&Cos", " Pointwise cosine of the signal"},
-    {2506, "Tan", "&Tan", " Pointwise tan of the signal"},
+    {2506, "Tan", "Ta&n", " Pointwise tan of the signal"},
     {2507, "Sinh", "S&inh", " Pointwise sinh of the signal"},
     {2508, "Cosh", "C&osh", " Pointwise cosh of the signal"},
     {2509, "Tanh", "Tan&h", " Pointwise tanh of the signal"},
-    {2510, "ArcSin", "Arc&sin", " Pointwise arcsin of the signal"},
-    {2511, "ArcCos", "Arc&cos", " Pointwise arccos of the signal"},
+    {2510, "ArcSin", "Arcsin", " Pointwise arcsin of the signal"},
+    {2511, "ArcCos", "A&rccos", " Pointwise arccos of the signal"},
     {2512, "ArcTan", "Arc&tan", " Pointwise arctan of the signal"},
-    {2513, "ArSinh", "Ars&inh", " Pointwise arsinh of the signal"},
-    {2514, "ArCosh", "Arc&osh", " Pointwise arcosh of the signal"},
+    {2513, "ArSinh", "Arsinh", " Pointwise arsinh of the signal"},
+    {2514, "ArCosh", "Arcosh", " Pointwise arcosh of the signal"},
     {2515, "ArTanh", "Art&anh", " Pointwise artanh of the signal"},
-    {2516, "Erf", "E&rror function", "Error function"},
-    {2517, "Ln", "L&n", " Pointwise natural logarithm of the signal"},
+    {2516, "Erf", "&Error function", "Error function"},
+    {2517, "Ln", "&Ln", " Pointwise natural logarithm of the signal"},
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ void CTovFuncCatalog::BuildArith() {
   SetSignalTypIn(CurrentId(), 2, 0x101);
   SetSignalTypOut(CurrentId(), 1, 0x101);
 
-  AddFunction(1, 1, 2003, "Reciproc", "Re&ciprocal", " Reciprocal of signal");
+  AddFunction(1, 1, 2003, "Reciproc", "&Reciprocal", " Reciprocal of signal");
   masks(kChannelGridWhole, kOutAny);  // a complex input whole: 1/z is no channel-wise rule
 
   AddFunctionWithDialog(1, 1, 2004, "AddConst", "&Add constant", " Adds a constant to the selected signal",
@@ -86,6 +86,6 @@ void CTovFuncCatalog::BuildArith() {
 
   AddFunction(1, 1, 2006, "Cart2Pol", "Cartesian to p&olar", "Cartesian to polar representation");
   masks(0x180, 0x180);
-  AddFunction(1, 1, 2007, "Pol2Cart", "Polar to &cartesian", " Polar to cartesian representation");
+  AddFunction(1, 1, 2007, "Pol2Cart", "Polar &to cartesian", " Polar to cartesian representation");
   masks(0x180, 0x180);
 }

@@ -38,7 +38,7 @@ const FitEntry kFits[] = {
       {"Time constant (tau)", "5"}}},
     {1555, "PolynomFit", "Fit &polynomial functions", "Polynomial fitting", "Fitting to polynome", true,
      {{"Coefficients (a)", "1.0"}}},
-    {1556, "PolynomRatioFit", "Fit r&atio of polynomial functions", "Polynomial ratio fitting",
+    {1556, "PolynomRatioFit", "&Fit ratio of polynomial functions", "Polynomial ratio fitting",
      "Fitting to ratio of polynomes", true, {{"Coefficients (a)", "1.0"}, {"Coefficients (b)", "1.0"}}},
     {1557, "LogistFit", "Fit log&istic functions", "Logistic fitting", "Fitting to logistic functions", true,
      {{"Amplitude (a)", "1.0"}, {"Coefficients", "1.0"}, {"Center", "0.0"}}},

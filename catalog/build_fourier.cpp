@@ -60,10 +60,10 @@ void CTovFuncCatalog::BuildFourier() {
   CopyParameterCur(4000, 1);
   CopyParameterCur(4000, 2);
 
-  AddFunction(1, 1, 4002, "PhaseSpect", "P&hase spectrum", " ");
+  AddFunction(1, 1, 4002, "PhaseSpect", "Phase &spectrum", " ");
   AddFunction(1, 1, 4305, "FFT", "&Fourier transform", "Complex Fast Fourier Transformation");
   masks(kRealOrComplex, kComplex);
-  AddFunction(1, 1, 4306, "InvFFT", "&Inverse Fourier transform", "Inverse Complex Fast Fourier Transformation");
+  AddFunction(1, 1, 4306, "InvFFT", "I&nverse Fourier transform", "Inverse Complex Fast Fourier Transformation");
   masks(kRealOrComplex, kComplex);
   AddFunction(1, 1, 4303, "RealCepstrum", "Rea&l cepstrum", " ");
   AddFunction(1, 1, 4304, "ComplexCepstrum", "C&omplex cepstrum", " ");
@@ -79,7 +79,7 @@ void CTovFuncCatalog::BuildFourier() {
   AddFunction(2, 1, 4308, "Deconvol", "&Deconvolution", "Deconvolution");
 
   // --- frequency-domain filters ---
-  AddFunctionWithDialog(1, 1, 4100, "BandPass", "Ba&nd pass filter", "Rect. band pass filter ",
+  AddFunctionWithDialog(1, 1, 4100, "BandPass", "&Band pass filter", "Rect. band pass filter ",
                         "Rectangular Band Pass", 2);
   AddParameterCur(TYPE_REAL, "Lower frequency", nullptr);
   AddParameterCur(TYPE_REAL, "Upper frequency", nullptr);

@@ -57,7 +57,7 @@ void CTovFuncCatalog::BuildGeneric() {
   in(1, kChannelComplex);
   out(1, 0x181);
 
-  AddFunctionWithDialog(1, 1, 1022, "CutPeak", "Cut &peak region", "Cuts out region around a given peak",
+  AddFunctionWithDialog(1, 1, 1022, "CutPeak", "Cut pea&k region", "Cuts out region around a given peak",
                         "Cut out peak region", 3);
   param(TYPE_REAL, "Center", "0");
   option("Threshold is...", "0", {"relative", "absolute"});
@@ -121,7 +121,7 @@ void CTovFuncCatalog::BuildGeneric() {
   SetRangeCur(1, 0, 100, 0);
 
   AddFunction(1, 1, 1505, "RSstat", "R/&S statistics", "Compute R/S statistics for Hurst analysis");
-  AddFunction(1, 1, 1506, "LTCA", "Lon&g term correlation analysis (LTCA)", "Long term correlation analysis");
+  AddFunction(1, 1, 1506, "LTCA", "&Long term correlation analysis (LTCA)", "Long term correlation analysis");
   AddFunction(1, 1, 1507, "DFA", "Detrended &fluctuation analysis (DFA)", "Detrended fluctuation analysis");
 
   AddFunctionWithDialog(2, 0, 1600, "TestDiffMeans", "T&est for different means",
@@ -148,7 +148,7 @@ void CTovFuncCatalog::BuildGeneric() {
   option("Second signal is", "0", {"model", "second data set"});
   twoFloats();
 
-  twoSampleTest(1603, "KSTest", "Kolm&ogorov-Smirnov test", "KS-test for significantly different distributions");
+  twoSampleTest(1603, "KSTest", "&Kolmogorov-Smirnov test", "KS-test for significantly different distributions");
   twoSampleTest(1604, "WilcoxonTest", "Wilco&xon test", "Wilcoxon-test for significantly different distributions");
   oneSampleTest(1605, "WhiteNoiseTest", "Test fo&r non-white-noise",
                 "Portmanteau-test for a signal to be non-white-noise");
@@ -224,7 +224,7 @@ void CTovFuncCatalog::BuildGeneric() {
   in(1, kChannel);
   out(1, kChannel);
 
-  AddFunctionWithDialog(1, 1, 1012, "Envelope", "En&velope", "Compute envelope of signal", "Compute envelope of signal",
+  AddFunctionWithDialog(1, 1, 1012, "Envelope", "&Envelope", "Compute envelope of signal", "Compute envelope of signal",
                         3);
   option("Type", "0", {"Upper", "Lower"});
   option("Interpolation", "0", {"Linear", "Spline"});
@@ -291,7 +291,7 @@ void CTovFuncCatalog::BuildGeneric() {
   in(1, 0x80);
   out(1, 0x100);
 
-  AddFunction(1, 1, 1015, "ApplyWindow", "Apply &window", "Applies preselected window function to signal");
+  AddFunction(1, 1, 1015, "ApplyWindow", "Appl&y window", "Applies preselected window function to signal");
   in(1, kChannelComplex);
   out(1, 0x181);
 
@@ -335,15 +335,15 @@ void CTovFuncCatalog::BuildGeneric() {
   cut(1200, "CutByIndex", "Cut by index", TYPE_INTEGER, 111);
   cut(1201, "CutByValue", "Cut by value", TYPE_REAL, 112);
 
-  AddFunction(1, -1, 1017, "Split", "Sp&lit", "Split multichannel signal");
+  AddFunction(1, -1, 1017, "Split", "&Split", "Split multichannel signal");
   in(1, 0x180);
   out(1, 0x1);
 
-  AddFunction(-1, 1, 1018, "Merge", "Mer&ge", "Merge signals to multichannel signal");
+  AddFunction(-1, 1, 1018, "Merge", "&Merge", "Merge signals to multichannel signal");
   in(1, 0x181);
   out(1, 0x80);
 
-  AddFunctionWithDialog(1, 1, 1019, "Extract", "Extra&ct", "Extract channels #i to #j from multichannel signal",
+  AddFunctionWithDialog(1, 1, 1019, "Extract", "E&xtract", "Extract channels #i to #j from multichannel signal",
                         "Extract channels #i to #j from multichannel signal", 2);
   param(TYPE_INTEGER, "From Channel #i :", "1");
   param(TYPE_INTEGER, "To Channel #j:", "1");

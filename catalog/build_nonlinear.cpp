@@ -77,7 +77,7 @@ void CTovFuncCatalog::BuildNonLinear() {
   real("Lower radius", "0.11", 4, 1e-7, 1);
   real("Upper radius", "0.13", 5, 1e-7, 1);
 
-  AddFunctionWithDialog(1, 1, 6018, "PD2", "Point&wise correlation dimension (PD2)", "Pointwise correlation dim",
+  AddFunctionWithDialog(1, 1, 6018, "PD2", "&Pointwise correlation dimension (PD2)", "Pointwise correlation dim",
                         "Pointwise correlation dim", 4);
   CopyParameterCur(6007, 2);
   SetDefaultCur(1, "4", kFixed);
@@ -86,7 +86,7 @@ void CTovFuncCatalog::BuildNonLinear() {
   CopyParameterCur(6002, 1);
   AddParameterCur(TYPE_INTEGER, "skip", "20");
 
-  AddFunctionWithDialog(1, 0, 6017, "LyapunovSpect", "Lya&punov spectrum", "Spectrum of Lyapunov exponents",
+  AddFunctionWithDialog(1, 0, 6017, "LyapunovSpect", "&Lyapunov spectrum", "Spectrum of Lyapunov exponents",
                         "Lyapunov spectrum", 3);
   integer("Embedding dimension", "2", 1, 1, 5);
   integer("No. of neighbors", "20", 2, 1, 50);

@@ -49,7 +49,7 @@ void CTovFuncCatalog::BuildWavelet() {
   AddParameterCur(TYPE_INTEGER, "Number of octaves", nullptr);
   SetRangeCur(3, 1, 10, 0);
 
-  AddFunctionWithDialog(1, 1, kDecomp, "WaveletDecomp", "De&compose", " ", "Wavelet Decomposition", 1);
+  AddFunctionWithDialog(1, 1, kDecomp, "WaveletDecomp", "&Decompose", " ", "Wavelet Decomposition", 1);
   AddParameterCur(TYPE_INTEGER, "Octaves (Decomp. depth)", nullptr);
   SetRangeCur(1, 1, 30, 109);
   SetDefaultCur(1, "30.0", 0);
@@ -90,7 +90,7 @@ void CTovFuncCatalog::BuildWavelet() {
   AddFunctionWithDialog(0, 0, 5008, "SaveWavelet", "&Save wavelet", " ", "Save a wavelet", 1);
   AddParameterCur(TYPE_OUTPUT_FILE, "Filename", nullptr);
 
-  AddFunctionWithDialog(1, 1, 5014, "WTT", "Wavelet &transient reconstruction (WTT)", " ",
+  AddFunctionWithDialog(1, 1, 5014, "WTT", "&Wavelet transient reconstruction (WTT)", " ",
                         "Transient Reconstruction", 4);
   AddParameterCur(TYPE_INTEGER, "Number of subboxes", nullptr);
   AddParameterCur(TYPE_REAL, "Factor for box selection", nullptr);

@@ -24,10 +24,10 @@ struct DefaultMenu {
 constexpr int32_t S = kMenuSeparator;
 
 const DefaultMenu kDefaultMenus[] = {
-    {"Signal &characteristics", -102, false, {{1001}, {1007}, {1004}}},
-    {"&Sampling", -103, false, {{1006}, {1011}}},
+    {"Signal c&haracteristics", -102, false, {{1001}, {1007}, {1004}}},
+    {"Sampli&ng", -103, false, {{1006}, {1011}}},
     {"&Delay", -104, false, {{1100}, {1101}}},
-    {"&XYZ Coordinates", -105, false, {{1102}, {1103}, {1104}}},
+    {"XY&Z Coordinates", -105, false, {{1102}, {1103}, {1104}}},
     {"Con&vert", -106, false, {{1111}, {1112}, {1113}, {1114}}},
     {"&Noise generation", -111, false, {{1301}, {1305}, {1302}, {1303}, {1304}}},
     {"&Model simulation", -112, false, {{3401}, {3402}, {3403}}},
@@ -59,7 +59,7 @@ const DefaultMenu kDefaultMenus[] = {
     {"Adaptive &estimators", -505, false,
      {{3504}, {3501}, {3502}, {0, "Momentary_bandpower", "MomentaryBandpower.hvm"}, {3505}}},
     {"Fil&ter", -501, true, {{-502}, {-503}, {-504}, {-505}}},
-    {"&Set Wavelet", -602, false, {{5006}, {5007}, {5008}}},
+    {"S&et Wavelet", -602, false, {{5006}, {5007}, {5008}}},
     {"Shrin&king", -603, false, {{5004}, {5005}, {5012}}},
     {"&Wavelet", -601, true, {{-602}, {S},    {5010}, {5000}, {5001}, {5002}, {5003}, {S}, {-603}, {S},
                               {5011}, {5017}, {5018}, {5009}, {S},    {5014}, {0, "TransReconstruct", "TransReconstruct.hvm"},

@@ -83,8 +83,12 @@ class MenuFileReader {
         tree_.AppendItem(parent, kSeparatorText, 1, "Sep");
       } else {
         const long id = ResolveMenuEntry(catalog_, &label, kind);
-        if (id > 0) tree_.AppendItem(parent, label, id >= CTovFuncStore::kFirstMacroFunctionId ? 2 : 1,
-                                     std::to_string(id));
+        if (id > 0)
+          tree_.AppendItem(parent, label, id >= CTovFuncStore::kFirstMacroFunctionId ? 2 : 1, std::to_string(id));
+        else if (kind.rfind("Macro", 0) == 0 && !label.empty())
+          // A macro that cannot be found now keeps its line: the menu shows
+          // it (disabled) and finds it once its program is loaded.
+          tree_.AppendItem(parent, label, 2, kind);
       }
     }
   }

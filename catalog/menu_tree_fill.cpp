@@ -2,6 +2,7 @@
 // or from the default structure, and rebuilding the model from an edited
 // tree ("Install").
 #include <cstdlib>
+#include <string>
 
 #include "catalog/func_menu.h"
 #include "catalog/menu_tree.h"
@@ -15,6 +16,26 @@ bool IsDecimal(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A macro entry known only by its name and file (its macro is not loaded)
+// keeps both in its tree item: the text is the name and the data the kind
+// of the menu-structure file's line, "Macro (file)", so the entry survives
+// an Install and is written to a menu file as it was read.
+constexpr const char* kMacroKind = "Macro";
+
+std::string MacroData(const std::string& file) {
+  return file.empty() ? kMacroKind : std::string(kMacroKind) + " (" + file + ")";
+}
+
+// The file of a "Macro (file)" data text; false when data names no macro entry.
+bool MacroFileOf(const std::string& data, std::string* file) {
+  if (data.rfind(kMacroKind, 0) != 0) return false;
+  file->clear();
+  const size_t open = data.find('('), close = data.rfind(')');
+  if (open != std::string::npos && close != std::string::npos && close > open)
+    *file = data.substr(open + 1, close - open - 1);
   return true;
 }
 
@@ -46,7 +67,14 @@ void CTovFuncMenu::FillMenuTreeNode(const CTovMenuNode& menu, CTovMenuTree& tree
     } else if (item.ItemId < kFirstMacroFunctionId) {
       if (const CTovFuncRecord* rec = Find(item.ItemId))
         tree.AppendItem(parent, rec->MenuLabel.utf8_string(), 1, std::to_string(item.ItemId));
-    } else if (item.ItemId != kUnresolvedMacro && menu_services_) {
+    } else if (item.ItemId == kUnresolvedMacro) {
+      const std::string text = item.Text ? *item.Text : std::string();
+      const size_t comma = text.find(',');
+      if (comma == std::string::npos || comma == 0) continue;
+      const std::string name = text.substr(0, comma);
+      const int32_t id = menu_services_ ? menu_services_->FindExportedMacro(name) : -1;
+      tree.AppendItem(parent, name, 2, id >= 0 ? std::to_string(id) : MacroData(text.substr(comma + 1)));
+    } else if (menu_services_) {
       std::string name, file;
       if (menu_services_->MacroName(item.ItemId, &name) || menu_services_->UnloadedMacro(item.ItemId, &name, &file))
         tree.AppendItem(parent, name, 2, std::to_string(item.ItemId));
@@ -121,6 +149,11 @@ int16_t CTovFuncMenu::RebuildFromTreeNode(const CTovMenuTree& tree, void* parent
       AddMenuItem(kMenuSeparator, parentMenuId);
     } else if (IsDecimal(data)) {
       AddMenuItem(static_cast<int32_t>(std::strtol(data.c_str(), nullptr, 10)), parentMenuId);
+    } else if (std::string file; MacroFileOf(data, &file) && !tree.GetText(child).empty()) {
+      if (CTovMenuNode* menu = FindMenu(parentMenuId)) {
+        current_ = menu;
+        AddMacroItem(tree.GetText(child), file);
+      }
     }
   }
   return nextMenuId;

@@ -139,7 +139,7 @@ void ClampParameterTexts(const CTovFuncRecord& rec, const RuleInputs& in, wxStri
     if (!(hi > w)) w = hi;
     if (w == v && !notANumber) continue;
     std::string msg = "In function " + std::string(rec.Name.utf8_str()) + ": The value (" +
-                      std::string(p.Label.utf8_str()) + ") is out of range.";
+                      std::string(p.Label.utf8_str()) + ") is out of range. ";
     msg += std::string(wxString::Format("Adjusted value from %g to %g.\n", v, w).utf8_str());
     msg_error(msg.c_str());
     texts[i] = p.ParamType == TYPE_REAL ? Real(w) : Integer(TruncatedLong(w));

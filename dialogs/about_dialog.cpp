@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 
 namespace {
@@ -85,15 +86,12 @@ CTovAboutDialog::CTovAboutDialog(wxWindow* parent)
   top->Add(heading, 0, wxLEFT | wxRIGHT | wxTOP, 10);
   top->Add(authors, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   top->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
-  SetSizer(top);
-  top->SetSizeHints(this);
-  wxSize size = GetSize();
-  size.IncTo(wxSize(480, 430));
-  SetSize(size);
+  top->SetMinSize(wxSize(480, 430));
+  SetSizerAndFit(top);
   Bind(wxEVT_BUTTON, &CTovAboutDialog::OnOk, this, 5100);
   // The close box ends it as OK does.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { end_dialog(*this, 5100); });
-  CentreOnScreen(wxBOTH);
+  centre_dialog(this);
 }
 
 void CTovAboutDialog::OnOk(wxCommandEvent&) { end_dialog(*this, 5100); }

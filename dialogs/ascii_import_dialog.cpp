@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 
 namespace {
@@ -81,7 +82,7 @@ CTovAsciiImportDialog::CTovAsciiImportDialog(wxWindow* parent)
   SetSizerAndFit(top);
   Bind(wxEVT_BUTTON, &CTovAsciiImportDialog::OnButton, this, 5100);
   Bind(wxEVT_BUTTON, &CTovAsciiImportDialog::OnButton, this, 5101);
-  CentreOnScreen(wxBOTH);
+  centre_dialog(this);
 }
 
 void CTovAsciiImportDialog::OnButton(wxCommandEvent& event) { end_dialog(*this, event.GetId()); }

@@ -31,6 +31,13 @@ void bind_ok_cancel(wxDialog* dialog) {
   dialog->SetAffirmativeId(kDialogOk);
 }
 
+void centre_dialog(wxDialog* dialog) {
+  if (dialog->GetParent())
+    dialog->CentreOnParent(wxBOTH);
+  else
+    dialog->CentreOnScreen(wxBOTH);
+}
+
 wxArrayString choice_items(std::initializer_list<const char*> texts) {
   wxArrayString a;
   for (const char* t : texts) a.Add(t);

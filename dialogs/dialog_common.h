@@ -26,6 +26,9 @@ wxSizer* ok_cancel_row(wxWindow* parent, const wxString& okLabel = "OK", bool wi
 // 5101 (Cancel); each dialog binds its OK button itself.
 void bind_ok_cancel(wxDialog* dialog);
 
+// Centres a dialog on its parent window (on the screen when it has none).
+void centre_dialog(wxDialog* dialog);
+
 // The entries of a choice or radio box.
 wxArrayString choice_items(std::initializer_list<const char*> texts);
 

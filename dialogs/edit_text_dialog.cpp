@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/modal_hooks.h"
 
 CTovEditTextDialog::CTovEditTextDialog(wxWindow* parent, const std::string& text, const wxPoint& position)
     : wxDialog(parent, wxID_ANY, "Edit text", position, wxDefaultSize, wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER,
@@ -15,13 +16,19 @@ CTovEditTextDialog::CTovEditTextDialog(wxWindow* parent, const std::string& text
   SetSizerAndFit(top);
   bind_ok_cancel(this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end_dialog(this, kDialogOk); }, kDialogOk);
+  // Centred on the window that asks, like every dialog; the point only
+  // places it when there is no such window.
+  if (parent)
+    CentreOnParent(wxBOTH);
+  else if (position == wxDefaultPosition)
+    CentreOnScreen(wxBOTH);
 }
 
 std::string CTovEditTextDialog::Text() const { return to_bytes(text_->GetValue()); }
 
 bool EditTextDialog(wxWindow* parent, std::string* text, const wxPoint& position) {
   CTovEditTextDialog d(parent, *text, position);
-  if (d.ShowModal() != kDialogOk) return false;
+  if (show_modal(d) != kDialogOk) return false;
   *text = d.Text();
   return true;
 }

@@ -85,6 +85,10 @@ void CTovFuncDialog::CreateControls(const CTovFuncRecord& rec, CTovSignal* selec
     if (p.Value) row.text = *p.Value;
     const bool number = p.ParamType == TYPE_INTEGER || p.ParamType == TYPE_REAL;
     double v = 0;
+    // An integer given with a zero fraction ("5.0") shows as the integer.
+    if (p.ParamType == TYPE_INTEGER && ReadsAsNumber(row.text, &v) && std::isfinite(v) && v == std::trunc(v) &&
+        std::abs(v) < 9e18)
+      row.text = wxString::Format("%ld", static_cast<long>(v));
     if (p.RangeRule >= 0 && ReadsAsNumber(row.text, &v)) {
       double w = v;
       if (!(lo < w)) w = lo;
@@ -188,13 +192,12 @@ void CTovFuncDialog::FinishLayout() {
   top->Add(Panel, 1, wxEXPAND);
   top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
   top->Add(buttons, 0, wxEXPAND | wxALL, kMargin);
-  SetSizer(top);
-  top->SetSizeHints(this);
-  wxSize size = GetSize();
-  size.x = std::max(size.x, min_size_.x);
-  SetSize(size);
-  SetMinSize(wxSize(min_size_.x, GetMinSize().y));
-  Layout();
+  // The width asked for is a least width of the content. The dialog is
+  // sized by its client area only: an outer size set here would keep its
+  // height when the window manager adds its title bar later, and the title
+  // bar's height would be taken from the last rows.
+  top->SetMinSize(wxSize(min_size_.x, -1));
+  SetSizerAndFit(top);
   if (GetParent())
     CentreOnParent(wxBOTH);
   else

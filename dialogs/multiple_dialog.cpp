@@ -19,12 +19,10 @@ CTovMultipleDialog::CTovMultipleDialog(wxWindow* parent, const wxString& title,
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(list_, 1, wxEXPAND | wxALL, 5);
   top->Add(ok_cancel_row(this), 0, wxEXPAND | wxALL, 5);
-  SetSizer(top);
-  SetMinSize(wxSize(500, 350));
-  Layout();
+  SetSizerAndFit(top);
   bind_ok_cancel(this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end_dialog(this, kDialogOk); }, kDialogOk);
-  Centre(wxBOTH);
+  centre_dialog(this);
 }
 
 std::vector<int> CTovMultipleDialog::Selections() const {

@@ -26,7 +26,8 @@ int edit_function_parameters(wxWindow* parent, CTovFuncRecord* rec, CTovSignal* 
     (*texts)[0] = path;
     return CTovFuncDialog::kOk;
   }
-  CTovFuncDialog dialog(parent, wxID_ANY, rec->DialogTitle, wxPoint(0, 0), wxSize(280, RowsHeight(rec->ParamCount)));
+  CTovFuncDialog dialog(parent, wxID_ANY, rec->DialogTitle, wxDefaultPosition,
+                        wxSize(280, RowsHeight(rec->ParamCount)));
   dialog.CreateControls(*rec, selected);
   if (show_modal(dialog) != CTovFuncDialog::kOk) return CTovFuncDialog::kCancel;
   dialog.ReadValues(texts, rec, false);
@@ -36,7 +37,7 @@ int edit_function_parameters(wxWindow* parent, CTovFuncRecord* rec, CTovSignal* 
 bool ask_macro_parameters(wxWindow* parent, const CTovMacroFunction& function, int first,
                           std::vector<std::string>* texts) {
   const int rows = static_cast<int>(function.Head.Params.size()) - first;
-  CTovMainFuncDialog dialog(parent, wxID_ANY, wxString::FromUTF8(function.Head.Name), wxPoint(0, 0),
+  CTovMainFuncDialog dialog(parent, wxID_ANY, wxString::FromUTF8(function.Head.Name), wxDefaultPosition,
                             wxSize(300, RowsHeight(rows)));
   dialog.CreateControls(function, first, *texts);
   if (show_modal(dialog) != CTovFuncDialog::kOk) return false;

@@ -199,12 +199,28 @@ void CTovCanvMDraw::ClearArea(wxDC& dc, int16_t area) {
   ClearRect(dc, areaRects[static_cast<size_t>(area)], area);
 }
 
+void CTovCanvMDraw::LiftTitle(const CTovSigBlock& b, const CTovRect& laidOut) {
+  // A title placed at the top of the plot takes its lines off the plot. An
+  // area of a multi-trace canvas is small, and above its plot lies the band
+  // kept for the y unit: when that band is empty and holds the title's lines,
+  // the title goes there and the trace keeps the whole plot.
+  const CTovAxisDraw& axes = *b.axisDraw;
+  CTovTextItem& t = style.Current().style.titleText;  // the block drawn (a strip's own copy)
+  const double taken = style.plotRect.y - laidOut.y;
+  if (!t.show || t.extraFlag || taken <= 0 || !axes.yUnit.empty()) return;
+  if (taken > axes.yUnitHeight + 6) return;
+  t.rect.y -= taken;
+  style.plotRect = laidOut;
+}
+
 void CTovCanvMDraw::DrawBlock(wxDC& dc, int16_t block, size_t plotEntry, bool titles) {
   CTovSigBlock& b = style.Block(block);
   b.axisDraw->CalcLayout(dc, style);
+  const CTovRect laidOut = style.plotRect;
   if (b.signalDraw) {
     b.signalDraw->SetView3D(style);
     b.signalDraw->DrawArea(dc, style, style.current, false);
+    LiftTitle(b, laidOut);
     if (titles) b.signalDraw->DrawArea(dc, style, style.current, true);
   }
   b.axisDraw->Draw(dc, style);

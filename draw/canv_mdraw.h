@@ -78,6 +78,9 @@ class CTovCanvMDraw : public CTovCanvDraw {
   // `titles` also the title and legend), grid and curve inside the axis
   // rectangle given; its plot rectangle goes to entry plotEntry.
   void DrawBlock(wxDC& dc, int16_t block, size_t plotEntry, bool titles);
+  // Moves a title that took lines off the top of the plot into the empty
+  // band above it (see the definition), giving the plot back its height.
+  void LiftTitle(const CTovSigBlock& b, const CTovRect& laidOut);
   // A block's samples in its visible x range to the clipboard as text;
   // false when nothing could go there.
   bool PutSamples(int16_t block);

@@ -127,7 +127,13 @@ void CTovCanvasWindow::ShowPopup(int x, int y, bool markerItems) {
   PopupMenu(&popup_, x, y);
 }
 
+CTovCanvasWindow::Dialogs& CTovCanvasWindow::InstalledDialogs() {
+  static Dialogs dialogs;
+  return dialogs;
+}
+
 bool CTovCanvasWindow::EditText(std::string& text, int x, int y) {
+  if (InstalledDialogs().edit_text) return InstalledDialogs().edit_text(this, &text, ClientToScreen(wxPoint(x, y)));
   wxTextEntryDialog dialog(this, "Text", "Edit text", wxString::FromUTF8(text), wxOK | wxCANCEL | wxTE_MULTILINE,
                            ClientToScreen(wxPoint(x, y)));
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -137,6 +143,10 @@ bool CTovCanvasWindow::EditText(std::string& text, int x, int y) {
 
 int CTovCanvasWindow::AskClipboardForm() {
   const wxString choices[] = {"text", "bitmap", "metafile"};
+  if (InstalledDialogs().choose) {
+    const int chosen = InstalledDialogs().choose(this, "Copy / Cut as", "Clipboard", wxArrayString(3, choices));
+    return chosen < 0 ? 1 : chosen + 1;  // as before: a dismissed question copies text
+  }
   wxSingleChoiceDialog dialog(this, "Copy / Cut as", "Clipboard", 3, choices);
   dialog.SetSelection(0);
   dialog.Centre();
@@ -176,7 +186,20 @@ void CTovCanvasWindow::OnMouse(wxMouseEvent& event) {
   event.Skip();
 }
 
-void CTovCanvasWindow::OnKeyDown(wxKeyEvent& event) { canvas_->OnChar(event); }
+bool CTovCanvasWindow::IsMenuKey(const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  return (event.AltDown() && !event.ControlDown()) || key == WXK_F10 || key == WXK_MENU || key == WXK_ALT;
+}
+
+void CTovCanvasWindow::OnKeyDown(wxKeyEvent& event) {
+  // Alt with a letter, F10 and the menu key open the window's menus: the
+  // toolkit sees them only when the canvas lets them pass.
+  if (IsMenuKey(event)) {
+    event.Skip();
+    return;
+  }
+  canvas_->OnChar(event);
+}
 
 void CTovCanvasWindow::OnCaptureLost(wxMouseCaptureLostEvent&) { canvas_->OnCaptureLost(); }
 

@@ -10,7 +10,9 @@
 #include <wx/overlay.h>
 #include <wx/scrolwin.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "draw/canv_draw.h"
 #include "draw/canvas_host.h"
@@ -41,11 +43,26 @@ class CTovCanvasWindow : public wxScrolledWindow, public CTovCanvasHost {
   bool EditText(std::string& text, int x, int y) override;
   int AskClipboardForm() override;
 
+  // The dialogs a canvas window asks with, installed once by the program
+  // (its dialog library lies above this one); while none is installed the
+  // toolkit's plain dialogs are used.
+  struct Dialogs {
+    // Edits a text item's text (true after OK), the dialog near the point (screen).
+    std::function<bool(wxWindow* parent, std::string* text, const wxPoint& near)> edit_text;
+    // One of choices (-1 when cancelled).
+    std::function<int(wxWindow* parent, const wxString& message, const wxString& caption,
+                      const wxArrayString& choices)>
+        choose;
+  };
+  static Dialogs& InstalledDialogs();
+  // Keys that belong to the menu bar of the window: the canvas never takes them.
+  static bool IsMenuKey(const wxKeyEvent& event);
+
  private:
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
-  void OnChar(wxKeyEvent& event) { (void)event; }
+  void OnChar(wxKeyEvent& event) { event.Skip(IsMenuKey(event)); }
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMarkerCommand(wxCommandEvent& event);

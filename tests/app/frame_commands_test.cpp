@@ -175,8 +175,19 @@ TEST_F(FrameCommandsTest, ASignalDroppedOnAPaneReplacesItsContentOrJoinsItWithCo
 TEST_F(FrameCommandsTest, LoadErrorsAndACancelledAsciiImport) {
   std::ofstream(data_ / "broken.hva") << "Halvarind 2.0 data file\ndatatype: NONSENSE\n";
   std::ofstream(data_ / "numbers.txt") << "1 2\n3 4\n";
+  // One failure, one box: the loader's reason (in the Error window, shown
+  // in a box by the preference), not a second box of the frame's.
   EXPECT_LT(frame_->LoadSignalFile((data_ / "broken.hva").string()), 0);
+  frame_->Core().IdleStep();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("Can't load this file :" + (data_ / "broken.hva").string()), std::string::npos) << boxes_[0];
+  // A failure without a reason of the loader's still says so.
+  boxes_.clear();
+  std::ofstream(data_ / "empty.hvf") << "";
+  EXPECT_LT(frame_->LoadSignalFile((data_ / "empty.hvf").string()), 0);
+  frame_->Core().IdleStep();
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error by load signal.|Error"});
+  boxes_.clear();
   EXPECT_EQ(Bar().GetCount(), 0);
   // An ASCII file whose import dialog is cancelled skips it and every later file.
   dialog_answer_ = 5101;
@@ -251,7 +262,7 @@ TEST_F(FrameCommandsTest, SignalBarPopupSavesAndLoadsSignalSets) {
   AddSignal({{4, 5}}, 0.25f);
   answers_ = {(data_ / "set.hvs").string()};
   Command(CTovIconBar::kSaveSignals);
-  EXPECT_EQ(selectors_.back(), "&Save signals");
+  EXPECT_EQ(selectors_.back(), "Save signals");  // a title, not a menu label
   ASSERT_TRUE(fs::exists(data_ / "set.hvs"));
   Bar().RemoveAll();
   answers_ = {(data_ / "set.hvs").string()};
@@ -375,7 +386,7 @@ TEST_F(FrameCommandsTest, ChildSettingsOpensTheStyleDialogOnTheActiveCanvas) {
 TEST_F(FrameCommandsTest, FunctionListIsAReadOnlyTextWindow) {
   CTovTextChild* window = frame_->ShowFunctionList();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->GetTitle(), "&Macro");
+  EXPECT_EQ(window->GetTitle(), "Functions and macros");
   EXPECT_EQ(window->Kind(), CTovChild::kFunctionList);
   EXPECT_FALSE(window->Text()->IsEditable());
   const wxString text = window->Text()->GetValue();

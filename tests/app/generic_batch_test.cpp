@@ -124,7 +124,7 @@ TEST_F(GenericBatch, SplitWritesOneFilePerChannel) {
 TEST_F(GenericBatch, OutOfRangeParametersAreAdjustedAndFailuresWriteNothing) {
   ASSERT_EQ(Batch(":Clip(ramp.hva,-100,100)", "clip.hva"), 0) << Errors();
   EXPECT_EQ(Load("clip.hva").samples, (std::vector<float>{-2, -1, 0, 1.5f, -3}));
-  EXPECT_NE(Errors().find("In function Clip: The value (Lower limit) is out of range.Adjusted value from -100 to -3."),
+  EXPECT_NE(Errors().find("In function Clip: The value (Lower limit) is out of range. Adjusted value from -100 to -3."),
             std::string::npos)
       << Errors();
 

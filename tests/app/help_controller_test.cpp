@@ -67,6 +67,24 @@ TEST_F(HelpControllerTest, AMissingBookIsReportedOnceAndTheWindowStillOpens) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "Failed adding book helpfiles : " + missing);
   ASSERT_NE(help.GetFrame(), nullptr);
+  // The window says where the manual was looked for, not an empty page.
+  gui_test::settle(3);
+  ASSERT_NE(help.GetFrame()->GetHelpWindow(), nullptr);
+  wxHtmlWindow* page = help.GetFrame()->GetHelpWindow()->GetHtmlWindow();
+  const wxString text = page->ToText();
+  EXPECT_TRUE(text.Contains("The Halvarind manual was not found.")) << text;
+  EXPECT_TRUE(text.Contains(wxString::FromUTF8(missing))) << text;
+  EXPECT_TRUE(text.Contains("HALVARIND_HELP_BOOK")) << text;
+
+  // A book that appears later is taken by the next call.
+  fs::create_directories(home_ / "no");
+  for (const char* f : {"hv_manual.hhp", "hv_manual.hhc", "hv_manual.hhk", "index.html"})
+    fs::copy_file(fs::path(HALVARIND_TEST_DATA) / "help" / f, home_ / "no" / f);
+  help.ShowManual();
+  EXPECT_TRUE(help.HasBook());
+  gui_test::settle(5);
+  EXPECT_TRUE(page->GetOpenedPageTitle().Contains("Halvarind help page"));
+  EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST(HelpBookPathTest, TheEnvironmentChoosesTheBookElseTheInstalledManualElseTheBuiltOne) {

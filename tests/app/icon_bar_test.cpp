@@ -265,3 +265,128 @@ TEST_F(IconBarFixture, Screenshot) {
   Mouse(wxEVT_MOTION, X(1), kY);
   EXPECT_TRUE(wx_test::save_screenshot(frame, "main_frame_icons"));
 }
+
+// The chooser is laid out by its sizer and centred on the frame wherever the
+// caller asked for it, and Enter confirms it as the default button would.
+TEST_F(IconBarFixture, ChooserIsCentredFitsItsControlsAndTakesEnter) {
+  frame->SetSize(100, 80, 1000, 700);
+  wx_test::pump();
+  struct Case {
+    int x, y, width, height;
+  };
+  for (const Case& c : {Case{0, 0, 400, 330}, Case{130, 110, 400, 330}, Case{0, 0, 120, 90}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    bool seen = false;
+    modal_hooks().dialog = [&](wxDialog& d) {
+      seen = true;
+      const wxRect parent = frame->GetScreenRect();
+      const wxRect rect = d.GetScreenRect();
+      const wxPoint mid = rect.GetPosition() + rect.GetSize() / 2;
+      const wxPoint parent_mid = parent.GetPosition() + parent.GetSize() / 2;
+      EXPECT_LE(std::abs(mid.x - parent_mid.x), 2);
+      EXPECT_LE(std::abs(mid.y - parent_mid.y), 2);
+      const wxSize client = d.GetClientSize();
+      for (const char* name : {"ok", "cancel", "signals", "count", "info"}) {
+        wxWindow* w = d.FindWindow(name);
+        if (!w) {
+          ADD_FAILURE() << "no control " << name;
+          continue;
+        }
+        const wxRect r = w->GetRect();
+        EXPECT_TRUE(wxRect(client).Contains(r)) << name << " " << r.x << "," << r.y << " " << r.width << "x"
+                                                << r.height << " in " << client.x << "x" << client.y;
+        EXPECT_GE(r.height, w->GetBestSize().y) << name;
+      }
+      EXPECT_GE(d.GetSize().x, c.width);
+      EXPECT_GE(d.GetSize().y, c.height);
+      return 5101;
+    };
+    EXPECT_EQ(frame->Core().RunSelectionDialog("Please select 2 signals !", c.x, c.y, c.width, c.height), 5101);
+    EXPECT_TRUE(seen);
+  }
+  modal_hooks().dialog = nullptr;
+
+  CTovSigDialog chooser(frame, bar, CTovSigDialog::kId, "Select 2 signals", wxDefaultPosition, wxSize(400, 330));
+  chooser.SetReturnCode(0);
+  wxKeyEvent enter(wxEVT_CHAR_HOOK);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(chooser.List());
+  chooser.List()->GetEventHandler()->ProcessEvent(enter);
+  EXPECT_EQ(chooser.GetReturnCode(), 5100);
+}
+
+TEST_F(IconBarFixture, ChooserScreenshot) {
+  frame->SetSize(100, 80, 1000, 700);
+  bar->SelectSignal(Serial(2));
+  CTovSigDialog chooser(frame, bar, CTovSigDialog::kId, "Please select 2 signals for function: Correlation integral",
+                        wxDefaultPosition, wxSize(400, 330));
+  chooser.List()->SetSelection(1);
+  chooser.SyncSelection();
+  chooser.Show();
+  wx_test::pump();
+  EXPECT_TRUE(wx_test::save_drawn_window(&chooser, "signal_chooser"));
+}
+
+// Forty icons do not fit a 1000 px strip: the arrows and the wheel reach the
+// last one, and a hit test meets the icon that is drawn under the pointer.
+TEST_F(IconBarFixture, ManyIconsScrollSoTheLastOneCanBeReached) {
+  frame->SetSize(1000, 500);
+  icons->Refresh();
+  wx_test::pump();
+  for (int i = 4; i < 40; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 50, 1.0f), false);
+  icons->Refresh();
+  wx_test::pump();
+  ASSERT_EQ(bar->GetCount(), 40);
+  ASSERT_TRUE(icons->Scrolls());
+  const int w = icons->GetClientSize().x;
+  const int view = icons->ViewWidth();
+  EXPECT_EQ(view, w - 2 * CTovIconBar::kArrowWidth);
+  // The signals just added are scrolled into view.
+  EXPECT_EQ(icons->ScrollOffset(), icons->IconsWidth() - view);
+  icons->ScrollBy(-100000);
+  EXPECT_EQ(icons->ScrollOffset(), 0);
+
+  // The left arrow does nothing at the start; the right one pages on until
+  // the last icon is in view, and no further.
+  const int left_arrow = view + CTovIconBar::kArrowWidth / 2, right_arrow = left_arrow + CTovIconBar::kArrowWidth;
+  Mouse(wxEVT_LEFT_DOWN, left_arrow, kY, true);
+  EXPECT_EQ(icons->ScrollOffset(), 0);
+  EXPECT_EQ(icons->PointerEntry(), -1);
+  for (int i = 0; i < 10; ++i) Mouse(wxEVT_LEFT_DOWN, right_arrow, kY, true);
+  const int most = icons->IconsWidth() - view;
+  EXPECT_EQ(icons->ScrollOffset(), most);
+  // The last icon is drawn at its bar position less the offset.
+  Mouse(wxEVT_MOTION, X(39) - most, kY);
+  EXPECT_EQ(icons->PointerEntry(), 39);
+  EXPECT_LE(X(39) - most + 12, view);
+  // A click there selects the last signal.
+  Mouse(wxEVT_LEFT_DOWN, X(39) - most, kY, true);
+  Mouse(wxEVT_LEFT_UP, X(39) - most, kY);
+  EXPECT_EQ(SelectedSerials(), (std::vector<int32_t>{Serial(39)}));
+  icons->Refresh();
+  EXPECT_TRUE(wx_test::save_drawn_window(frame, "icon_bar_40_signals"));
+
+  // The wheel moves by one icon per notch, back to the start.
+  struct Wheel {
+    int rotation;
+    int expected;
+  };
+  for (const Wheel& c : {Wheel{120, most - CTovIconBar::kIconStep}, Wheel{-120, most}, Wheel{120 * 100, 0}}) {
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_wheelRotation = c.rotation;
+    e.m_wheelDelta = 120;
+    e.SetEventObject(icons);
+    icons->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(icons->ScrollOffset(), c.expected) << c.rotation;
+  }
+  Mouse(wxEVT_MOTION, X(3), kY);
+  EXPECT_EQ(icons->PointerEntry(), 3);
+
+  // A strip wide enough for every icon shows them all from the start.
+  frame->SetSize(1280, 500);
+  bar->RemoveAll();
+  for (int i = 0; i < 4; ++i) bar->AddSignal(ramp(("S" + std::to_string(i)).c_str(), 100, 1.0f), false);
+  wx_test::pump();
+  EXPECT_FALSE(icons->Scrolls());
+  EXPECT_EQ(icons->ViewWidth(), icons->GetClientSize().x);
+}

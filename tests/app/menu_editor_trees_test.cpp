@@ -181,7 +181,7 @@ TEST_F(MenuEditorTreesTest, ClearAndStandardMenu) {
   editor->CreateStandardMenu();
   EXPECT_EQ(Menu().GetText(Menu().Root), "Functions");
   EXPECT_EQ(Texts(Menu(), Menu().Root), "&Basics|&Mathematics|&Statistics|Spe&ctral|Fil&ter|&Wavelet|&Nonlinear");
-  EXPECT_EQ(Menu().GetCount(), 1u + 7 + 24 + 33 + 198);
+  EXPECT_EQ(Menu().GetCount(), 1u + 7 + 24 + 33 + 198 + 5);  // with the five macro entries
   ASSERT_TRUE(editor->Install());
   EXPECT_EQ(catalog.TopLevelIds().size(), 7u);
 }

@@ -57,6 +57,24 @@ TEST_F(GridFixture, XValueColumnIsLabelledAndReadOnly) {
   EXPECT_TRUE(grid->IsEditable());
 }
 
+// Every column holds the longest text a float can have, whole: no first
+// digit of a right-aligned cell is cut.
+TEST_F(GridFixture, ColumnsHoldTheLongestFloatText) {
+  auto* sig = new CTovSignal;
+  auto* data = new float[5]{-1.1754944e-38f, -3.4028235e+37f, 0.049999997f};
+  sig->SetData(data, 3);
+  sig->Scale = 0.01f;
+  sig->Validate();
+  grid->Fill(sig, 1);
+  for (int row = 0; row < 3; ++row) {
+    const wxString text = grid->GetCellValue(row, 1);
+    EXPECT_LE(grid->GetTextExtent(text).x + 4, grid->GetColSize(1)) << text;
+  }
+  EXPECT_EQ(grid->GetCellValue(2, 1), "0.049999997");
+  EXPECT_EQ(grid->GetCellValue(2, 0), "0.02");
+  delete sig;
+}
+
 TEST_F(GridFixture, EditedCellsKeepEveryDigit) {
   grid->Fill(nullptr, 1);
   grid->SetCellValue(4, 1, "1000000.1");

@@ -170,7 +170,7 @@ TEST(SignalTableTest, SignalsFillTheTableAndComeBackUnchanged) {
   ASSERT_EQ(t.Columns(), 3);
   EXPECT_EQ(t.labels[1], "Value 1");
   EXPECT_EQ(t.labels[2], "Value 2");
-  EXPECT_EQ(t.Value(10, 0), 10.0f * 0.004f + 1.5f);
+  EXPECT_EQ(t.Value(10, 0), 1.54f);
   EXPECT_EQ(t.text, "ECG");
   std::unique_ptr<CTovSignal> back(signal_from_table(t));
   ASSERT_TRUE(back);
@@ -205,6 +205,25 @@ TEST(SignalTableTest, CellTextsReadBackAsTheSameFloat) {
   EXPECT_TRUE(read_cell_text("2,5", &v));
   EXPECT_EQ(v, 2.5f);
   EXPECT_FALSE(read_cell_text("abc", &v));
+}
+
+// The x column counts in the decimal step and origin: its texts are the
+// shortest ones, without the noise of float products.
+TEST(SignalTableTest, XValuesShowTheDecimalPositions) {
+  struct Case {
+    float step, origin;
+    int row;
+    const char* text;
+  };
+  const Case cases[] = {{0.01f, 0.0f, 5, "0.05"},     {0.01f, 0.0f, 7, "0.07"},   {0.1f, 0.3f, 7, "1"},
+                        {0.004f, 1.5f, 10, "1.54"},   {0.001f, -0.5f, 3, "-0.497"}, {0.2f, 0.0f, 3, "0.6"},
+                        {1.0f / 3.0f, 0.0f, 3, "1"}};
+  for (const Case& c : cases) {
+    auto sig = make_channels(20, 1, c.step, c.origin);
+    CTovSignalTable t;
+    fill_table(t, sig.get(), 1);
+    EXPECT_EQ(cell_text(t.Value(c.row, 0)), c.text) << c.step << " " << c.origin << " " << c.row;
+  }
 }
 
 TEST(SignalTableTest, ClipboardColumnsKeepTheirPrecision) {

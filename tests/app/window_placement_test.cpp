@@ -119,7 +119,7 @@ TEST_F(ProgramTest, WindowsReopenWhereTheyWereUnderAWindowManager) {
   int mx = 0, my = 0, fx = 0, fy = 0;
   for (int i = 0; i < 100; ++i) {
     if (window_position(display_, "Message window", &mx, &my) && window_position(display_, "Halvarind", &fx, &fy) &&
-        mx >= 600 && fx >= 425)
+        mx >= 600 && fx >= 300)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -127,8 +127,9 @@ TEST_F(ProgramTest, WindowsReopenWhereTheyWereUnderAWindowManager) {
   EXPECT_LE(mx, 640);
   EXPECT_GE(my, 400);
   EXPECT_LE(my, 440);
-  // The frame of 750 x 460 centred on 1600 x 1200.
-  EXPECT_GE(fx, 425);
+  // The frame centred on 1600 x 1200: 460 high, and from 750 up to about
+  // 1000 wide, as wide as its tool bar needs.
+  EXPECT_GE(fx, 300);
   EXPECT_LE(fx, 465);
   EXPECT_GE(fy, 370);
   EXPECT_LE(fy, 410);

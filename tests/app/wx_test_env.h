@@ -9,6 +9,7 @@
 #include <wx/dcscreen.h>
 #include <wx/toplevel.h>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "dialogs/modal_hooks.h"
@@ -92,6 +93,43 @@ inline bool save_screenshot(wxWindow* window, const std::string& name) {
   mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
   mem.SelectObject(wxNullBitmap);
   return bitmap.SaveFile(screenshot_dir() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+// Draws a shown top-level window's widget tree (without the window
+// manager's frame) into build/screenshots/<name>.png, whatever covers it on
+// the virtual screen: for dialogs, which may open behind their parent while
+// no window manager stacks them. The toolkit functions are looked up in the
+// libraries the process has loaded.
+inline bool save_drawn_window(wxWindow* window, const std::string& name) {
+  window->Show();
+  window->Raise();
+  pump();
+  using Create = void* (*)(int, int, int);
+  using Context = void* (*)(void*);
+  using Draw = void (*)(void*, void*);
+  using Extent = int (*)(void*);
+  using Write = int (*)(void*, const char*);
+  using Release = void (*)(void*);
+  auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+  auto context = reinterpret_cast<Context>(dlsym(RTLD_DEFAULT, "cairo_create"));
+  auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+  auto width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+  auto height = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+  auto write = reinterpret_cast<Write>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
+  auto release_context = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+  auto release_surface = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+  if (!create || !context || !draw || !width || !height || !write || !release_context || !release_surface)
+    return false;
+  void* widget = window->GetHandle();
+  const int w = width(widget), h = height(widget);
+  if (w < 1 || h < 1) return false;
+  void* surface = create(0 /* ARGB32 */, w, h);
+  void* cr = context(surface);
+  draw(widget, cr);
+  release_context(cr);
+  const bool ok = write(surface, (screenshot_dir() + "/" + name + ".png").c_str()) == 0;
+  release_surface(surface);
+  return ok;
 }
 
 }  // namespace wx_test

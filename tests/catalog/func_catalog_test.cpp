@@ -33,11 +33,11 @@ TEST(ArithmeticCatalogue, RegistersTheTwentySevenFunctions) {
     uint32_t inKind, outKind;
   } rows[] = {
       {2000, "Add", "&Sum", 2, 0x6000181, 0x181},       {2001, "MultConst", "R&escale", 1, 0x7000581, 0x581},
-      {2002, "Product", "&Product", 2, 0x101, 0x101},   {2003, "Reciproc", "Re&ciprocal", 1, 0x5000581, 0x581},
-      {2004, "AddConst", "&Add constant", 1, 0x5000581, 0x581}, {2502, "Log", "&Log (dB)", 1, 0x5000481, 0x481},
-      {2513, "ArSinh", "Ars&inh", 1, 0x5000481, 0x481}, {2550, "Abs", "A&bs", 1, 0x5000581, 0x481},
+      {2002, "Product", "&Product", 2, 0x101, 0x101},   {2003, "Reciproc", "&Reciprocal", 1, 0x5000581, 0x581},
+      {2004, "AddConst", "&Add constant", 1, 0x5000581, 0x581}, {2502, "Log", "Log (&dB)", 1, 0x5000481, 0x481},
+      {2513, "ArSinh", "Arsinh", 1, 0x5000481, 0x481}, {2550, "Abs", "A&bs", 1, 0x5000581, 0x481},
       {2005, "Binarize", "&Binarize", 1, 1, 1},         {2006, "Cart2Pol", "Cartesian to p&olar", 1, 0x180, 0x180},
-      {2007, "Pol2Cart", "Polar to &cartesian", 1, 0x180, 0x180},
+      {2007, "Pol2Cart", "Polar &to cartesian", 1, 0x180, 0x180},
   };
   for (const auto& row : rows) {
     const CTovFuncRecord* r = catalog.Find(row.id);

@@ -152,7 +152,7 @@ TEST_F(Runner, ParametersAreCheckedAndCallsShown) {
   Start(3011, "7");  // range 0 .. 3
   ASSERT_TRUE(shell.WaitForThreads());
   EXPECT_EQ(shell.BarSize(), 4u);
-  EXPECT_EQ(bridge.errors(), "In function Copies: The value (Copies) is out of range.Adjusted value from 7 to 3.\n");
+  EXPECT_EQ(bridge.errors(), "In function Copies: The value (Copies) is out of range. Adjusted value from 7 to 3.\n");
   EXPECT_EQ(bridge.messages(), "Copies('in',3)\n");
   // Without the preference only the refresh is requested.
   EXPECT_EQ(shell.requests.TakeAll().size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,14 +52,23 @@ class MenuTreeTest : public ::testing::Test {
 };
 
 TEST_F(MenuTreeTest, DefaultStructureSurvivesSaveAndLoad) {
+  // The five macros of the default menus are loaded.
+  const char* macros[][2] = {{"Difference", "Difference.hvm"}, {"Quotient", "Quotient.hvm"},
+                             {"Coherence", "Coherence.hvm"}, {"Momentary_bandpower", "MomentaryBandpower.hvm"},
+                             {"TransReconstruct", "TransReconstruct.hvm"}};
+  for (int32_t i = 0; i < 5; ++i) {
+    services.exported[macros[i][0]] = 0x40001 + i;
+    services.files[0x40001 + i] = macros[i][1];
+  }
   menu.SetDefaultMenus();
   CTovPlainMenuTree saved;
   menu.FillMenuTree(saved, 0);
-  EXPECT_EQ(saved.GetCount(), 1u + 7 + 24 + 33 + 198);  // root, menus, submenus, separators, functions
+  EXPECT_EQ(saved.GetCount(), 1u + 7 + 24 + 33 + 198 + 5);  // root, menus, submenus, separators, functions, macros
   ASSERT_TRUE(SaveMenuStructure(saved, menu, (dir / "m.hvt").string()));
   const std::string file = ReadAll(dir / "m.hvt");
   EXPECT_EQ(file.rfind("Halvarind\n[Menu-list 1.1]\n{Begin}\n&Basics,Menu\n{Begin}\nF1000,Func\n", 0), 0u);
   EXPECT_NE(file.find("\n------------------------,Sep\n"), std::string::npos);
+  EXPECT_NE(file.find("\nDifference,Macro (Difference.hvm)\n"), std::string::npos);
 
   CTovPlainMenuTree loaded;
   ASSERT_TRUE(LoadMenuStructure(loaded, menu, (dir / "m.hvt").string()));
@@ -139,13 +149,14 @@ TEST_F(MenuTreeTest, MacroLinesLoadTheirFileOnlyWhenNeeded) {
   ASSERT_TRUE(LoadMenuStructure(tree, menu, (dir / "m.hvt").string()));
   EXPECT_EQ(Dump(tree, tree.Root),
             "Menu|Root\n  &A|Menu\n    Loaded|" + std::to_string(0x40001) + "\n    Difference|" +
-                std::to_string(0x40002) + "\n");
+                std::to_string(0x40002) + "\n    Gone|Macro (Gone.hvm)\n");
   EXPECT_EQ(services.loaded, (std::vector<std::string>{"Diff.hvm", "Gone.hvm"}));
   EXPECT_NE(bridge.errors().find("Cannot find function (Gone)!"), std::string::npos);
 
   // Written back with the file of each macro's program.
   ASSERT_TRUE(SaveMenuStructure(tree, menu, (dir / "back.hvt").string()));
   EXPECT_NE(ReadAll(dir / "back.hvt").find("Difference,Macro (Diff.hvm)\n"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "back.hvt").find("Gone,Macro (Gone.hvm)\n"), std::string::npos);
 }
 
 TEST_F(MenuTreeTest, SaveKeepsTheOldFileWhenItCannotWrite) {
@@ -153,6 +164,42 @@ TEST_F(MenuTreeTest, SaveKeepsTheOldFileWhenItCannotWrite) {
   menu.FillMenuTree(tree, -1);
   EXPECT_FALSE(SaveMenuStructure(tree, menu, (dir / "no" / "such" / "dir.hvt").string()));
   EXPECT_NE(bridge.errors().find("Error by save menu."), std::string::npos);
+}
+
+// Macro entries of the default menus whose macros are not loaded stay in the
+// editor's tree by name and file: Install keeps them, and a menu file holds them.
+TEST_F(MenuTreeTest, InstallKeepsMacroEntriesWhoseMacrosAreNotLoaded) {
+  menu.SetDefaultMenus();
+  CTovPlainMenuTree tree;
+  menu.FillMenuTree(tree, 0);
+  const std::string dump = Dump(tree, tree.Root);
+  EXPECT_NE(dump.find("\n    Difference|Macro (Difference.hvm)\n"), std::string::npos) << dump;
+  ASSERT_TRUE(menu.RebuildFromTree(tree));
+  std::vector<std::string> entries;
+  for (int16_t top : menu.TopLevelIds()) {
+    std::vector<int16_t> pending{top};
+    while (!pending.empty()) {
+      const CTovMenuNode* m = menu.FindMenu(pending.back());
+      pending.pop_back();
+      if (!m) continue;
+      for (const CTovMenuItem& item : m->Items) {
+        if (item.ItemId == kUnresolvedMacro && item.Text) entries.push_back(m->Label + ": " + *item.Text);
+        if (item.ItemId < 0 && item.ItemId != kMenuSeparator) pending.push_back(static_cast<int16_t>(item.ItemId));
+      }
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"&Mathematics: Difference,Difference.hvm",
+                                               "&Mathematics: Quotient,Quotient.hvm",
+                                               "&Wavelet: TransReconstruct,TransReconstruct.hvm",
+                                               "Adaptive &estimators: Momentary_bandpower,MomentaryBandpower.hvm",
+                                               "Spe&ctral: Coherence,Coherence.hvm"}));
+  // Filled again from the installed model, the tree is the same.
+  CTovPlainMenuTree again;
+  menu.FillMenuTree(again, 0);
+  EXPECT_EQ(Dump(again, again.Root), dump);
+  ASSERT_TRUE(SaveMenuStructure(again, menu, (dir / "m.hvt").string()));
+  EXPECT_NE(ReadAll(dir / "m.hvt").find("\nQuotient,Macro (Quotient.hvm)\n"), std::string::npos);
 }
 
 TEST_F(MenuTreeTest, RebuildNumbersMenusInTreeOrder) {

@@ -153,8 +153,8 @@ TEST_F(Clamp, AdjustsAndReportsOutOfRangeValues) {
   EXPECT_EQ(texts[2], "5");  // no range: untouched
   EXPECT_EQ(bridge.texts(MessageKind::Error),
             (std::vector<std::string>{
-                "In function Scale: The value (Factor) is out of range.Adjusted value from 1.5 to 1.\n",
-                "In function Scale: The value (Index) is out of range.Adjusted value from 7 to 2.75.\n"}));
+                "In function Scale: The value (Factor) is out of range. Adjusted value from 1.5 to 1.\n",
+                "In function Scale: The value (Index) is out of range. Adjusted value from 7 to 2.75.\n"}));
 }
 
 TEST_F(Clamp, LeavesValuesOnTheBoundsAlone) {

@@ -114,6 +114,11 @@ TEST(FuncDialogTest, RowsOpenWithRememberedDefaultOrComputedTextClampedIntoTheRa
       {{TYPE_BOOLEAN, "Unchecked", 0, 0, -1, "1", 0, "0"}, "0", ""},
       {{TYPE_OPTION, "Third option", 0, 0, -1, "0", 0, "2", {"one", "two", "three"}}, "2", ""},
       {{TYPE_OPTION, "Bad option", 0, 0, -1, "0", 0, "7", {"one", "two"}}, "0", ""},
+      // An integer written with a zero fraction shows as the integer.
+      {{TYPE_INTEGER, "Integer default 5.0", 1, 30, 0, "5.0", 0, nullptr}, "5", "Range: 1 to 30"},
+      {{TYPE_INTEGER, "Integer remembered 0.0", 0, 30, 0, "5", 0, "0.0"}, "0", "Range: 0 to 30"},
+      {{TYPE_INTEGER, "Unranged 12.00", 0, 0, -1, "12.00", 0, nullptr}, "12", ""},
+      {{TYPE_INTEGER, "Not integral", 0, 0, -1, "2.5", 0, nullptr}, "2.5", ""},
   };
   std::vector<ParamSpec> specs;
   for (const Case& c : cases) specs.push_back(c.spec);
