@@ -189,12 +189,23 @@ int32_t CTovAppCore::ParseCommandLine(const std::vector<std::string>& args) { re
 // ------------------------------------------------------------ shutdown
 
 bool CTovAppCore::CanClose() {
-  if (running_threads_.load() > 0 || MacroRunning()) {
+  if (MacroRunning()) {
     ShowErrorBox("Error by 'close application'", kThreadsRunning);
     return false;
   }
-  return true;
+  if (running_threads_.load() == 0) return true;
+  if (close_after_threads_) return false;  // already asked: the close waits for them
+  const int answer = AskOkCancel("Close application",
+                                 "There are running threads.\nAbort them and close the application ?");
+  if (answer < 0) ShowErrorBox("Error by 'close application'", kThreadsRunning);
+  if (answer != 1) return false;
+  gauge_abort_all();
+  close_after_threads_ = true;
+  MessageWindow("\nThe running threads are aborted; the application closes when they have ended.\n");
+  return false;
 }
+
+bool CTovAppCore::CloseAfterThreads() const { return close_after_threads_ && running_threads_.load() == 0; }
 
 bool CTovAppCore::RequestClose() {
   if (closing_) return true;

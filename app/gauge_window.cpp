@@ -3,6 +3,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "dialogs/modal_hooks.h"
+
 CTovGaugeWin::CTovGaugeWin(wxWindow* parent)
     : wxFrame(parent, kId, "Halvarind thread window", wxPoint(10, 10), wxSize(300, 200),
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame") {
@@ -57,12 +59,18 @@ void CTovGaugeWin::OnAbort(wxCommandEvent& event) {
   gauge_abort_row(static_cast<int16_t>(event.GetId() - kFirstButton));
 }
 
-// Bars still running keep the window open; without them it only hides,
-// until the application closes.
+// Without running bars the window only hides, until the application
+// closes. With bars, the close box offers to abort them all; their rows go
+// (and the window hides) as the computations end.
 void CTovGaugeWin::OnClose(wxCloseEvent& event) {
   if (!closing_ && event.CanVeto()) {
     event.Veto();
-    if (gauge_rows_in_use() == 0) Hide();
+    const int16_t rows = gauge_rows_in_use();
+    if (rows == 0) {
+      Hide();
+    } else if (ask_ok_cancel(this, "Abort the running computations ?", "Halvarind thread window")) {
+      for (int16_t row = 0; row < rows; ++row) gauge_abort_row(row);
+    }
     return;
   }
   gauge_set_view(nullptr);

@@ -547,6 +547,10 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
   PlaceWindows();
   core_->PollOnce(0);
   CTovEditText::UpdateAllPositions();
+  if (core_->CloseAfterThreads()) {
+    Close(true);
+    return;
+  }
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
     // The quit came over the port: a refusal goes to the Error window.

@@ -103,6 +103,7 @@ struct ProgressState {
   std::map<int16_t, int> last_percent;  // per open bar: the percentage last queued
   std::atomic<CTovGaugeView*> view{nullptr};
   std::atomic<uint32_t> generation{0};  // grows whenever an answer of update may change
+  std::atomic<bool> abort_all{false};
 };
 
 ProgressState& state() {
@@ -133,6 +134,7 @@ void gauge_set_view(CTovGaugeView* view) {
   s.pending = 0;
   s.last_percent.clear();
   s.view = view;
+  s.abort_all = false;
   ++s.generation;
 }
 
@@ -154,6 +156,7 @@ int16_t gauge_begin_queued(int16_t function_id) {
 int16_t gauge_update_queued(int16_t bar, double fraction) {
   ProgressState& s = state();
   if (!s.view.load()) return 0;
+  if (s.abort_all.load()) return -1;
   int percent = Percent(fraction);
   UpdateCache& c = update_cache;
   uint32_t gen = s.generation.load();
@@ -202,6 +205,14 @@ void gauge_abort_row(int16_t row) {
   ProgressState& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   s.rows.SetAbort(row);
+  ++s.generation;
+}
+
+void gauge_abort_all() {
+  ProgressState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.abort_all = true;
+  for (int16_t row = 0; row < s.rows.count(); ++row) s.rows.SetAbort(row);
   ++s.generation;
 }
 

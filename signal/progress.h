@@ -81,6 +81,10 @@ bool gauge_queue_pending();
 void gauge_queue_drain();
 // The abort button of a row (0..9) was pressed.
 void gauge_abort_row(int16_t row);
+// Every computation is to stop (the application closes): from now on every
+// gauge_update answers -1, also for bars that have no row yet. Attaching a
+// view (gauge_set_view) clears it.
+void gauge_abort_all();
 // Rows in use (the window's close handler keeps the window open while > 0).
 int16_t gauge_rows_in_use();
 // A copy of the rows, for tests and the window's repaint.
