@@ -11,6 +11,7 @@
 #include "app/batch_run.h"
 #include "app/draw_settings.h"
 #include "catalog/func_catalog.h"
+#include "draw/window_refs.h"
 #include "macro/catalog_signature.h"
 #include "macro/macro_manager.h"
 #include "numlib/bridge.h"
@@ -181,7 +182,10 @@ void CTovAppCore::LoadStartMacros() {
 }
 
 void CTovAppCore::LoadStartSignals() {
-  if (switches_.load_start_files && !switches_.start_afresh) bar_->LoadSignalSet(user_dir_ + "/sig.hvs", true);
+  if (!switches_.load_start_files || switches_.start_afresh) return;
+  // The session's windows name their signals by their places in this set.
+  set_session_signal_base(bar_->GetCount());
+  bar_->LoadSignalSet(user_dir_ + "/sig.hvs", true);
 }
 
 int32_t CTovAppCore::ParseCommandLine(const std::vector<std::string>& args) { return line_.Parse(args); }
