@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "app/gauge_window.h"
@@ -185,4 +186,38 @@ TEST_F(GaugeFixture, ExitWithRunningThreadsAbortsThemAndCloses) {
   EXPECT_TRUE(work.done.load());
   EXPECT_TRUE(destroyed);
   if (destroyed) frame = nullptr;
+}
+
+TEST_F(GaugeFixture, ABarWhosePercentStandsStillPulsesWhileItsComputationWorks) {
+  ASSERT_NE(gauge, nullptr);
+  const int16_t bar = gauge_begin_queued(3);
+  gauge_update_queued(bar, 0.5);
+  gauge_queue_drain();
+  EXPECT_EQ(gauge->Gauge(0)->GetValue(), 50);
+  // Runs the event loop for a while; `work` reports a fraction every 50 ms.
+  const auto run_for = [](double seconds, const std::function<void()>& work) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (work) work();
+      if (gauge_queue_pending()) gauge_queue_drain();
+      wx_test::pump();
+    }
+  };
+  // Fractions below the next whole percent: the bar pulses after a second.
+  double f = 0.5;
+  run_for(0.5, [&] { gauge_update_queued(bar, f += 0.00001); });
+  EXPECT_FALSE(gauge->Pulsing(0));
+  run_for(1.2, [&] { gauge_update_queued(bar, f += 0.00001); });
+  EXPECT_TRUE(gauge->Pulsing(0));
+  // A new percentage shows at once.
+  gauge_update_queued(bar, 0.7);
+  gauge_queue_drain();
+  EXPECT_FALSE(gauge->Pulsing(0));
+  EXPECT_EQ(gauge->Gauge(0)->GetValue(), 70);
+  // A computation that went silent does not look alive.
+  run_for(2.0, nullptr);
+  EXPECT_FALSE(gauge->Pulsing(0));
+  EXPECT_EQ(gauge->Gauge(0)->GetValue(), 70);
+  gauge_end_queued(bar);
+  gauge_queue_drain();
 }
