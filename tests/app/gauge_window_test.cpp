@@ -159,8 +159,10 @@ TEST_F(GaugeFixture, ExitWithRunningThreadsAbortsThemAndCloses) {
   {
     // Declined: the computation goes on and the frame stays.
     EndlessComputation work(frame->Core());
-    modal_hooks().ok_cancel = [](const wxString&, const wxString&) { return false; };
+    int asked = 0;
+    modal_hooks().ok_cancel = [&](const wxString&, const wxString&) { return ++asked, false; };
     EXPECT_FALSE(frame->Close());
+    EXPECT_EQ(asked, 1);
     wx_test::pump();
     EXPECT_FALSE(destroyed);
     EXPECT_FALSE(work.done.load());
