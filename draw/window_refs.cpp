@@ -155,13 +155,12 @@ bool first_window_signal_kind(const std::string& text, const std::string& file, 
   while (read_window_line(in, line))
     if (line_holds(line, "[Signal]")) break;
   if (!in || !read_window_line(in, ref) || ref.empty()) return false;
-  CTovSignalBar* bar = signal_bar();
   int place = 0;
   std::string title;
   if (parse_place_ref(ref, &place, &title) || ref[0] == ':') {
-    if (ref[0] == ':') title = ref.substr(1);
+    // Named by place or title: a lookup, which loads nothing.
     std::string error;
-    const CTovSignal* s = bar ? resolve_ref(ref, folder_of(file), &error) : nullptr;
+    const CTovSignal* s = resolve_ref(ref, folder_of(file), &error);
     if (!s) return false;
     *type = s->Type;
     *dim = s->Dim;
