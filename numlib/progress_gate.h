@@ -45,6 +45,12 @@ class ProgressGate {
   // After a step of work that took long (a sort, a factorisation): reads the
   // clock now; false once the user asked to abort.
   bool poll() { return check_clock(false); }
+  // n units of work at once, for loops that count their units themselves.
+  bool ticks(int32_t n) {
+    countdown_ -= n;
+    if (countdown_ > 0) return !aborted_;
+    return check_clock(true);
+  }
   bool aborted() const { return aborted_; }
   // Closes the bar (once; the destructor closes it otherwise).
   void close();

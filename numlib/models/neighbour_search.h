@@ -160,13 +160,20 @@ void visit_cells(const neighbour_box* box, const int32_t* list, double uq, doubl
   const int64_t b0 = all_cols ? 0 : cell_number(vq, box->origin, scale) - rings;
   const int64_t rows = all_rows ? g : 2 * rings + 1;
   const int64_t cols = all_cols ? g : 2 * rings + 1;
+  // The visits are counted here and handed to the gate in batches, which
+  // keeps the count in a register.
+  constexpr int32_t kBatch = 4096;
   ProgressGate* gate = ProgressGate::current();
+  int32_t visits = 0;
   for (int64_t ka = 0; ka < rows; ++ka) {
     const int32_t* row = box->cell + ((a0 + ka) & mask) * g;
     for (int64_t kb = 0; kb < cols; ++kb)
       for (int32_t j = row[(b0 + kb) & mask]; j >= 0; j = list[j]) {
         visit(j);
-        if (gate && !gate->tick()) return;
+        if (++visits == kBatch) {
+          visits = 0;
+          if (gate && !gate->ticks(kBatch)) return;
+        }
       }
   }
 }
