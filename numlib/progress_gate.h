@@ -15,7 +15,9 @@
 // built on those searches get the check in their inner loops for free.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 class ProgressGate {
@@ -74,3 +76,22 @@ class ProgressGate {
   Clock::time_point forwarded_;  // last forward
   ProgressGate* outer_;
 };
+
+// Sorts [first, last) by less in blocks and merges of bounded size, polling
+// the gate between them, so that sorting a long array stays abortable; false
+// once the user asked to abort (the range is then partly sorted).
+template <class It, class Less>
+bool sort_polling(It first, It last, Less less, ProgressGate& gate) {
+  constexpr std::ptrdiff_t kBlock = 1 << 15;
+  const std::ptrdiff_t n = last - first;
+  for (std::ptrdiff_t b = 0; b < n; b += kBlock) {
+    std::sort(first + b, first + std::min(n, b + kBlock), less);
+    if (!gate.poll()) return false;
+  }
+  for (std::ptrdiff_t width = kBlock; width < n; width *= 2)
+    for (std::ptrdiff_t b = 0; b + width < n; b += 2 * width) {
+      std::inplace_merge(first + b, first + b + width, first + std::min(n, b + 2 * width), less);
+      if (!gate.poll()) return false;
+    }
+  return true;
+}

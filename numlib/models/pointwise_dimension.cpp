@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -17,23 +18,6 @@ constexpr int32_t kFirstRegion = 64;
 constexpr double kNoRegion = -1000.0;
 // Log distance of a zero distance.
 constexpr double kZeroDistanceLog = -3.4028234663852886e38;
-
-// Sorts [first, last) ascending in blocks and merges of bounded size, polling
-// the gate between them, so a long row stays abortable; false on abort.
-bool sort_polling(double* first, double* last, ProgressGate& gate) {
-  constexpr std::ptrdiff_t kBlock = 1 << 15;
-  const std::ptrdiff_t n = last - first;
-  for (std::ptrdiff_t b = 0; b < n; b += kBlock) {
-    std::sort(first + b, first + std::min(n, b + kBlock));
-    if (!gate.poll()) return false;
-  }
-  for (std::ptrdiff_t width = kBlock; width < n; width *= 2)
-    for (std::ptrdiff_t b = 0; b + width < n; b += 2 * width) {
-      std::inplace_merge(first + b, first + b + width, first + std::min(n, b + 2 * width));
-      if (!gate.poll()) return false;
-    }
-  return true;
-}
 
 }  // namespace
 
@@ -148,7 +132,7 @@ int pd2(const float* x, int32_t n, int32_t mmin, int32_t mmax, int32_t d, int32_
     int32_t used = 0;
     for (int32_t m = mmin; m <= mmax; ++m) {
       double* row = dist.data() + static_cast<size_t>(m - mmin) * others;
-      if (!sort_polling(row, row + others, gauge)) return status::kAborted;
+      if (!sort_polling(row, row + others, std::less<double>(), gauge)) return status::kAborted;
       for (int32_t k = 0; k < kRanks; ++k) {
         const double r = row[(k + 1) * rank_step - 1];
         ld[k] = r > 0.0 ? std::log(r) : kZeroDistanceLog;
