@@ -192,7 +192,10 @@ TEST_F(GaugeFixture, ExitWithRunningThreadsAbortsThemAndCloses) {
 
 TEST_F(GaugeFixture, ABarWhosePercentStandsStillPulsesWhileItsComputationWorks) {
   ASSERT_NE(gauge, nullptr);
-  const int16_t bar = gauge_begin_queued(3);
+  int16_t id = 6002;  // the correlation integral, or the first function with a name
+  if (function_name(id).empty()) id = 0;
+  while (function_name(id).empty() && id < 30000) ++id;
+  const int16_t bar = gauge_begin_queued(id);
   gauge_update_queued(bar, 0.5);
   gauge_queue_drain();
   EXPECT_EQ(gauge->Gauge(0)->GetValue(), 50);
@@ -211,6 +214,7 @@ TEST_F(GaugeFixture, ABarWhosePercentStandsStillPulsesWhileItsComputationWorks) 
   EXPECT_FALSE(gauge->Pulsing(0));
   run_for(1.2, [&] { gauge_update_queued(bar, f += 0.00001); });
   EXPECT_TRUE(gauge->Pulsing(0));
+  EXPECT_TRUE(wx_test::save_screenshot(gauge, "progress_window_pulsing"));
   // A new percentage shows at once.
   gauge_update_queued(bar, 0.7);
   gauge_queue_drain();
