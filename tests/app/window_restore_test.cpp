@@ -131,11 +131,11 @@ TEST_F(WindowRestoreTest, EveryWindowComesBackAfterExitAsItWas) {
   opened.push_back(Open(kSignalWindowType, delay3, 60, 40));
   // A signal window of the second "Clip", zoomed.
   opened.push_back(Open(kSignalWindowType, clip2, 110, 60));
-  // A multiple-signals window of both "Clip"s, the second first.
+  // A multiple-signals window of both "Clip"s, the second first, zoomed.
   clip2->NextSelected = clip5;
   opened.push_back(Open(kMultipleWindowType, clip2, 160, 80));
   clip2->NextSelected = nullptr;
-  // A tag window of the second "Clip", its unit edited.
+  // A tag window of the second "Clip", zoomed, its unit edited.
   opened.push_back(Open(kTagWindowType, clip2, 210, 100));
   for (CTovSigChild* w : opened) ASSERT_NE(w, nullptr);
 
@@ -146,6 +146,8 @@ TEST_F(WindowRestoreTest, EveryWindowComesBackAfterExitAsItWas) {
     opened[1]->GetEventHandler()->ProcessEvent(e);
   }
   Zoom(opened[2], 20.0, 60.0);
+  Zoom(opened[3], 10.0, 50.0);
+  Zoom(opened[4], 5.0, 80.0);
   opened[4]->Canvas().Style().blocks[0].style.unitText.text = std::string("time s") + '\xC8' + "mV";
   for (CTovSigChild* w : opened) w->Canvas().RefreshCanvas();
   gui_test::settle();
