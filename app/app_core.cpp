@@ -12,6 +12,7 @@
 #include "app/batch_run.h"
 #include "app/draw_settings.h"
 #include "catalog/func_catalog.h"
+#include "draw/window_refs.h"
 #include "macro/catalog_signature.h"
 #include "macro/macro_manager.h"
 #include "numlib/bridge.h"
@@ -181,7 +182,10 @@ void CTovAppCore::LoadStartMacros() {
 }
 
 void CTovAppCore::LoadStartSignals() {
-  if (switches_.load_start_files && !switches_.start_afresh) bar_->LoadSignalSet(user_dir_ + "/sig.hvs", true);
+  if (!switches_.load_start_files || switches_.start_afresh) return;
+  // The session's windows name their signals by their places in this set.
+  set_session_signal_base(bar_->GetCount());
+  bar_->LoadSignalSet(user_dir_ + "/sig.hvs", true);
 }
 
 int32_t CTovAppCore::ParseCommandLine(const std::vector<std::string>& args) { return line_.Parse(args); }
@@ -189,12 +193,23 @@ int32_t CTovAppCore::ParseCommandLine(const std::vector<std::string>& args) { re
 // ------------------------------------------------------------ shutdown
 
 bool CTovAppCore::CanClose() {
-  if (running_threads_.load() > 0 || MacroRunning()) {
+  if (MacroRunning()) {
     ShowErrorBox("Error by 'close application'", kThreadsRunning);
     return false;
   }
-  return true;
+  if (running_threads_.load() == 0) return true;
+  if (close_after_threads_) return false;  // already asked: the close waits for them
+  const int answer = AskOkCancel("Close application",
+                                 "There are running threads.\nAbort them and close the application ?");
+  if (answer < 0) ShowErrorBox("Error by 'close application'", kThreadsRunning);
+  if (answer != 1) return false;
+  gauge_abort_all();
+  close_after_threads_ = true;
+  MessageWindow("\nThe running threads are aborted; the application closes when they have ended.\n");
+  return false;
 }
+
+bool CTovAppCore::CloseAfterThreads() const { return close_after_threads_ && running_threads_.load() == 0; }
 
 bool CTovAppCore::RequestClose() {
   if (closing_) return true;

@@ -84,8 +84,14 @@ class CTovAppCore : public CTovFrameServices,
   bool RunBatchCall() { return RunBatch(line_.Call()); }
 
   // --- shutdown -----------------------------------------------------------
-  // false, after telling the user, while worker or macro threads run.
+  // true when nothing runs. While a macro runs, false after telling the user.
+  // While function threads run, asks whether to abort them: on OK they are
+  // aborted and the close waits for them (CloseAfterThreads); without a way
+  // to ask, false after telling the user. false in both cases.
   bool CanClose();
+  // True once the user chose to abort the running threads to close and the
+  // last of them has ended: the owner then closes.
+  bool CloseAfterThreads() const;
   // The close sequence up to destroying the frame: refused while threads
   // run; saves the user's files in the interactive mode only. true when the
   // application may end.
@@ -227,6 +233,7 @@ class CTovAppCore : public CTovFrameServices,
   CTovLastDirs last_dirs_;
   bool first_start_ = false;
   bool closing_ = false;
+  bool close_after_threads_ = false;
   bool quit_requested_ = false;
 
   std::unique_ptr<CTovMacroManager> macros_;

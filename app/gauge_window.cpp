@@ -3,9 +3,16 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "dialogs/modal_hooks.h"
+
+namespace {
+constexpr int kPulseMilliseconds = 250;
+}  // namespace
+
 CTovGaugeWin::CTovGaugeWin(wxWindow* parent)
     : wxFrame(parent, kId, "Halvarind thread window", wxPoint(10, 10), wxSize(300, 200),
-              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame") {
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame"),
+      pulseTimer_(this) {
   auto* panel = new wxPanel(this);
   // The columns are 80 and 200 pixels wide: a small font keeps the
   // headings and the function names inside them.
@@ -21,6 +28,7 @@ CTovGaugeWin::CTovGaugeWin(wxWindow* parent)
   }
   Bind(wxEVT_BUTTON, &CTovGaugeWin::OnAbort, this, kFirstButton, kFirstButton + CTovGaugeRows::kRows - 1);
   Bind(wxEVT_CLOSE_WINDOW, &CTovGaugeWin::OnClose, this);
+  Bind(wxEVT_TIMER, &CTovGaugeWin::OnPulseTimer, this);
   gauge_set_view(this);
 }
 
@@ -35,10 +43,15 @@ void CTovGaugeWin::ShowWindow(bool show) {
     if (GetClientSize().y < height) SetClientSize(300, height);
   }
   Show(show);
+  if (show && !pulseTimer_.IsRunning()) pulseTimer_.Start(kPulseMilliseconds);
+  if (!show) pulseTimer_.Stop();
 }
 
 void CTovGaugeWin::ShowRow(int row, bool show) {
   if (row < 0 || row >= CTovGaugeRows::kRows) return;
+  // A row shown anew starts at its value, not pulsing.
+  shown_[row] = -1;
+  pulsing_[row] = false;
   buttons_[row]->Show(show);
   gauges_[row]->Show(show);
 }
@@ -50,19 +63,50 @@ void CTovGaugeWin::SetLabel(int row, const std::string& label) {
 
 void CTovGaugeWin::SetGauge(int row, int value) {
   if (row < 0 || row >= CTovGaugeRows::kRows) return;
-  gauges_[row]->SetValue(value < 0 ? 0 : value > 100 ? 100 : value);
+  value = value < 0 ? 0 : value > 100 ? 100 : value;
+  // The same value again leaves a pulsing gauge pulsing.
+  if (value == shown_[row] && pulsing_[row]) return;
+  if (value != shown_[row]) shownSince_[row] = wxGetLocalTimeMillis();
+  shown_[row] = value;
+  pulsing_[row] = false;
+  gauges_[row]->SetValue(value);
+}
+
+// A computation heard from within the last second whose percentage stood
+// still for a second pulses its gauge, so the bar moves while it works; one
+// that went silent shows its percentage again.
+void CTovGaugeWin::OnPulseTimer(wxTimerEvent&) {
+  const wxLongLong now = wxGetLocalTimeMillis();
+  const int16_t rows = gauge_rows_in_use();
+  for (int16_t row = 0; row < rows && row < CTovGaugeRows::kRows; ++row) {
+    const double silence = gauge_row_silence(row);
+    const bool heard = silence >= 0.0 && silence < 1.0;
+    if (heard && shown_[row] >= 0 && now - shownSince_[row] >= 1000) {
+      gauges_[row]->Pulse();
+      pulsing_[row] = true;
+    } else if (!heard && pulsing_[row]) {
+      pulsing_[row] = false;
+      gauges_[row]->SetValue(shown_[row]);
+    }
+  }
 }
 
 void CTovGaugeWin::OnAbort(wxCommandEvent& event) {
   gauge_abort_row(static_cast<int16_t>(event.GetId() - kFirstButton));
 }
 
-// Bars still running keep the window open; without them it only hides,
-// until the application closes.
+// Without running bars the window only hides, until the application
+// closes. With bars, the close box offers to abort them all; their rows go
+// (and the window hides) as the computations end.
 void CTovGaugeWin::OnClose(wxCloseEvent& event) {
   if (!closing_ && event.CanVeto()) {
     event.Veto();
-    if (gauge_rows_in_use() == 0) Hide();
+    const int16_t rows = gauge_rows_in_use();
+    if (rows == 0) {
+      Hide();
+    } else if (ask_ok_cancel(this, "Abort the running computations ?", "Halvarind thread window")) {
+      for (int16_t row = 0; row < rows; ++row) gauge_abort_row(row);
+    }
     return;
   }
   gauge_set_view(nullptr);

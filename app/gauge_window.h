@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/timer.h>
 
 #include <string>
 
@@ -30,13 +31,22 @@ class CTovGaugeWin : public wxFrame, public CTovGaugeView {
 
   wxButton* Button(int row) const { return buttons_[row]; }
   wxGauge* Gauge(int row) const { return gauges_[row]; }
+  // Whether a row's gauge pulses: its computation is heard from but its
+  // percentage has stood still for a second.
+  bool Pulsing(int row) const { return pulsing_[row]; }
   // Set while the application closes: the window then destroys itself.
   void SetClosing(bool closing) { closing_ = closing; }
 
  private:
   void OnAbort(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnPulseTimer(wxTimerEvent& event);
   wxButton* buttons_[CTovGaugeRows::kRows] = {};
   wxGauge* gauges_[CTovGaugeRows::kRows] = {};
+  // Per row: the value shown, since when, and whether the gauge pulses.
+  int shown_[CTovGaugeRows::kRows] = {};
+  wxLongLong shownSince_[CTovGaugeRows::kRows] = {};
+  bool pulsing_[CTovGaugeRows::kRows] = {};
+  wxTimer pulseTimer_;
   bool closing_ = false;
 };

@@ -605,6 +605,10 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
   PlaceWindows();
   core_->PollOnce(0);
   CTovEditText::UpdateAllPositions();
+  if (core_->CloseAfterThreads()) {
+    Close(true);
+    return;
+  }
   if (core_->QuitRequested()) {
     core_->ClearQuitRequest();
     // The quit came over the port: a refusal goes to the Error window.
@@ -614,9 +618,11 @@ void CTovFrame::OnTimer(wxTimerEvent&) {
 }
 
 void CTovFrame::OnClose(wxCloseEvent& event) {
-  // Signals made from edit-signal windows join the session before it is saved.
-  if (core_->CanClose()) CloseEditSignalWindows();
-  if (!core_->RequestClose()) {
+  // Signals made from edit-signal windows join the session before it is
+  // saved. A refusal (or a question about running threads) comes once.
+  const bool can_close = core_->CanClose();
+  if (can_close) CloseEditSignalWindows();
+  if (!can_close || !core_->RequestClose()) {
     if (event.CanVeto()) event.Veto();
     return;
   }

@@ -1,6 +1,8 @@
 #include "app/printout.h"
 
 #include <wx/dc.h>
+#include <wx/dcps.h>
+#include <wx/paper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,19 @@ void prepare_text_dc(wxDC& dc, const wxFont& font, double scale) {
   dc.SetFont(font.IsOk() ? font : *wxNORMAL_FONT);
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+// The PostScript context turns a landscape page by "90 rotate" alone, which
+// turns the drawing off the paper (its y runs over the paper's width, 0 at
+// the bottom): moving the turned page back by that width puts it on the
+// paper. Other contexts are left alone.
+void place_landscape_page(wxDC& dc) {
+  auto* ps = dynamic_cast<wxPostScriptDCImpl*>(dc.GetImpl());
+  if (!ps || ps->GetPrintData().GetOrientation() != wxLANDSCAPE) return;
+  const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(ps->GetPrintData().GetPaperId());
+  if (!paper) paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
+  if (!paper) return;
+  ps->PsPrint(wxString::Format("0 %d translate\n", -paper->GetSizeDeviceUnits().x));
 }
 
 }  // namespace
@@ -80,6 +95,7 @@ bool CTovPrintout::HasPage(int page) { return page >= 1 && page <= pageCount; }
 bool CTovPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
   if (!dc) return false;
+  place_landscape_page(*dc);
   CTovCanvZoom* canvas = nullptr;
   switch (WhatToPrint(&canvas, nullptr)) {
     case Content::kRefused:

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <wx/cmndata.h>
-#include <wx/dcps.h>
 #include <wx/filedlg.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "app/app_core.h"
+#include "app/eps_export.h"
 #include "app/export_type.h"
 #include "app/main_frame.h"
 #include "app/window_file_text.h"
@@ -286,21 +286,6 @@ void CTovSigChild::ExportWindowAs(const std::string& path) {
     if (!Canvas().SaveBitmap(path, type, 0)) core_.WriteError("Can't write the picture file " + path + ".", 0);
     return;
   }
-  wxPrintData data;
-  data.SetFilename(from_bytes(path));
-  data.SetPrintMode(wxPRINT_MODE_FILE);
-  wxPostScriptDC dc(data);
-  if (!dc.IsOk() || !dc.StartDoc("postscript")) {
-    core_.WriteError("Can't write the PostScript file " + path + ".", 0);
-    return;
-  }
-  dc.StartPage();
-  CTovCanvDraw& canvas = Canvas();
-  canvas.Draw(dc, false);
-  canvas.DrawTextItems(dc);
-  canvas.DrawTitles(dc);
-  canvas.DrawZoomMarkers(dc);
-  canvas.DrawPosMarkers(dc);
-  dc.EndPage();
-  dc.EndDoc();
+  std::string error;
+  if (!write_canvas_eps(Canvas(), path, &error)) core_.WriteError(error, 0);
 }

@@ -22,16 +22,24 @@ constexpr Tool3D kTools3D[] = {{kRotXPlus, "rot X +"},    {kRotXMinus, "rot X -"
 
 CTovSignalChild::CTovSignalChild(wxWindow* parent, const wxString& title, CTovAppCore& core, bool with3D)
     : CTovSigChild(parent, title, core, kSignalWindowType) {
-  has3DPanel_ = with3D;
-  if (with3D) {
-    wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "view3d_tools");
-    tools->SetToolBitmapSize(wxSize(22, 22));
-    for (const Tool3D& t : kTools3D) tools->AddTool(t.id, t.help, tool_picture(t.id), t.help);
-    tools->Realize();
-    Bind(wxEVT_TOOL, &CTovSignalChild::OnView3DTool, this, kRotXPlus, kStartView3D);
-  }
+  if (with3D) AddToolBar3D();
   const wxSize client = GetClientSize();
   SetCanvas(std::make_unique<CTovCanvDraw>(client.x, client.y, false), wxPoint(0, 0), client);
+  LayoutCanvas();
+}
+
+void CTovSignalChild::AddToolBar3D() {
+  has3DPanel_ = true;
+  wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "view3d_tools");
+  tools->SetToolBitmapSize(wxSize(22, 22));
+  for (const Tool3D& t : kTools3D) tools->AddTool(t.id, t.help, tool_picture(t.id), t.help);
+  tools->Realize();
+  Bind(wxEVT_TOOL, &CTovSignalChild::OnView3DTool, this, kRotXPlus, kStartView3D);
+}
+
+void CTovSignalChild::AddView3DTools() {
+  if (has3DPanel_) return;
+  AddToolBar3D();
   LayoutCanvas();
 }
 

@@ -20,6 +20,8 @@
 #include "dialogs/modal_hooks.h"
 #include "draw/canv_draw.h"
 #include "draw/window_lines.h"
+#include "draw/window_refs.h"
+#include "signal/listed_signal.h"
 
 namespace {
 
@@ -38,14 +40,26 @@ bool skip_window_header(std::istream& in) {
   return read_limited_line(in, &banner) && read_limited_line(in, &tag) && line_holds(tag, kWindowFileTag);
 }
 
+// The title of a window of the type before the title of its first signal.
+const char* window_title_prefix(int type) {
+  switch (type) {
+    case kSignalWindowType: return "Signal window :";
+    case kMultipleWindowType: return "Multiple signals window :";
+    case kScrollWindowType: return "Scroll signal window :";
+    case kTagWindowType: return "Tag signal window :";
+    default: return "";
+  }
+}
+
 }  // namespace
 
 CTovSigChild* CTovFrame::CreateWindowOfType(int type) {
+  const wxString title = window_title_prefix(type);
   switch (type) {
-    case kSignalWindowType: return new CTovSignalChild(this, "Signal window :", Core(), false);
-    case kMultipleWindowType: return new CTovSignalMChild(this, "Multiple signals window :", Core());
-    case kScrollWindowType: return new CTovSignalSChild(this, "Scroll signal window :", Core());
-    case kTagWindowType: return new CTovSignalTChild(this, "Tag signal window :", Core());
+    case kSignalWindowType: return new CTovSignalChild(this, title, Core(), false);
+    case kMultipleWindowType: return new CTovSignalMChild(this, title, Core());
+    case kScrollWindowType: return new CTovSignalSChild(this, title, Core());
+    case kTagWindowType: return new CTovSignalTChild(this, title, Core());
     default: return nullptr;
   }
 }
@@ -56,16 +70,30 @@ CTovSigChild* CTovFrame::RestoreSignalWindow(std::istream& in, const std::string
   if (!read_limited_line(in, &line) || !read_window_type(line, &type)) return nullptr;
   CTovWindowGeometry g;
   if (!read_limited_line(in, &line) || !read_window_geometry(line, &g)) return nullptr;
-  CTovSigChild* child = CreateWindowOfType(type);
+  // The rest is the canvas's text; its first signal tells whether a signal
+  // window carries the 3D tools, which must be in place before it is sized.
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  const std::string text = rest.str();
+  int32_t first_type = 0;
+  int16_t first_dim = 0;
+  const bool with3D = type == kSignalWindowType && first_window_signal_kind(text, path, &first_type, &first_dim) &&
+                      first_type == kSigPlot && first_dim == 3;
+  CTovSigChild* child =
+      with3D ? new CTovSignalChild(this, window_title_prefix(type), Core(), true) : CreateWindowOfType(type);
   if (!child) return nullptr;
   child->SetSize(g.x, g.y, g.w, g.h);
   std::string error;
-  if (!child->ReadWindowInfo(in, path, &error)) {
+  std::istringstream canvas_text(text);
+  if (!child->ReadWindowInfo(canvas_text, path, &error)) {
     if (!error.empty()) Core().WriteError("Can't restore the window of " + path + ": " + error, 0);
     child->Destroy();
     return nullptr;
   }
   CTovCanvDraw& canvas = child->Canvas();
+  // Titled and equipped as a window opened on the same signals.
+  if (const CTovSignal* first = canvas.Style().signalCount > 0 ? canvas.Style().blocks[0].listed : nullptr)
+    child->SetTitle(wxString::FromUTF8(window_title_prefix(type) + std::string(first->Title).substr(0, 30)));
   if (g.cw >= 101 && g.ch >= 101) canvas.SetLayoutSize(static_cast<int16_t>(g.cw), static_cast<int16_t>(g.ch));
   canvas.Style().windowKind = child->WindowType();
   canvas.Redraw();

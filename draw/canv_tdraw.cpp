@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kPlotShare = 0.75;  // of the canvas width, the rest is the strip
 constexpr double kNarrowestStrip = 50.0;
+constexpr int32_t kSmallestLayout = 100;  // pixels either way
 
 }  // namespace
 
@@ -34,8 +35,15 @@ void CTovCanvTDraw::PlaceStripBesideArea() {
 
 void CTovCanvTDraw::LayoutArea(wxDC& dc) {
   if (!LayoutSizeUsable()) return;
+  // A canvas too small for a plot and a strip (a window not yet sized by
+  // the window manager, or shrunk to almost nothing) keeps its layout for
+  // the next real size: scaling to it, or starting afresh on it, would
+  // leave degenerate rectangles that no later size repairs.
+  if (width < kSmallestLayout || height < kSmallestLayout) return;
   const double fy = static_cast<double>(height) / layoutHeight;
-  const double fx = stripPending ? std::trunc(kPlotShare * width) / (kPlotShare * layoutWidth)
+  // The plot's share is a whole number of pixels of either width, so that
+  // sizes that come back give the plot back its width.
+  const double fx = stripPending ? std::trunc(kPlotShare * width) / std::max(1.0, std::trunc(kPlotShare * layoutWidth))
                                  : static_cast<double>(width) / layoutWidth;
   ScaleBaseRect(fx, fy);
   if (stripPending) {

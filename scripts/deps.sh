@@ -9,7 +9,7 @@ packages=(
   openbox x11-utils
   libfftw3-dev flex byacc
   python3-scipy python3-pywt
-  sox
+  sox ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -101,8 +102,10 @@ struct ProgressState {
   uint16_t next_bar = 0;
   CTovGaugeRows rows;
   std::map<int16_t, int> last_percent;  // per open bar: the percentage last queued
+  std::map<int16_t, std::chrono::steady_clock::time_point> heard;  // per open bar: its last call
   std::atomic<CTovGaugeView*> view{nullptr};
   std::atomic<uint32_t> generation{0};  // grows whenever an answer of update may change
+  std::atomic<bool> abort_all{false};
 };
 
 ProgressState& state() {
@@ -112,12 +115,15 @@ ProgressState& state() {
 
 int Percent(double fraction) { return static_cast<int>(std::trunc(std::clamp(fraction, 0.0, 1.0) * 100.0 + 0.5)); }
 
-// The last answer of gauge_update in this thread, reused while nothing changed.
+// The last answer of gauge_update in this thread, reused while nothing
+// changed and for at most kHeardEvery.
+constexpr auto kHeardEvery = std::chrono::milliseconds(200);
 struct UpdateCache {
   int16_t bar = -1;
   int percent = -1;
   uint32_t generation = 0;
   int16_t answer = 0;
+  std::chrono::steady_clock::time_point at;
 };
 thread_local UpdateCache update_cache;
 
@@ -132,7 +138,9 @@ void gauge_set_view(CTovGaugeView* view) {
   s.limited = 0;
   s.pending = 0;
   s.last_percent.clear();
+  s.heard.clear();
   s.view = view;
+  s.abort_all = false;
   ++s.generation;
 }
 
@@ -143,6 +151,7 @@ int16_t gauge_begin_queued(int16_t function_id) {
   int16_t bar = static_cast<int16_t>(s.next_bar);
   // Ids cycle through 0..65534; 65535 marks a free row.
   s.next_bar = static_cast<uint16_t>(s.next_bar + 1 == CTovGaugeRows::kFree ? 0 : s.next_bar + 1);
+  s.heard[bar] = std::chrono::steady_clock::now();
   if (s.limited < kQueueLimit) {
     s.queue.push_back({kStart, bar, function_id, 0.0});
     ++s.limited;
@@ -154,11 +163,14 @@ int16_t gauge_begin_queued(int16_t function_id) {
 int16_t gauge_update_queued(int16_t bar, double fraction) {
   ProgressState& s = state();
   if (!s.view.load()) return 0;
+  if (s.abort_all.load()) return -1;
   int percent = Percent(fraction);
   UpdateCache& c = update_cache;
   uint32_t gen = s.generation.load();
-  if (c.bar == bar && c.percent == percent && c.generation == gen) return c.answer;
+  const auto now = std::chrono::steady_clock::now();
+  if (c.bar == bar && c.percent == percent && c.generation == gen && now - c.at < kHeardEvery) return c.answer;
   std::lock_guard<std::mutex> g(s.lock);
+  s.heard[bar] = now;
   auto it = s.last_percent.find(bar);
   if ((it == s.last_percent.end() || it->second != percent) && s.limited < kQueueLimit) {
     s.queue.push_back({kProgress, bar, 0, fraction});
@@ -166,7 +178,7 @@ int16_t gauge_update_queued(int16_t bar, double fraction) {
     s.pending = s.queue.size();
     s.last_percent[bar] = percent;
   }
-  c = {bar, percent, s.generation.load(), s.rows.GetAbort(bar)};
+  c = {bar, percent, s.generation.load(), s.rows.GetAbort(bar), now};
   return c.answer;
 }
 
@@ -177,6 +189,7 @@ void gauge_end_queued(int16_t bar) {
   s.queue.push_back({kEnd, bar, 0, 0.0});  // never dropped: the row must go
   s.pending = s.queue.size();
   s.last_percent.erase(bar);
+  s.heard.erase(bar);
   ++s.generation;
 }
 
@@ -203,6 +216,23 @@ void gauge_abort_row(int16_t row) {
   std::lock_guard<std::mutex> g(s.lock);
   s.rows.SetAbort(row);
   ++s.generation;
+}
+
+void gauge_abort_all() {
+  ProgressState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.abort_all = true;
+  for (int16_t row = 0; row < s.rows.count(); ++row) s.rows.SetAbort(row);
+  ++s.generation;
+}
+
+double gauge_row_silence(int16_t row) {
+  ProgressState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (row < 0 || row >= s.rows.count()) return -1.0;
+  const auto it = s.heard.find(s.rows.bar(row));
+  if (it == s.heard.end()) return -1.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - it->second).count();
 }
 
 int16_t gauge_rows_in_use() {

@@ -10,7 +10,9 @@
 // The queue holds at most 100 start and progress requests between two
 // drains; end requests are never dropped, so a bar always closes.
 // gauge_update queues only when the shown percentage changes and answers
-// without the lock while no abort happened, so it may be called in a hot loop.
+// without the lock while no abort happened (taking it again a few times a
+// second, to note that the computation is alive), so it may be called in a
+// hot loop.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +83,15 @@ bool gauge_queue_pending();
 void gauge_queue_drain();
 // The abort button of a row (0..9) was pressed.
 void gauge_abort_row(int16_t row);
+// Every computation is to stop (the application closes): from now on every
+// gauge_update answers -1, also for bars that have no row yet. Attaching a
+// view (gauge_set_view) clears it.
+void gauge_abort_all();
+// Seconds since the computation of row 0..9 was last heard from (its start
+// or an update, even one that left its percentage as it was), or -1 when
+// the row is not in use. The window shows from it that a computation whose
+// percentage stands still is working.
+double gauge_row_silence(int16_t row);
 // Rows in use (the window's close handler keeps the window open while > 0).
 int16_t gauge_rows_in_use();
 // A copy of the rows, for tests and the window's repaint.

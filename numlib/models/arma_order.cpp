@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/progress_gate.h"
 #include "numlib/models/arma.h"
 
 namespace {
@@ -60,32 +61,25 @@ int model_order_selection(const float* x, int n, int pmax, int qmax, int criteri
     value = criterion_value(criterion, v, pp + qq, n, c);
     return true;
   };
-  const int16_t bar = gauge_begin(kOrderProgressId);
-  double best = 0, last = 0;
+  // Forwards when the fraction grew by 0.05, and after every fit that took
+  // longer than the gate's poll interval.
+  ProgressGate gate(kOrderProgressId, 0.05);
+  double best = 0;
   int best_p = 1, best_q = 0;
   for (int pp = 1; pp <= pmax; ++pp) {
     for (int qq = 0; qq <= qmax; ++qq) {
       double value = 0;
-      if (!evaluate(pp, qq, value)) {
-        gauge_end(bar);
-        return -3;
-      }
+      if (!evaluate(pp, qq, value)) return -3;
       if ((pp == 1 && qq == 0) || value < best) {
         best = value;
         best_p = pp;
         best_q = qq;
       }
       const double f = ((pp - 1) * (qmax + 1.0) + qq) / (pmax * (qmax + 1.0));
-      if (f - last > 0.05) {
-        if (gauge_update(bar, f) < 0) {
-          gauge_end(bar);
-          return -10;
-        }
-        last = f;
-      }
+      if (!gate.update(f)) return -10;
     }
   }
-  gauge_end(bar);
+  gate.close();
   *p = best_p;
   *q = best_q;
   msg_output("Model order according to\n");

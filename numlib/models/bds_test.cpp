@@ -6,26 +6,22 @@
 #include <new>
 
 #include "numlib/bridge.h"
+#include "numlib/progress_gate.h"
 #include "numlib/status.h"
 
 namespace {
 
 constexpr int16_t kProgressId = 1609;
 
-// Progress in steps of more than a tenth; false once the user aborted.
+// Progress in steps of a tenth (and on the gate's clock); false once the
+// user aborted.
 class Progress {
  public:
-  Progress() : bar_(gauge_begin(kProgressId)) {}
-  ~Progress() { gauge_end(bar_); }
-  bool report(double fraction) {
-    if (fraction - last_ <= 0.1) return true;
-    last_ = fraction;
-    return gauge_update(bar_, fraction) != -1;
-  }
+  bool report(double fraction) { return gate_.update(fraction); }
+  bool tick() { return gate_.tick(); }
 
  private:
-  int16_t bar_;
-  double last_ = 0.0;
+  ProgressGate gate_{kProgressId, 0.1};
 };
 
 struct Counts {
@@ -107,6 +103,7 @@ int16_t bds(const float* x, int32_t n, int32_t M, double radius, float* out) {
   for (int32_t lag = 1; lag < N; ++lag) {
     int32_t run = 0;
     for (int32_t i = N - 1 - lag + M; i >= 0; --i) {
+      if ((i & 4095) == 0 && !progress.tick()) return status::kAborted;
       run = std::fabs(static_cast<double>(x[i]) - x[i + lag]) <= r ? std::min(run + 1, cap) : 0;
       if (i <= N - 1 - lag) ++c.runs[run];
     }

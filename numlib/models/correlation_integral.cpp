@@ -23,7 +23,7 @@ double pair_count(int64_t vectors) {
 
 int correlation_sums(const float* x, int32_t n, float min, float max, int32_t d, int32_t mmin,
                      int32_t mmax, const double* eps, int32_t radii, double* counts,
-                     neighbour::Gauge& gauge, double f0, double f1) {
+                     ProgressGate& gauge, double f0, double f1) {
   if (mmin < 1 || mmax < mmin || d < 1 || radii < 1 || n < 1) return status::kInvalid;
   const int32_t dims = mmax - mmin + 1;
   std::fill(counts, counts + static_cast<size_t>(dims) * radii, 0.0);

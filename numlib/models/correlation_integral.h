@@ -9,9 +9,7 @@
 
 #include <cstdint>
 
-namespace neighbour {
-class Gauge;
-}
+class ProgressGate;
 
 // out[k] = log10 of the correlation integral at the radius eps0 x factor^k,
 // k = 0..steps (0 where no pair is that close). Needs 2 <= m <= n/2
@@ -36,4 +34,4 @@ int pointwise_correlation_integral(const float* x, int32_t n, float min, float m
 // from fraction f0 to f1. Returns 0, -1 (no memory) or -10 (aborted).
 int correlation_sums(const float* x, int32_t n, float min, float max, int32_t d, int32_t mmin,
                      int32_t mmax, const double* eps, int32_t radii, double* counts,
-                     neighbour::Gauge& gauge, double f0, double f1);
+                     ProgressGate& gauge, double f0, double f1);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "numlib/bridge.h"
+#include "numlib/progress_gate.h"
 #include "numlib/status.h"
 
 namespace {
@@ -39,29 +40,19 @@ struct Exact {
   double value() const { return hi + lo; }
 };
 
-// The progress bar of one curve (none for function ID 0): at most about a
-// hundred updates; false once the user asked to abort.
+// The progress bar of one curve (none for function ID 0): steps of a
+// hundredth, and the gate's clock; false once the user asked to abort.
 class CurveProgress {
  public:
-  CurveProgress(int16_t id, int32_t total) : id_(id), total_(total), bar_(id ? gauge_begin(id) : 0) {}
-  ~CurveProgress() {
-    if (id_) gauge_end(bar_);
-  }
-  CurveProgress(const CurveProgress&) = delete;
-  CurveProgress& operator=(const CurveProgress&) = delete;
+  CurveProgress(int16_t id, int32_t total) : total_(total), gate_(id, 0.01, id != 0) {}
   bool report(int32_t done) {
-    if (!id_ || total_ <= 0) return true;
-    const double fraction = static_cast<double>(done) / total_;
-    if (fraction - last_ < 0.01) return true;
-    last_ = fraction;
-    return gauge_update(bar_, fraction) != -1;
+    if (total_ <= 0) return !gate_.aborted();
+    return gate_.update(static_cast<double>(done) / total_);
   }
 
  private:
-  int16_t id_;
   int32_t total_;
-  int16_t bar_;
-  double last_ = 0.0;
+  ProgressGate gate_;
 };
 }  // namespace
 

@@ -51,6 +51,7 @@ int lyapunov_spectrum(const float* x, int32_t n, int32_t m, int32_t k, int32_t p
   long skipped = 0;
   for (int32_t i = 0; i < references; ++i) {
     const double f = static_cast<double>(i + 1) / (n - m);
+    if (!gauge.update(f)) return status::kAborted;
     if (f - reported > report_step) {
       msg_reportf("lyapunov exponents: %ld %% done\n", static_cast<long>(100.0 * f));
       reported = f;

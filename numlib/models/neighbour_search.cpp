@@ -105,10 +105,17 @@ int32_t Grid100::find(const float* x, int32_t i, int32_t limit, int32_t d, int32
   const int64_t b = cell_number(x[i - lag_], origin_, scale_);
   const int64_t span = static_cast<int64_t>(m - 1) * d;
   int32_t found = 0;
+  constexpr int32_t kBatch = 4096;  // visits handed to the gate at once
+  ProgressGate* gate = ProgressGate::current();
+  int32_t visits = 0;
   for (int64_t p = a - 1; p <= a + 1; ++p)
     for (int64_t q = b - 1; q <= b + 1; ++q) {
       const int64_t c = kSide * ((p + kSide) % kSide) + (q + kSide) % kSide;
       for (int32_t pos = counter_[c + 1]; pos > counter_[c]; --pos) {
+        if (++visits == kBatch) {
+          visits = 0;
+          if (gate && !gate->ticks(kBatch)) return found;
+        }
         const int32_t j = list_[pos];
         if (j >= limit) break;
         if (j < span) continue;

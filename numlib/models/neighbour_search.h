@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/progress_gate.h"
 
 // One neighbour found by box_list: query index, neighbour index, squared distance.
 struct box_pair {
@@ -139,7 +140,9 @@ void fill(neighbour_box* box, int32_t* list, double origin, double width, int32_
 
 // Calls visit(j) for every point in the cells that can hold points within the
 // radius r (sample units) of a point with cell coordinates (uq, vq); with
-// free_second every column of those rows is visited.
+// free_second every column of those rows is visited. Every visited point ticks
+// the thread's current progress gate; once the user aborted, the visit stops
+// early (the caller's next progress update then reports the abort).
 template <class Visit>
 void visit_cells(const neighbour_box* box, const int32_t* list, double uq, double vq, double r,
                  bool free_second, Visit visit) {
@@ -157,10 +160,21 @@ void visit_cells(const neighbour_box* box, const int32_t* list, double uq, doubl
   const int64_t b0 = all_cols ? 0 : cell_number(vq, box->origin, scale) - rings;
   const int64_t rows = all_rows ? g : 2 * rings + 1;
   const int64_t cols = all_cols ? g : 2 * rings + 1;
+  // The visits are counted here and handed to the gate in batches, which
+  // keeps the count in a register.
+  constexpr int32_t kBatch = 4096;
+  ProgressGate* gate = ProgressGate::current();
+  int32_t visits = 0;
   for (int64_t ka = 0; ka < rows; ++ka) {
     const int32_t* row = box->cell + ((a0 + ka) & mask) * g;
     for (int64_t kb = 0; kb < cols; ++kb)
-      for (int32_t j = row[(b0 + kb) & mask]; j >= 0; j = list[j]) visit(j);
+      for (int32_t j = row[(b0 + kb) & mask]; j >= 0; j = list[j]) {
+        visit(j);
+        if (++visits == kBatch) {
+          visits = 0;
+          if (gate && !gate->ticks(kBatch)) return;
+        }
+      }
   }
 }
 
@@ -185,39 +199,8 @@ inline double within(const float* x, int32_t a, int32_t b, int32_t m, int32_t d,
   return acc;
 }
 
-// Progress of one long loop: opens a bar, forwards fractions that moved by at
-// least `step` (so a hot loop takes the progress lock rarely) and remembers an
-// abort. Closing the bar is done once, by close() or the destructor.
-class Gauge {
- public:
-  explicit Gauge(int16_t function_id, double step = 0.01)
-      : bar_(gauge_begin(function_id)), step_(step) {}
-  ~Gauge() { close(); }
-  Gauge(const Gauge&) = delete;
-  Gauge& operator=(const Gauge&) = delete;
-  // False once the user asked to abort.
-  bool update(double fraction) {
-    if (fraction - last_ < step_) return true;
-    return force(fraction);
-  }
-  bool force(double fraction) {
-    last_ = fraction;
-    if (gauge_update(bar_, fraction) == -1) aborted_ = true;
-    return !aborted_;
-  }
-  bool aborted() const { return aborted_; }
-  void close() {
-    if (open_) gauge_end(bar_);
-    open_ = false;
-  }
-
- private:
-  int16_t bar_;
-  double step_;
-  double last_ = 0.0;
-  bool aborted_ = false;
-  bool open_ = true;
-};
+// Progress of one long loop (numlib/progress_gate.h).
+using Gauge = ProgressGate;
 
 // The fixed 100 x 100 grid of the noise reductions, as an object per call.
 // Points t >= start are sorted into cells by (x[t], x[t-lag]) with cells of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -118,6 +119,7 @@ int pd2(const float* x, int32_t n, int32_t mmin, int32_t mmax, int32_t d, int32_
   for (int32_t i = 0; i < vectors; i += step) {
     // Maximum-norm distances in every dimension at once.
     for (int32_t j = 0, c = 0; j < vectors; ++j) {
+      if (!gauge.tick()) return status::kAborted;
       if (j == i) continue;
       double r = 0.0;
       for (int32_t m = 1; m <= mmax; ++m) {
@@ -130,7 +132,7 @@ int pd2(const float* x, int32_t n, int32_t mmin, int32_t mmax, int32_t d, int32_
     int32_t used = 0;
     for (int32_t m = mmin; m <= mmax; ++m) {
       double* row = dist.data() + static_cast<size_t>(m - mmin) * others;
-      std::sort(row, row + others);
+      if (!sort_polling(row, row + others, std::less<double>(), gauge)) return status::kAborted;
       for (int32_t k = 0; k < kRanks; ++k) {
         const double r = row[(k + 1) * rank_step - 1];
         ld[k] = r > 0.0 ? std::log(r) : kZeroDistanceLog;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/progress_gate.h"
 #include "numlib/sp/dwt.h"
 #include "numlib/sp/noise.h"
 #include "numlib/sp/wavelet_record.h"
@@ -71,24 +72,18 @@ double sure_threshold(const float* a, int m) {
 
 int sure_shrink(float* c, int m) {
   if (m < 1) return m;
-  const int16_t bar = gauge_begin(kShrinkProgressId);
+  // Every fraction is forwarded; a long sort is polled in between.
+  ProgressGate gate(kShrinkProgressId, 0.0);
   msg_report("\n    Compute absolute values");
   std::vector<float> mag(static_cast<size_t>(m));
   for (int k = 0; k < m; ++k) mag[k] = std::fabs(c[k]);
-  if (gauge_update(bar, 0.3333) < 0) {
-    gauge_end(bar);
-    return -10;
-  }
+  if (!gate.update(0.3333)) return -10;
   msg_report("\n    Sort absolute values");
-  std::sort(mag.begin(), mag.end(), std::greater<float>());
+  if (!sort_polling(mag.begin(), mag.end(), std::greater<float>(), gate)) return -10;
   const double t = sure_threshold(mag.data(), m);
-  if (gauge_update(bar, 0.6667) < 0) {
-    gauge_end(bar);
-    return -10;
-  }
+  if (!gate.update(0.6667)) return -10;
   msg_report("\n    Shrink coefficients\n");
   for (int k = 0; k < m; ++k) c[k] = soft(c[k], t);
-  gauge_end(bar);
   return m;
 }
 

@@ -393,3 +393,69 @@ TEST_F(PrintoutTest, PreviewBuildsItsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page size and the drawing's bounding box in PostScript points of a
+// printed file, from its "%%DocumentMedia"/"%%BoundingBox" comments or, when
+// Ghostscript is installed, from its bbox device.
+struct PageBox {
+  int page_w = 0, page_h = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool measured = false;
+};
+
+bool ghostscript_installed() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+
+// The bounding box gs draws for the file's first page ("%%BoundingBox: x0 y0 x1 y1").
+bool gs_bbox(const fs::path& file, PageBox* box) {
+  const fs::path out = file.string() + ".bbox";
+  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -dFirstPage=1 -dLastPage=1 -sDEVICE=bbox '" +
+                              file.string() + "' 2> '" + out.string() + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) return false;
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (std::sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d", &box->x0, &box->y0, &box->x1, &box->y1) == 4) {
+      box->measured = true;
+      break;
+    }
+  fs::remove(out);
+  return box->measured;
+}
+
+}  // namespace
+
+TEST_F(PrintoutTest, APrintedCanvasLiesInsideItsPortraitOrLandscapePage) {
+  CTovSignal* s = saw_tooth().release();
+  ASSERT_GE(frame_->Core().Bar()->AddSignal(s, false), 0);
+  CTovSignalChild* sw = frame_->OpenSignalWindow(s);
+  ASSERT_NE(sw, nullptr);
+  const bool gs = ghostscript_installed();
+  for (wxPrintOrientation orientation : {wxPORTRAIT, wxLANDSCAPE}) {
+    SCOPED_TRACE(orientation == wxPORTRAIT ? "portrait" : "landscape");
+    frame_->PrintSettings().print.SetOrientation(orientation);
+    frame_->PrintSettings().print.SetPaperId(wxPAPER_A4);
+    const fs::path file = PrintToFile(sw, CTovChild::kPrint, orientation == wxPORTRAIT ? "p.ps" : "l.ps");
+    const std::string ps = Head(file, 1u << 20);
+    // A4 is 595 x 842 points; the page is set up the way it is printed.
+    EXPECT_NE(ps.find("%%DocumentPaperSizes: A4"), std::string::npos);
+    EXPECT_NE(ps.find(orientation == wxPORTRAIT ? "%%Orientation: Portrait" : "%%Orientation: Landscape"),
+              std::string::npos);
+    if (!gs) continue;
+    PageBox box;
+    ASSERT_TRUE(gs_bbox(file, &box));
+    // Something is drawn, and all of it inside the 595 x 842 page.
+    EXPECT_LT(box.x0, box.x1);
+    EXPECT_LT(box.y0, box.y1);
+    EXPECT_GE(box.x0, 0);
+    EXPECT_GE(box.y0, 0);
+    EXPECT_LE(box.x1, 595);
+    EXPECT_LE(box.y1, 842);
+    // The drawing fills most of the page's width across its long side.
+    const int across = orientation == wxPORTRAIT ? box.x1 - box.x0 : box.y1 - box.y0;
+    EXPECT_GT(across, orientation == wxPORTRAIT ? 400 : 600);
+  }
+  frame_->PrintSettings().print.SetOrientation(wxLANDSCAPE);
+  sw->Close(true);
+}

@@ -211,11 +211,11 @@ TEST_F(WindowFilesTest, TheSessionsWindowsAreSavedAtExitAndComeBackAtTheNextStar
   EXPECT_EQ(file_text(dir / "win3.hvf"), "old\n");
   const std::string first = file_text(dir / "win0.hvf"), second = file_text(dir / "win1.hvf");
   EXPECT_NE(first.find("\n0\n480,360,0,20,30,"), std::string::npos);
-  EXPECT_NE(first.find("\n:alpha\n"), std::string::npos);
+  EXPECT_NE(first.find("\n@0:alpha\n"), std::string::npos);
   EXPECT_NE(second.find("\n1\n420,330,0,300,200,"), std::string::npos);
-  EXPECT_NE(second.find("\n:beta\n"), std::string::npos);
+  EXPECT_NE(second.find("\n@1:beta\n"), std::string::npos);
 
-  // The start restored both windows, found their signals by title.
+  // The start restored both windows, found their signals by their places.
   std::vector<CTovSigChild*> windows = SignalWindows();
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_EQ(windows[0]->GetRect(), wxRect(20, 30, 480, 360));

@@ -148,9 +148,11 @@ TEST_F(ProgramTest, ASessionsSignalWindowReopensWhereItWasUnderAWindowManager) {
   const fs::path user = home_ / ".Halvarind";
   fs::create_directories(user);
   const std::string geometry = "500,380,0,700,500,0,0";
+  std::string title;  // the window's: "Signal window :" and its signal's title
   {
     CTovSignal ramp;
     ASSERT_GE(ramp.LoadSignal((dir_ / "ramp.hva").string()), 0);
+    title = "Signal window :" + ramp.GetTitle().substr(0, 30);
     ramp.NextSelected = nullptr;
     CTovCanvDraw canvas(480, 300, false);
     ASSERT_TRUE(canvas.SetSignal(&ramp));
@@ -172,7 +174,7 @@ TEST_F(ProgramTest, ASessionsSignalWindowReopensWhereItWasUnderAWindowManager) {
   ASSERT_GE(fd, 0) << read_text(dir_ / "stderr.txt");
   int x = 0, y = 0;
   for (int i = 0; i < 100; ++i) {
-    if (window_position(display_, "Signal window :", &x, &y) && x >= 700) break;
+    if (window_position(display_, title, &x, &y) && x >= 700) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // Allowances of 40 pixels for the window manager's border and title bar.

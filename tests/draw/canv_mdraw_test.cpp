@@ -244,7 +244,7 @@ TEST_F(MDrawWindowText, AreasAndMarkersOfEveryBlockReadBack) {
   s.blocks[1].posMarkers[0].pos = 6;
   s.blocks[1].posMarkers[0].value = -2;
   const std::string text = Write(canvas);
-  EXPECT_NE(text.find("[Signal]\n:two\n320.5,30,250,300\n[Canvas 1.1]\n"), std::string::npos);
+  EXPECT_NE(text.find("[Signal]\n@1:two\n320.5,30,250,300\n[Canvas 1.1]\n"), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("\n[Marker Zoom]\n[Marker Zoom]\n2.5,0,127,1,1,0,1\n8,0,127,1,1,0,1\n[Marker Pos]\n"
                       "4,1.5,127,1,1,0,1\n[Marker Pos]\n6,-2,127,1,1,0,1\n"),
             std::string::npos)

@@ -45,14 +45,16 @@ TEST_F(CanvTDraw, ThePlotTakesThreeQuartersAndTheStripTheRest) {
     int w, h;
     CTovRect area, strip;
   };
-  // x and width scale by the integer part of three quarters of the new
-  // width over three quarters of the old one: 600 / 300, 600 / 600, then
-  // 300 / 600.75.
-  const double back = 300 / 600.75;
+  // x and width scale by the integer parts of three quarters of the new
+  // and of the old width: 600 / 300, 600 / 600, then 300 / 600, so the
+  // first size, come back, gives back the first layout.
   const Step steps[] = {
       {800, 300, {20, 10, 570, 280}, {610, 10, 190, 280}},
       {801, 600, {20, 20, 570, 560}, {610, 20, 191, 560}},
-      {400, 300, {20 * back, 10, 570 * back, 280}, {20 * back + 570 * back + 20, 10, 400 - 570 * back - 40, 280}},
+      {400, 300, {10, 10, 285, 280}, {315, 10, 75, 280}},
+      // Too small for a plot and a strip: the layout waits for a real size.
+      {90, 40, {10, 10, 285, 280}, {315, 10, 75, 280}},
+      {400, 300, {10, 10, 285, 280}, {315, 10, 75, 280}},
   };
   for (const Step& s : steps) {
     canvas.SetCanvasSize(s.w, s.h);

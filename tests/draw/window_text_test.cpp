@@ -77,9 +77,10 @@ TEST_F(WindowText, ACanvasWrittenAndReadBackIsWrittenAgainIdentically) {
   const auto lines = lines_of(text);
   ASSERT_GT(lines.size(), 300u);
   EXPECT_EQ(lines[0], "[Signal]");
-  EXPECT_EQ(lines[1], ":first signal");
+  // By title: each signal's place in the signal bar, then its title.
+  EXPECT_EQ(lines[1], "@0:first signal");
   EXPECT_EQ(lines[3], "[Canvas 1.1]");
-  EXPECT_NE(text.find("\n[Signal]\n:second\n"), std::string::npos);
+  EXPECT_NE(text.find("\n[Signal]\n@1:second\n"), std::string::npos);
   EXPECT_NE(text.find("[Text 1.1]\ncr\nlf\n(StringEnd)\n"), std::string::npos);
   EXPECT_NE(text.find("\n[Marker Zoom]\n3.5,0,127,1,1,0,1\n7.25,0,127,1,1,1,1\n[Marker Pos]\n5,6.125,15,1,1,0,1\n"),
             std::string::npos);
@@ -116,8 +117,10 @@ TEST_F(WindowText, CompanionFilesAreSavedBesideTheWindowAndLoadedFromIt) {
   std::istringstream in(text);
   std::string error;
   ASSERT_TRUE(back.ReadWindow(in, file, &error)) << error;
-  EXPECT_EQ(bar.GetCount(), before + 2);
-  EXPECT_EQ(back.Style().blocks[0].listed, bar.GetSignal(before));
+  // The listed signals were saved as the companions and still hold what
+  // they hold: they are used again rather than loaded a second time.
+  EXPECT_EQ(bar.GetCount(), before);
+  EXPECT_EQ(back.Style().blocks[0].listed, canvas.Style().blocks[0].listed);
   EXPECT_EQ(back.Style().blocks[1].listed->GetTitle(), "second");
   // Saving again asks before it overwrites the companions; without a
   // window the question takes its default, says so, and goes on.
@@ -139,13 +142,14 @@ TEST_F(WindowText, ReferencesThatCannotBeResolvedFailTheRead) {
     const char* ref;
     const char* says;
   } cases[] = {{":nobody", "nobody"},
+               {"@7:nobody", "nobody"},
                {"../x.hvb", "outside its folder"},
                {"/etc/passwd", "outside its folder"},
                {"..", "outside its folder"},
                {"nothere.hvb", "Can't load"}};
   for (const auto& c : cases) {
     std::string t = text;
-    t.replace(t.find(":first signal"), std::string(":first signal").size(), c.ref);
+    t.replace(t.find("@0:first signal"), std::string("@0:first signal").size(), c.ref);
     CTovCanvDraw back(400, 300, false);
     std::istringstream in(t);
     std::string error;

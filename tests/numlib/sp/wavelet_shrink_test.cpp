@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -143,6 +144,29 @@ TEST(WaveletShrink, SureShrinkAbort) {
   rec.AbortAfterUpdates(1);
   EXPECT_EQ(SureShrinking(x.data(), n, 1.0f, 3, out.data()), -10);
   EXPECT_EQ(rec.ended(), static_cast<int>(rec.begun().size()));
+}
+
+// The user aborts while the magnitudes of 2^24 coefficients are sorted,
+// which takes longer than a second: the routine stops within half a second.
+TEST(WaveletShrink, AnAbortDuringTheSortIsSeenAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point abort_at;
+  BridgeSink sink;
+  sink.write = [](MessageKind, const char*) {};
+  sink.gauge_begin = [](int16_t) -> int16_t { return 1; };
+  sink.gauge_update = [](int16_t, double) -> int16_t { return Clock::now() >= abort_at ? -1 : 0; };
+  sink.gauge_end = [](int16_t) {};
+  const BridgeSink previous = set_bridge_sink(&sink);
+  const int m = 1 << 24;
+  std::vector<float> c(static_cast<size_t>(m));
+  uint32_t seed = 3;
+  for (float& v : c) v = static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f - 0.5f;
+  abort_at = Clock::now() + std::chrono::milliseconds(300);
+  const int rc = sure_shrink(c.data(), m);
+  const double late = std::chrono::duration<double>(Clock::now() - abort_at).count();
+  set_bridge_sink(&previous);
+  EXPECT_EQ(rc, -10);
+  EXPECT_LT(late, 0.5);
 }
 
 }  // namespace
