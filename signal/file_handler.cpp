@@ -20,6 +20,7 @@
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
+#include "signal/safe_file_streams.h"
 #include "signal/sig_record.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovFileHandler, wxObject);
@@ -292,39 +293,16 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
 
 int16_t CTovFileHandler::WriteFileSafely(const std::string& path,
                                          const std::function<int16_t(std::ostream&)>& body, unsigned mode) {
-  static std::atomic<unsigned> counter{0};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0 && errno != EEXIST) return kHandlerCannotOpen;
-  }
-  if (fd < 0) return kHandlerCannotOpen;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-  ::close(fd);
-
+  CTovSafeFile file;
+  if (!file.Open(path, mode)) return kHandlerCannotOpen;
   int16_t status;
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.good()) {
-      ::unlink(tmp.c_str());
-      return kHandlerCannotOpen;
-    }
+    CTovSafeFileBuf buffer(file);
+    std::ostream out(&buffer);
     status = body(out);
     out.flush();
-    if (status == 0 && !out.good()) status = kHandlerDamaged;
-    out.close();
-    if (status == 0 && out.fail()) status = kHandlerDamaged;
+    if (status == 0 && (!out.good() || file.Failed())) status = kHandlerDamaged;
   }
-  if (status != 0) {
-    ::unlink(tmp.c_str());
-    return status;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return kHandlerCannotOpen;
-  }
-  return 0;
+  if (status == 0 && !file.Commit()) status = kHandlerDamaged;
+  return status;
 }
