@@ -20,12 +20,12 @@ std::vector<std::string> argument_list(int argc, char** argv) {
   return args;
 }
 
-// Where the errors of a batch run went.
+// Where the errors of a batch run went: the error file only when every text
+// reached it; otherwise they are on standard error already.
 std::string ErrorFileHint(CTovAppCore& core) {
   const CTovSettings& s = core.Prefs();
-  if (!s.SaveErrorFile) return std::string();
-  const std::string& name = s.ErrorFileName;
-  return "; its errors are in " + (name.find('/') == std::string::npos ? core.UserDir() + "/" + name : name);
+  if (!s.SaveErrorFile || !core.LogWhole(s.ErrorFileName)) return std::string();
+  return "; its errors are in " + core.LogPath(s.ErrorFileName);
 }
 
 // The console application object of the batch and silent modes.
