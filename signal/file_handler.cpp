@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
+#include "signal/read_detail.h"
 #include "signal/safe_file_streams.h"
 #include "signal/sig_record.h"
 
@@ -241,18 +243,23 @@ bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, s
 }  // namespace
 
 int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
-                                  int channels, int32_t count) {
+                                  int channels, int64_t count) {
   // An empty inter-beat-interval series is a valid record, and the writers
   // store it with a sample count of 0; every other kind needs samples.
   if (count < (rec.Type == kSigIbi ? 0 : 1)) return kHandlerNotFormat;
   if (step <= 0.0 && (rec.Type == kSigSignal || rec.Type == kSigChannel)) return kHandlerNotFormat;
+  if (!std::isfinite(static_cast<float>(step)) || !std::isfinite(static_cast<float>(origin))) {
+    set_read_detail("its x step or x origin is not a finite number");
+    return kHandlerDamaged;
+  }
   ReadCommentBlock(in, rec);
   channels = std::clamp(channels, 1, 128);
 
   // Every sample line takes at least two bytes: never allocate more rows
   // than the rest of the file can hold.
   uint64_t room = RemainingBytes(in) / 2 + 1;
-  int32_t capacity = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(count), room));
+  int32_t capacity = static_cast<int32_t>(
+      std::min<uint64_t>({static_cast<uint64_t>(count), room, static_cast<uint64_t>(INT32_MAX - 2)}));
   CTovChannelArrays arrays;
   if (!arrays.Allocate(channels, capacity, kUndefined)) return kHandlerBadData;
 
@@ -267,6 +274,7 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
   for (int c = 0; c < channels; ++c)
     if (length[c] < capacity) arrays[c][length[c]] = arrays[c][length[c] + 1] = 0.0f;
   arrays.HandTo(rec, length.data());
+  if (rows < count) note_short_read(rows, count);
   rec.Scale = static_cast<float>(step);
   rec.Shift = static_cast<float>(origin);
 

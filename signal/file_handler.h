@@ -93,8 +93,10 @@ class CTovFileHandler : public wxObject {
   // does not have), for a contour the contour list. A sample count below 1
   // is -5, except that an inter-beat-interval series may have 0 samples.
   // Returns 0 or a status.
+  // A body with fewer sample lines than count is read as it is, with a
+  // note for the loader (read_detail.h: take_short_read_note).
   static int ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
-                          int channels, int32_t count);
+                          int channels, int64_t count);
   // "begin comment", the comment lines (joined with "\n"), "end comment".
   // 0, or -5 when the block is missing or unterminated.
   static int ReadCommentBlock(std::istream& in, CTovSigRecord& rec);
