@@ -338,6 +338,11 @@ bool CTovAppCore::LoadArgumentFile(const std::string& name) {
       bar_->LoadSignalSet(name, false);
       return true;
     default:
+      // A macro list loads the macro files it names.
+      if (name.find(".hvl") != std::string::npos || name.find(".HVL") != std::string::npos) {
+        if (!macros_->LoadMacroList(name)) WriteError("Can't load the macro list " + name + ".", 0);
+        return true;
+      }
       if (name.find(".hvm") == std::string::npos) return false;
       LoadMacroFile(name);
       return true;

@@ -79,8 +79,12 @@ class CTovAppCore : public CTovFrameServices,
 
   // --- the command line and the batch run ------------------------------
   int32_t ParseCommandLine(const std::vector<std::string>& args);
-  // The recorded call; true when it failed.
-  bool RunBatchCall() { return RunBatch(line_.Call()); }
+  // The recorded call; true when it failed. Without a -m call, arguments
+  // that asked for work of their own (-x, -i, ...) leave nothing to run.
+  bool RunBatchCall() {
+    if (line_.Call().function.empty() && line_.OtherWorkAsked()) return false;
+    return RunBatch(line_.Call());
+  }
 
   // --- shutdown -----------------------------------------------------------
   // false, after telling the user, while worker or macro threads run.
@@ -184,7 +188,7 @@ class CTovAppCore : public CTovFrameServices,
   void LoadMacroFile(const std::string& path) override;
   void ClearMacros() override;
   void RemoveAllSignals() override;
-  void WriteMenuStrings() override;
+  bool WriteMenuStrings() override;
   bool RunBatch(const CTovBatchCall& call) override;
   int32_t FindCatalogFunction(const std::string& name) override;
   std::string CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) override;
