@@ -2,6 +2,8 @@
 // wherever -e stands, a successful run writes no error texts, refused calls
 // name the function, the parameter or the file and why, and catalogue
 // functions of variable input and output counts run from the command line.
+#include <sys/mount.h>
+
 #include "program_fixture.h"
 
 using namespace program_test;
@@ -159,4 +161,32 @@ TEST_F(BatchErrors, StartUpRemovesTemporaryFilesOfKilledRuns) {
   EXPECT_EQ(RunBatch({"-x"}, true), 0) << Errors();
   for (const fs::path& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
   for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+}
+
+TEST_F(BatchErrors, APictureOnAFullDiskFailsTheRunAndKeepsTheOldPicture) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  // Two pages: one for the old picture, one for the start of the new one.
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{disk};
+  for (const char* name : {"abs.bmp", "abs.xpm", "abs.png", "abs.jpg"}) {
+    SCOPED_TRACE(name);
+    const fs::path picture = disk / name;
+    write_text(picture, "good");
+    const int status = RunBatch({"-m:Abs(ramp.hva)", "-oabs.hva", "-p" + picture.string() + ":1600;1600"}, true);
+    const std::string text = Errors();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("Can't save the picture " + picture.string() + ": No space left on device"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(read_text(picture), "good");
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(disk)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    fs::remove(picture);
+  }
 }

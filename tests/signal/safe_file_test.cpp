@@ -201,6 +201,10 @@ TEST(SafeFile, FullTmpfsKeepsTheOldFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   halvarind_test::TempDir dir;
   if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  struct Unmount {
+    const std::string& at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{dir.path()};
   const std::string path = dir.file("sig.hva");
   std::ofstream(path) << "good";
   const std::string text(2 << 20, '1');
@@ -211,5 +215,4 @@ TEST(SafeFile, FullTmpfsKeepsTheOldFile) {
             kHandlerDamaged);
   EXPECT_EQ(content_of(path), "good");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"sig.hva"});
-  ::umount(dir.path().c_str());
 }
