@@ -383,6 +383,13 @@ bool CTovAppCore::RunBatch(const CTovBatchCall& call) {
   return status < 0;
 }
 
+bool CTovAppCore::RunBatchCall() {
+  if (!line_.Call().function.empty()) return RunBatch(line_.Call());
+  if (line_.OtherWorkAsked()) return false;
+  WriteError("The batch run has no call to run: -m names no function.", 0);
+  return true;
+}
+
 int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {
   return FindIdAndSignature(*catalog_, name, nullptr, nullptr);
 }

@@ -106,12 +106,19 @@ TEST_F(BatchErrors, TheStatusSaysWhetherTheAskedWorkWasDone) {
       {"an unknown argument after a call that ran", {"-m:Abs(ramp.hva)", "-oabs.hva", "notes.txt"}, 1,
        {"Usage: Halvarind", "Not a signal file, signal set or macro file (notes.txt)", "Error by parameter"}},
       {"-x where the file cannot be written", {"-x"}, 1, {"Can't write the menu strings file (hvmenustr.txt)."}},
+      {"nothing asked", {"-n"}, 1, {"The batch run has no call to run: -m names no function."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_ / "hvmenustr.txt");
-    if (c.status != 0 && c.args[0] == "-x") fs::create_directory(dir_ / "hvmenustr.txt");
+    // A folder of that name keeps -x from writing the file.
+    const bool blocked = c.status != 0 && c.args[0] == "-x";
+    if (blocked) fs::create_directory(dir_ / "hvmenustr.txt");
     EXPECT_EQ(RunBatch(c.args, true), c.status) << Errors() << stderr_;
+    if (c.args[0] == "-x") {
+      EXPECT_EQ(fs::is_directory(dir_ / "hvmenustr.txt"), blocked);
+      EXPECT_EQ(fs::is_regular_file(dir_ / "hvmenustr.txt"), !blocked);
+    }
     const std::string text = Errors();
     for (const std::string& t : c.error_texts) EXPECT_NE(text.find(t), std::string::npos) << text;
     if (c.error_texts.empty()) {
@@ -121,10 +128,6 @@ TEST_F(BatchErrors, TheStatusSaysWhetherTheAskedWorkWasDone) {
     EXPECT_EQ(stderr_.find("Usage"), std::string::npos) << stderr_;
     EXPECT_EQ(stderr_.find("Error by parameter"), std::string::npos) << stderr_;
   }
-  EXPECT_TRUE(fs::is_directory(dir_ / "hvmenustr.txt"));
-  fs::remove_all(dir_ / "hvmenustr.txt");
-  ASSERT_EQ(RunBatch({"-x"}, true), 0);
-  EXPECT_TRUE(fs::is_regular_file(dir_ / "hvmenustr.txt"));
   EXPECT_EQ(samples_of(dir_ / "abs.hva").size(), 5u);
 }
 
