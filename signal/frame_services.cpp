@@ -88,20 +88,26 @@ namespace {
 // opened without following a final symbolic link (another user's link in a
 // shared folder would make the program write where the link points), and in
 // a shared folder with the sticky bit only the user's own file is taken.
-std::string log_refusal(const std::string& path, int fd, int open_error) {
-  if (fd < 0) {
-    if (open_error == ELOOP) return "it is a symbolic link";
-    if (open_error == ENXIO) return "it is not a plain file";  // a pipe without a reader
-    return std::strerror(open_error);
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+bool others_in_sticky_folder(const std::string& path, const struct stat& st) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   struct stat dir {};
-  if (st.st_uid != ::geteuid() && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX))
-    return "it belongs to another user in a shared folder";
+  return st.st_uid != ::geteuid() && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX);
+}
+
+std::string log_refusal(const std::string& path, int fd, int open_error) {
+  struct stat st {};
+  if (fd < 0) {
+    if (open_error == ELOOP) return "it is a symbolic link";
+    if (open_error == ENXIO) return "it is not a plain file";  // a pipe without a reader
+    // The kernel may itself refuse another user's file in a sticky folder.
+    if (open_error == EACCES && ::lstat(path.c_str(), &st) == 0 && others_in_sticky_folder(path, st))
+      return "it belongs to another user in a shared folder";
+    return std::strerror(open_error);
+  }
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+  if (others_in_sticky_folder(path, st)) return "it belongs to another user in a shared folder";
   return std::string();
 }
 
