@@ -384,10 +384,8 @@ bool CTovAppCore::RunBatch(const CTovBatchCall& call) {
 }
 
 bool CTovAppCore::RunBatchCall() {
-  if (!line_.Call().function.empty()) return RunBatch(line_.Call());
-  if (line_.OtherWorkAsked()) return false;
-  WriteError("The batch run has no call to run: -m names no function.", 0);
-  return true;
+  if (line_.Call().function.empty() && line_.OtherWorkAsked()) return false;
+  return RunBatch(line_.Call());
 }
 
 int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {

@@ -79,9 +79,8 @@ class CTovAppCore : public CTovFrameServices,
 
   // --- the command line and the batch run ------------------------------
   int32_t ParseCommandLine(const std::vector<std::string>& args);
-  // The recorded call; true when it failed. Without a -m call there is
-  // nothing to run: that is no failure when the arguments asked for work of
-  // their own (-x, -i, ...).
+  // The recorded call; true when it failed. Without a -m call, arguments
+  // that asked for work of their own (-x, -i, ...) leave nothing to run.
   bool RunBatchCall();
 
   // --- shutdown -----------------------------------------------------------

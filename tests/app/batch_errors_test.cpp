@@ -106,7 +106,7 @@ TEST_F(BatchErrors, TheStatusSaysWhetherTheAskedWorkWasDone) {
       {"an unknown argument after a call that ran", {"-m:Abs(ramp.hva)", "-oabs.hva", "notes.txt"}, 1,
        {"Usage: Halvarind", "Not a signal file, signal set or macro file (notes.txt)", "Error by parameter"}},
       {"-x where the file cannot be written", {"-x"}, 1, {"Can't write the menu strings file (hvmenustr.txt)."}},
-      {"nothing asked", {"-n"}, 1, {"The batch run has no call to run: -m names no function."}},
+      {"nothing asked", {"-n"}, 1, {"Can't start the macro, can't find ID."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
