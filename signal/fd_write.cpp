@@ -7,9 +7,16 @@
 
 namespace {
 std::atomic<CTovWriteCall> write_call{nullptr};
+std::atomic<CTovSyncCall> sync_call{nullptr};
 }  // namespace
 
 CTovWriteCall set_write_call(CTovWriteCall call) { return write_call.exchange(call); }
+CTovSyncCall set_sync_call(CTovSyncCall call) { return sync_call.exchange(call); }
+
+int sync_to_disk(int fd) {
+  const CTovSyncCall call = sync_call.load();
+  return call ? call(fd) : ::fsync(fd);
+}
 
 size_t write_fully(int fd, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);

@@ -14,3 +14,9 @@ size_t write_fully(int fd, const void* data, size_t n);
 // disk does. Returns the one it replaces (nullptr restores ::write).
 using CTovWriteCall = ssize_t (*)(int fd, const void* data, size_t n);
 CTovWriteCall set_write_call(CTovWriteCall call);
+
+// Flushes fd's file (or folder) to the disk: 0, or -1 with errno. Tests put
+// in a call that fails as a failing device does (nullptr restores ::fsync).
+int sync_to_disk(int fd);
+using CTovSyncCall = int (*)(int fd);
+CTovSyncCall set_sync_call(CTovSyncCall call);

@@ -131,7 +131,7 @@ bool CTovSafeFile::Commit() {
     if (!failed_) Fail(EBADF);
     return false;
   }
-  if (!failed_ && ::fsync(fd_) != 0) Fail(errno);
+  if (!failed_ && sync_to_disk(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
@@ -146,7 +146,7 @@ bool CTovSafeFile::Commit() {
   // back the folder without the new name.
   const int dir = ::open(folder_of(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    sync_to_disk(dir);
     ::close(dir);
   }
   return true;

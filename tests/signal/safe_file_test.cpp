@@ -138,6 +138,41 @@ TEST(SafeFile, CommitReplacesTheTargetWhole) {
   EXPECT_EQ(missing.Error(), "No such file or directory");
 }
 
+// A device that reports a failed write only when the file is flushed.
+int syncs = 0;
+bool sync_fails = false;
+int counting_sync(int fd) {
+  ++syncs;
+  if (sync_fails) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+TEST(SafeFile, TheFileAndItsFolderReachTheDiskBeforeTheRenameCounts) {
+  halvarind_test::TempDir dir;
+  const std::string path = dir.file("s.hvb");
+  const CTovSyncCall previous = set_sync_call(counting_sync);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "a failing flush" : "a flush that works");
+    std::ofstream(path) << "good";
+    syncs = 0;
+    sync_fails = fails;
+    CTovSafeFile file;
+    ASSERT_TRUE(file.Open(path, 0666));
+    ASSERT_TRUE(file.Write("new", 3));
+    EXPECT_EQ(file.Commit(), !fails);
+    // The file, then after the rename its folder; nothing is renamed when
+    // the file did not reach the disk.
+    EXPECT_EQ(syncs, fails ? 1 : 2);
+    EXPECT_EQ(file.Error(), fails ? "Input/output error" : "");
+    EXPECT_EQ(content_of(path), fails ? "good" : "new");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"s.hvb"});
+  }
+  set_sync_call(previous);
+}
+
 TEST(SafeFile, ModesFollowTheUmaskAndPrivateFilesStayPrivate) {
   Umask um(022);
   struct Case {
