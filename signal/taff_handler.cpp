@@ -167,7 +167,7 @@ int16_t CTovTaffHandler::ReadData(std::istream& in, CTovSigRecord& rec, const CT
   }
   if (row == 0) {
     set_read_detail(h.rows == 0 ? "its header announces no samples" : "its data file holds no whole sample row");
-    return kHandlerBadData;
+    return kHandlerDamaged;
   }
   for (int c = 0; c < h.series; ++c) arrays[static_cast<size_t>(c)][row] = arrays[static_cast<size_t>(c)][row + 1] = 0.0f;
   arrays.HandTo(rec, row);

@@ -12,6 +12,7 @@
 #include "signal/listed_signal.h"
 #include "signal/mw_handler.h"
 #include "signal/older_handlers.h"
+#include "signal/read_detail.h"
 #include "signal/taff_handler.h"
 #include "recording_bridge.h"
 #include "signal_fixtures.h"
@@ -260,7 +261,8 @@ TEST_F(Taff, NoSampleIsMadeUpFromMissingData) {
     CTovSignal s;
     const int status = s.LoadSignal(hdr);
     if (c.samples.empty()) {
-      EXPECT_EQ(status, kHandlerBadData);
+      EXPECT_EQ(status, kHandlerDamaged);
+      EXPECT_EQ(failure_reason(hdr, status), "it is damaged (its data file holds no whole sample row)");
       continue;
     }
     ASSERT_EQ(status, kFileHdr);
