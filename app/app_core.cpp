@@ -358,6 +358,11 @@ bool CTovAppCore::LoadArgumentFile(const std::string& name) {
       bar_->LoadSignalSet(name, false);
       return true;
     default:
+      // A macro list loads the macro files it names.
+      if (name.find(".hvl") != std::string::npos || name.find(".HVL") != std::string::npos) {
+        if (!macros_->LoadMacroList(name)) WriteError("Can't load the macro list " + name + ".", 0);
+        return true;
+      }
       if (name.find(".hvm") == std::string::npos) return false;
       LoadMacroFile(name);
       return true;
@@ -452,6 +457,11 @@ bool CTovAppCore::SignalsInUse() {
   if (running_threads_.load() == 0 && !MacroRunning()) return false;
   WriteError("Can't delete the signals.\nThey are used by a thread.", 0);
   return true;
+}
+
+bool CTovAppCore::RunBatchCall() {
+  if (line_.Call().function.empty() && line_.OtherWorkAsked()) return false;
+  return RunBatch(line_.Call());
 }
 
 int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {

@@ -80,8 +80,9 @@ class CTovAppCore : public CTovFrameServices,
 
   // --- the command line and the batch run ------------------------------
   int32_t ParseCommandLine(const std::vector<std::string>& args);
-  // The recorded call; true when it failed.
-  bool RunBatchCall() { return RunBatch(line_.Call()); }
+  // The recorded call; true when it failed. Without a -m call, arguments
+  // that asked for work of their own (-x, -i, ...) leave nothing to run.
+  bool RunBatchCall();
 
   // --- shutdown -----------------------------------------------------------
   // true when nothing runs. While a macro runs, false after telling the user.
@@ -191,7 +192,7 @@ class CTovAppCore : public CTovFrameServices,
   void LoadMacroFile(const std::string& path) override;
   void ClearMacros() override;
   void RemoveAllSignals() override;
-  void WriteMenuStrings() override;
+  bool WriteMenuStrings() override;
   // Outside the interactive mode the call runs at once and then deletes the
   // signals it loaded and made; in the workbench it is started in a thread
   // of its own (false: started or ran, true: refused or failed).

@@ -4,12 +4,16 @@
 #include <wx/image.h>
 
 #include <clocale>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "app/app_core.h"
+#include "app/config_files.h"
+#include "signal/safe_file.h"
 #include "draw/image_dc.h"
 
 namespace {
@@ -20,13 +24,39 @@ std::vector<std::string> argument_list(int argc, char** argv) {
   return args;
 }
 
-// Where the errors of a batch run went.
+// Where the errors of a batch run went: the error file only when every text
+// reached it; otherwise they are on standard error already.
 std::string ErrorFileHint(CTovAppCore& core) {
   const CTovSettings& s = core.Prefs();
-  if (!s.SaveErrorFile) return std::string();
-  const std::string& name = s.ErrorFileName;
-  return "; its errors are in " + (name.find('/') == std::string::npos ? core.UserDir() + "/" + name : name);
+  if (!s.SaveErrorFile || !core.LogWhole(s.ErrorFileName)) return std::string();
+  return "; its errors are in " + core.LogPath(s.ErrorFileName);
 }
+
+// The command line's texts of a batch run, line by line to the error
+// writer: the -e file, or standard error without one.
+class CTovErrorLines : public std::streambuf {
+ public:
+  std::function<void(const std::string&)> write;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (c != '\n') {
+      line_ += traits_type::to_char_type(c);
+      return c;
+    }
+    // The usage text's blank lines only space it out on a terminal.
+    if (!line_.empty()) {
+      if (write) write(line_);
+      else std::cerr << line_ << '\n';
+    }
+    line_.clear();
+    return c;
+  }
+
+ private:
+  std::string line_;
+};
 
 // The console application object of the batch and silent modes.
 class CTovConsoleApp : public wxAppConsole {
@@ -41,7 +71,10 @@ class CTovConsoleApp : public wxAppConsole {
     // Pictures of a batch run are saved through the image handlers, which need no display.
     wxInitAllImageHandlers();
     draw_init_headless();
-    auto core = std::make_unique<CTovAppCore>(switches_, std::cerr);
+    CTovErrorLines lines;
+    std::ostream batch_errors(&lines);
+    auto core = std::make_unique<CTovAppCore>(switches_, switches_.mode == 1 ? batch_errors : std::cerr);
+    lines.write = [&core](const std::string& line) { core->WriteError(line, -1); };
     if (switches_.mode == 2 && !core->Server().Listening()) {
       // The port is the silent mode's only interface.
       std::cerr << core->Server().ListenFailure() << "\n";
@@ -60,6 +93,7 @@ class CTovConsoleApp : public wxAppConsole {
     } else {
       status = core->RunSilent();
     }
+    lines.write = nullptr;
     core.reset();
     return status;
   }
@@ -76,6 +110,9 @@ int halvarind_main(int argc, char** argv) {
   // category stays the user's, so non-ASCII file names keep working.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  // Temporary files that a killed run left beside the files it was saving.
+  RemoveStaleTemporariesIn(user_dir_path());
+  RemoveStaleTemporariesIn(".");
   const std::vector<std::string> args = argument_list(argc, argv);
   const CTovStartSwitches switches = scan_start_switches(args);
   if (switches.help) {

@@ -48,7 +48,7 @@ void CTovAppCore::SaveFunctionMenus() {
   SaveMenuStructure(tree, *catalog_, user_dir_ + kMenuFile, 0600);
 }
 
-void CTovAppCore::WriteMenuStrings() {
+bool CTovAppCore::WriteMenuStrings() {
   std::string text;
   catalog_->WriteMenuStrings(&text);
   const int16_t status = CTovFileHandler::WriteFileSafely(
@@ -58,7 +58,9 @@ void CTovAppCore::WriteMenuStrings() {
         return out ? 0 : -1;
       },
       0664);
-  if (status < 0) WriteError("Can't write the menu strings file (" + std::string(kMenuStringsFile) + ").", 0);
+  if (status == 0) return true;
+  WriteError("Can't write the menu strings file (" + std::string(kMenuStringsFile) + ").", 0);
+  return false;
 }
 
 bool CTovAppCore::StartMenuCommand(int command) {

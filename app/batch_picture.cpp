@@ -2,6 +2,7 @@
 
 #include "draw/canv_draw.h"
 #include "draw/image_dc.h"
+#include "draw/picture_save.h"
 #include "macro/macro_batch.h"
 #include "numlib/bridge.h"
 #include "signal/listed_signal.h"
@@ -29,7 +30,9 @@ bool save_batch_picture(CTovSignal& signal, const CTovPictureSpec& spec) {
     for (int c = 1; c < kStyleChannels; ++c) style.colour[c] = (spec.Colour + c) % 126;
   }
   canvas.RefreshCanvas();
-  if (canvas.SaveBitmap(spec.File, spec.BitmapType)) return true;
-  msg_error(("Can't save the picture " + spec.File).c_str());
+  std::string why;
+  if (save_picture_safely(canvas.RenderBitmap(), spec.File, static_cast<wxBitmapType>(spec.BitmapType), &why))
+    return true;
+  msg_error(("Can't save the picture " + spec.File + ": " + why).c_str());
   return false;
 }

@@ -72,7 +72,10 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') {
-      if (target_.LoadArgumentFile(arg)) break;
+      if (target_.LoadArgumentFile(arg)) {
+        other_work_ = true;
+        break;
+      }
       err_ << version_line() << usage_text() << "Not a signal file, signal set or macro file (" << arg << ")\n";
       ++errors;
       continue;
@@ -103,6 +106,7 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
       case 'r':
         break;  // set before the loop
       case 'i':
+        other_work_ = true;
         errors += ParseInputFiles(value, false);
         break;
       case 'm':
@@ -124,10 +128,12 @@ int32_t CTovCommandLine::Parse(const std::vector<std::string>& args) {
       case 'q':
         return kQuit;
       case 's':
+        other_work_ = true;
         if (target_.RunBatch(call_)) ++errors;
         break;
       case 'x':
-        target_.WriteMenuStrings();
+        other_work_ = true;
+        if (!target_.WriteMenuStrings()) ++errors;
         break;
       case '-':
         if (third == 'h') {

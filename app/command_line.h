@@ -41,8 +41,9 @@ class CTovCommandTarget {
   virtual void LoadMacroFile(const std::string& path) = 0;
   virtual void ClearMacros() = 0;
   virtual void RemoveAllSignals() = 0;
-  // -x: writes "hvmenustr.txt" in the working directory.
-  virtual void WriteMenuStrings() = 0;
+  // -x: writes "hvmenustr.txt" in the working directory; false (the cause
+  // told) when it could not be written.
+  virtual bool WriteMenuStrings() = 0;
   // Runs the recorded call; true when it failed.
   virtual bool RunBatch(const CTovBatchCall& call) = 0;
   // True, after saying why, when a running call or macro uses the macros
@@ -97,6 +98,9 @@ class CTovCommandLine {
 
   CTovBatchCall& Call() { return call_; }
   const CTovBatchCall& Call() const { return call_; }
+  // True when the arguments asked for work of their own (-x, -s, -i or a
+  // file to load), so that a batch run without -m has nothing left to run.
+  bool OtherWorkAsked() const { return other_work_; }
 
  private:
   void SetLogFile(bool error_file, const std::string& value);
@@ -104,4 +108,5 @@ class CTovCommandLine {
   CTovCommandTarget& target_;
   std::ostream& err_;
   CTovBatchCall call_;
+  bool other_work_ = false;
 };

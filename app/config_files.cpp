@@ -1,5 +1,5 @@
 #include "app/config_files.h"
-#include "signal/fd_write.h"
+#include "signal/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,15 +44,10 @@ bool ensure_user_dir(const std::string& dir) {
 }
 
 bool write_file_safely(const std::string& path, const std::string& content) {
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  bool ok = write_fully(fd, content.data(), content.size()) == content.size();
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  CTovSafeFile file;
+  if (!file.Open(path, 0600)) return false;
+  file.Write(content.data(), content.size());
+  return file.Commit();
 }
 
 std::string ini_file_text(const CTovFrameGeometry& geometry, const CTovSettings& settings) {

@@ -19,6 +19,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
 #include "draw/canvas_window.h"
+#include "draw/picture_save.h"
 #include "signal/listed_signal.h"
 #include "signal/save_services.h"
 #include "signal/signal_bar.h"
@@ -283,7 +284,9 @@ void CTovSigChild::ExportWindowAs(const std::string& path) {
     return;
   }
   if (type != kExportEps) {
-    if (!Canvas().SaveBitmap(path, type, 0)) core_.WriteError("Can't write the picture file " + path + ".", 0);
+    std::string why;
+    if (!save_picture_safely(Canvas().RenderBitmap(), path, static_cast<wxBitmapType>(type), &why))
+      core_.WriteError("Can't write the picture file " + path + ": " + why + ".", 0);
     return;
   }
   std::string error;

@@ -14,6 +14,7 @@
 #include "draw/canv_draw.h"
 #include "draw/image_dc.h"
 #include "draw/smooth_drawing.h"
+#include "draw/picture_save.h"
 #include "signal/listed_signal.h"
 #include "signal/message_bridges.h"
 
@@ -236,17 +237,5 @@ wxImage CTovCanvDraw::RenderBitmap() {
 bool CTovCanvDraw::SaveBitmap(const std::string& file, int type, int32_t /*unused*/) {
   if (file.empty()) return false;
   if (type != kBitmapBmp && type != kBitmapXpm && type != kBitmapPng && type != kBitmapJpeg) return false;
-  const wxImage picture = RenderBitmap();
-  if (!picture.IsOk()) return false;
-  std::string temp = file + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  wxLogNull quiet;  // the caller words the failure
-  const bool saved = picture.SaveFile(wxString::FromUTF8(temp), static_cast<wxBitmapType>(type));
-  if (!saved || std::rename(temp.c_str(), file.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return save_picture_safely(RenderBitmap(), file, static_cast<wxBitmapType>(type));
 }

@@ -20,7 +20,7 @@ class NullTarget : public CTovCommandTarget {
   void LoadMacroFile(const std::string&) override {}
   void ClearMacros() override {}
   void RemoveAllSignals() override {}
-  void WriteMenuStrings() override {}
+  bool WriteMenuStrings() override { return true; }
   bool RunBatch(const CTovBatchCall&) override { return false; }
   int32_t FindCatalogFunction(const std::string& name) override { return name == "Abs" ? 2550 : -1; }
   std::string CatalogDeclaration(int32_t, bool with_result, int16_t) override {

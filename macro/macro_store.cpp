@@ -10,6 +10,7 @@
 #include "macro/compile_notes.h"
 #include "macro/macro_host.h"
 #include "macro/macro_tokens.h"
+#include "signal/file_handler.h"
 #include "numlib/bridge.h"
 
 const std::array<CTovMacroAttribute, kMacroAttributeCount> kMacroAttributes = {{
@@ -215,29 +216,20 @@ void CTovMacroStore::ListMacros(std::string* text) const {
 }
 
 bool CTovMacroStore::SaveMacroList(const std::string& directory) const {
-  const std::string target = directory + "/macro.hvl";
-  const std::string temp = target + ".tmp" + std::to_string(static_cast<long>(getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "Halvarind macro list\n[Macro-list]\n";
-    for (int p = 0; p < program_count_; ++p) {
-      const std::string& name = programs_[static_cast<size_t>(p)]->FileName;
-      if (name == "Dummy") continue;
-      out << name << "\n";
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // The macro list lies in the user directory: the user's only.
+  const int16_t status = CTovFileHandler::WriteFileSafely(
+      directory + "/macro.hvl",
+      [this](std::ostream& out) {
+        out << "Halvarind macro list\n[Macro-list]\n";
+        for (int p = 0; p < program_count_; ++p) {
+          const std::string& name = programs_[static_cast<size_t>(p)]->FileName;
+          if (name == "Dummy") continue;
+          out << name << "\n";
+        }
+        return int16_t{0};
+      },
+      0600);
+  return status == 0;
 }
 
 bool CTovMacroStore::Calls(const std::vector<CTovMacroStatement>& items, int32_t id) const {

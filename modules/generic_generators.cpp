@@ -3,6 +3,9 @@
 // with empty units; the noise draws come from the program's one random
 // generator (numlib/sp/noise.h), so a run of the program repeats its noise.
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "modules/generic_module.h"
 #include "numlib/sp/noise.h"
@@ -11,6 +14,17 @@ namespace {
 
 // The size parameter of every generator: at most 2^20 samples.
 constexpr long kMaxGenerated = 1048576;
+
+// A parameter must be a finite number to describe a distribution.
+bool finite_parameters(CTovCModulGeneric& m, const char* function,
+                       std::initializer_list<std::pair<const char*, double>> values) {
+  for (const auto& [name, value] : values)
+    if (!std::isfinite(value)) {
+      m.Error(wxString::Format("%s: %s must be a finite number!", function, name));
+      return false;
+    }
+  return true;
+}
 
 }  // namespace
 
@@ -32,6 +46,12 @@ short CTovCModulGeneric::ConstSignal(long n, float step, float value) {
 }
 
 short CTovCModulGeneric::GaussNoise(long n, double mean, double deviation) {
+  if (!finite_parameters(*this, "GaussNoise", {{"Mean value", mean}, {"Standard deviation", deviation}}))
+    return kRunFailed;
+  if (deviation < 0) {
+    Error(wxString::Format("GaussNoise: Standard deviation must not be negative (%g)!", deviation));
+    return kRunFailed;
+  }
   if (ConstSignal(n, 1.0f, static_cast<float>(mean)) != 1) return kRunFailed;
   float* out = Outputs[static_cast<size_t>(CurrentOutput)].GetData();
   const double variance = deviation * deviation;
@@ -42,6 +62,12 @@ short CTovCModulGeneric::GaussNoise(long n, double mean, double deviation) {
 }
 
 short CTovCModulGeneric::UniformNoise(long n, double lower, double upper) {
+  if (!finite_parameters(*this, "UniformNoise", {{"Lower bound", lower}, {"Upper bound", upper}}))
+    return kRunFailed;
+  if (lower > upper) {
+    Error(wxString::Format("UniformNoise: Lower bound (%g) must not be greater than Upper bound (%g)!", lower, upper));
+    return kRunFailed;
+  }
   if (ConstSignal(n, 1.0f, 0.0f) != 1) return kRunFailed;
   uniform_noise(lower, upper, Outputs[static_cast<size_t>(CurrentOutput)].GetData(), static_cast<int>(n));
   SetTitleText(wxString::Format("UniformNoise(%g,%g)", lower, upper), 0);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
+#include "signal/read_detail.h"
+#include "signal/safe_file_streams.h"
 #include "signal/sig_record.h"
 #include "signal/text_encoding.h"
 
@@ -241,18 +244,23 @@ bool StoreNumberLine(const std::string& line, const CTovChannelArrays& arrays, s
 }  // namespace
 
 int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
-                                  int channels, int32_t count) {
+                                  int channels, int64_t count) {
   // An empty inter-beat-interval series is a valid record, and the writers
   // store it with a sample count of 0; every other kind needs samples.
   if (count < (rec.Type == kSigIbi ? 0 : 1)) return kHandlerNotFormat;
   if (step <= 0.0 && (rec.Type == kSigSignal || rec.Type == kSigChannel)) return kHandlerNotFormat;
+  if (!std::isfinite(static_cast<float>(step)) || !std::isfinite(static_cast<float>(origin))) {
+    set_read_detail("its x step or x origin is not a finite number");
+    return kHandlerDamaged;
+  }
   ReadCommentBlock(in, rec);
   channels = std::clamp(channels, 1, 128);
 
   // Every sample line takes at least two bytes: never allocate more rows
   // than the rest of the file can hold.
   uint64_t room = RemainingBytes(in) / 2 + 1;
-  int32_t capacity = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(count), room));
+  int32_t capacity = static_cast<int32_t>(
+      std::min<uint64_t>({static_cast<uint64_t>(count), room, static_cast<uint64_t>(INT32_MAX - 2)}));
   CTovChannelArrays arrays;
   if (!arrays.Allocate(channels, capacity, kUndefined)) return kHandlerBadData;
 
@@ -267,6 +275,7 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
   for (int c = 0; c < channels; ++c)
     if (length[c] < capacity) arrays[c][length[c]] = arrays[c][length[c] + 1] = 0.0f;
   arrays.HandTo(rec, length.data());
+  if (rows < count) note_short_read(rows, count);
   rec.Scale = static_cast<float>(step);
   rec.Shift = static_cast<float>(origin);
 
@@ -293,39 +302,16 @@ int CTovFileHandler::ReadTextBody(std::istream& in, CTovSigRecord& rec, double s
 
 int16_t CTovFileHandler::WriteFileSafely(const std::string& path,
                                          const std::function<int16_t(std::ostream&)>& body, unsigned mode) {
-  static std::atomic<unsigned> counter{0};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0 && errno != EEXIST) return kHandlerCannotOpen;
-  }
-  if (fd < 0) return kHandlerCannotOpen;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-  ::close(fd);
-
+  CTovSafeFile file;
+  if (!file.Open(path, mode)) return kHandlerCannotOpen;
   int16_t status;
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.good()) {
-      ::unlink(tmp.c_str());
-      return kHandlerCannotOpen;
-    }
+    CTovSafeFileBuf buffer(file);
+    std::ostream out(&buffer);
     status = body(out);
     out.flush();
-    if (status == 0 && !out.good()) status = kHandlerDamaged;
-    out.close();
-    if (status == 0 && out.fail()) status = kHandlerDamaged;
+    if (status == 0 && (!out.good() || file.Failed())) status = kHandlerDamaged;
   }
-  if (status != 0) {
-    ::unlink(tmp.c_str());
-    return status;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return kHandlerCannotOpen;
-  }
-  return 0;
+  if (status == 0 && !file.Commit()) status = kHandlerDamaged;
+  return status;
 }

@@ -91,10 +91,12 @@ class CTovFileHandler : public wxObject {
   // the header: the comment block, then one line per sample index with one
   // value per channel (TAB-separated; an empty field is a sample the channel
   // does not have), for a contour the contour list. A sample count below 1
-  // is -5, except that an inter-beat-interval series may have 0 samples.
-  // Returns 0 or a status.
+  // is -5, except that an inter-beat-interval series may have 0 samples; an
+  // x step or origin that is no finite float is -6. A body with fewer sample
+  // lines than count is read as it is, with a note for the loader
+  // (read_detail.h: take_short_read_note). Returns 0 or a status.
   static int ReadTextBody(std::istream& in, CTovSigRecord& rec, double step, double origin,
-                          int channels, int32_t count);
+                          int channels, int64_t count);
   // "begin comment", the comment lines (joined with "\n"), "end comment".
   // 0, or -5 when the block is missing or unterminated.
   static int ReadCommentBlock(std::istream& in, CTovSigRecord& rec);

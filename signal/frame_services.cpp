@@ -2,9 +2,12 @@
 #include "signal/fd_write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 
@@ -79,29 +82,81 @@ void CTovFrameServices::SetSettings(const CTovStoreSettings& s) {
   settings_ = s;
 }
 
+namespace {
+
+// Why a log file may not be written to, or empty when it may. The file is
+// opened without following a final symbolic link (another user's link in a
+// shared folder would make the program write where the link points), and in
+// a shared folder with the sticky bit only the user's own file is taken.
+bool others_in_sticky_folder(const std::string& path, const struct stat& st) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat dir {};
+  return st.st_uid != ::geteuid() && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX);
+}
+
+std::string log_refusal(const std::string& path, int fd, int open_error) {
+  struct stat st {};
+  if (fd < 0) {
+    if (open_error == ELOOP) return "it is a symbolic link";
+    if (open_error == ENXIO) return "it is not a plain file";  // a pipe without a reader
+    // The kernel may itself refuse another user's file in a sticky folder.
+    if (open_error == EACCES && ::lstat(path.c_str(), &st) == 0 && others_in_sticky_folder(path, st))
+      return "it belongs to another user in a shared folder";
+    return std::strerror(open_error);
+  }
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+  if (others_in_sticky_folder(path, st)) return "it belongs to another user in a shared folder";
+  return std::string();
+}
+
+}  // namespace
+
+std::string CTovFrameServices::LogPath(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos) return name;
+  std::string dir = Settings().user_dir;
+  return (dir.empty() ? default_user_dir() : dir) + "/" + name;
+}
+
 bool CTovFrameServices::AppendToLog(const std::string& name, const std::string& text) {
   if (name.empty()) return false;
-  std::string path = name;
-  if (name.find('/') == std::string::npos) {
-    std::string dir = Settings().user_dir;
-    path = (dir.empty() ? default_user_dir() : dir) + "/" + name;
-  }
+  const std::string path = LogPath(name);
   std::lock_guard<std::mutex> g(log_lock_);
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = write_fully(fd, text.data(), text.size()) == text.size();
-  ::close(fd);
-  return ok;
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  std::string refusal = log_refusal(path, fd, errno);
+  if (refusal.empty() && write_fully(fd, text.data(), text.size()) != text.size()) refusal = std::strerror(errno);
+  if (fd >= 0 && ::close(fd) != 0 && refusal.empty()) refusal = std::strerror(errno);
+  LogState& state = logs_[path];
+  if (refusal.empty()) {
+    state.written = true;
+    return true;
+  }
+  state.failed = true;
+  // Said once for each cause, so that a run of texts does not repeat it.
+  if (state.refusal != refusal) {
+    state.refusal = refusal;
+    std::fputs(("Can't write to the file " + path + ": " + refusal + ".\n").c_str(), stderr);
+  }
+  return false;
+}
+
+bool CTovFrameServices::LogWhole(const std::string& name) const {
+  const std::string path = LogPath(name);
+  std::lock_guard<std::mutex> g(log_lock_);
+  auto it = logs_.find(path);
+  return it != logs_.end() && it->second.written && !it->second.failed;
 }
 
 int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
   CTovStoreSettings s = Settings();
   std::string shown = (code == -1 ? std::string() : std::string("Error : ")) + text + "\n";
   // Batch runs have no windows: errors go to the error file, or to standard
-  // error when there is none, so that none is lost.
+  // error when there is none or it cannot be written, so that none is lost.
   if (run_mode.load() != 1) ErrorWindow(shown);
-  else if (s.error_file.empty()) std::fputs(shown.c_str(), stderr);
-  if (!s.error_file.empty()) AppendToLog(s.error_file, text + "\n");
+  if (!AppendToLog(s.error_file, text + "\n") && (run_mode.load() == 1 || !s.error_file.empty()))
+    std::fputs(shown.c_str(), stderr);
   if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1 && !serving_remote_request()) {
     RingBell();
     AddResultPair(text, "Error ");
@@ -112,7 +167,8 @@ int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
 int CTovFrameServices::WriteMessage(const std::string& text) {
   if (run_mode.load() != 1) MessageWindow(text);
   CTovStoreSettings s = Settings();
-  if (!s.message_file.empty()) AppendToLog(s.message_file, text);
+  if (!s.message_file.empty() && !AppendToLog(s.message_file, text) && run_mode.load() == 1)
+    std::fputs(text.c_str(), stderr);
   return 5100;
 }
 

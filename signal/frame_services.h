@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -152,13 +153,26 @@ class CTovFrameServices {
   }
 
   // Appends text to a log file (a name without '/' lies in the user
-  // directory; created 0600 when missing). false when it cannot be written.
+  // directory; created 0600 when missing). false when it cannot be written:
+  // a symbolic link, not a plain file, another user's file in a shared
+  // folder with the sticky bit, or a failed write; the cause is then said
+  // once on standard error.
   bool AppendToLog(const std::string& name, const std::string& text);
+  // Where a log name lies (a name without '/' in the user directory).
+  std::string LogPath(const std::string& name) const;
+  // True when texts were appended to the log and none was lost.
+  bool LogWhole(const std::string& name) const;
 
  private:
+  struct LogState {
+    bool written = false;
+    bool failed = false;
+    std::string refusal;  // the last cause said on standard error
+  };
   mutable std::mutex settings_lock_;
   CTovStoreSettings settings_;
-  std::mutex log_lock_;
+  mutable std::mutex log_lock_;
+  std::map<std::string, LogState> logs_;
   std::mutex pairs_lock_;
   std::vector<std::pair<std::string, std::string>> pairs_;
 };

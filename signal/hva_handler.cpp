@@ -23,6 +23,7 @@ constexpr int kMaxChannels = 128;  // the text body keeps at most this many
 // The header of either layout, with the defaults a failed conversion leaves.
 struct Header {
   int32_t count = 0;     // samples per channel, values per grid row
+  int64_t promised = 0;  // the sample count as the header states it
   int32_t rows = 0;      // grid rows
   double step = 0.0;     // x step
   double ystep = 0.0;    // grid y step
@@ -104,6 +105,7 @@ int16_t CTovHvaHandler::ReadCurrentLayout(std::istream& in, CTovSignal& sig) {
   SetKindFromName(sig, v[kType], true);
   if (int16_t s = SetTitleFromValue(sig, v[kTitle])) return s;
   h.count = ToInt32(v[kXsize]);
+  h.promised = ToInt64(v[kXsize]);
   h.rows = ToInt32(v[kYsize]);
   h.step = ToDouble(v[kXscale]);
   h.ystep = ToDouble(v[kYscale]);
@@ -117,7 +119,7 @@ int16_t CTovHvaHandler::ReadCurrentLayout(std::istream& in, CTovSignal& sig) {
   sig.Noct = ToInt16(v[kOctaves]);
   sig.Nvoice = ToInt16(v[kVoices]);
   if (sig.Type == kSigGrid) return ReadGridBody(in, sig, h);
-  return static_cast<int16_t>(ReadTextBody(in, sig, h.step, h.origin, h.channels, h.count));
+  return static_cast<int16_t>(ReadTextBody(in, sig, h.step, h.origin, h.channels, h.promised));
 }
 
 int16_t CTovHvaHandler::ReadOlderLayout(std::istream& in, CTovSignal& sig) {
@@ -129,7 +131,7 @@ int16_t CTovHvaHandler::ReadOlderLayout(std::istream& in, CTovSignal& sig) {
   SetKindFromName(sig, v[0], false);
   if (int16_t s = SetTitleFromValue(sig, v[1])) return s;
   Header h;
-  h.count = ToInt32(v[2]);
+  h.promised = ToInt64(v[2]);
   h.step = ToDouble(v[3]);
   h.channels = ToInt16(v[4]);
   h.origin = ToDouble(v[5]);
@@ -138,7 +140,7 @@ int16_t CTovHvaHandler::ReadOlderLayout(std::istream& in, CTovSignal& sig) {
   sig.SetTypeFromText(v[8]);
   sig.Noct = ToInt16(v[10]);
   sig.Nvoice = ToInt16(v[11]);
-  return static_cast<int16_t>(ReadTextBody(in, sig, h.step, h.origin, h.channels, h.count));
+  return static_cast<int16_t>(ReadTextBody(in, sig, h.step, h.origin, h.channels, h.promised));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "signal/hvb_handler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <new>
@@ -12,6 +13,7 @@
 #include "signal/listed_signal.h"
 #include "signal/text_encoding.h"
 #include "signal/text_header.h"
+#include "signal/read_detail.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovHvbHandler, CTovFileHandler);
 
@@ -90,6 +92,13 @@ int16_t CTovHvbHandler::ReadRecord(std::istream& in, CTovSignal& sig) {
 
   const uint64_t room = RemainingBytes(in);
   if (count < 0) return kHandlerDamaged;
+  // The record keeps its steps and origins as floats: a value that is no
+  // finite float would be written out as one no reader takes.
+  for (double v : {step, origin, sig.Grid.yscale, sig.Grid.yshift})
+    if (!std::isfinite(static_cast<float>(v))) {
+      set_read_detail("its x step, y step or an origin is not a finite number");
+      return kHandlerDamaged;
+    }
   if (sig.Type == kSigGrid) {
     // A version-20 record has no grid block: there is nothing to read.
     if (version == 20 || count < 1 || grid_rows < 1) return kHandlerNotFormat;

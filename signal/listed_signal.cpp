@@ -5,8 +5,10 @@
 #include <istream>
 #include <ostream>
 
+#include "numlib/bridge.h"
 #include "signal/band_table.h"
 #include "signal/file_handler.h"
+#include "signal/read_detail.h"
 #include "signal/save_services.h"
 #include "signal/sig_icon.h"
 #include "signal/signal_set.h"
@@ -135,6 +137,7 @@ int16_t ReadFirstOfSet(const std::string& path, CTovSignal& sig) {
 
 int CTovSignal::LoadSignal(const std::string& path) {
   int status = 0;
+  take_short_read_note();
   if (FileTypeFromName(path) == kFileHvs) {
     status = ReadFirstOfSet(path, *this);
   } else {
@@ -144,8 +147,11 @@ int CTovSignal::LoadSignal(const std::string& path) {
   }
   // A handler's failure is reported as it is; -6 is for a record that was
   // read (completely, or partly with -4) but does not validate.
+  const std::string short_note = take_short_read_note();
   if (status < 0 && status != kHandlerShort) return status;
   if (!Validate()) return kHandlerDamaged;
+  // The samples that are there are loaded; the user learns what is missing.
+  if (!short_note.empty()) msg_error((path + " " + short_note + ".").c_str());
   if (status != 0) return status;
   SetFileName(path);
   return FileTypeFromName(path);

@@ -50,7 +50,7 @@ int16_t CTovTovHandler::ReadStream(std::istream& in, CTovSignal& sig) {
   else sig.Type = kSigSignal;
   int channels = ChannelsBeforeDim(kind);
   if (int16_t s = SetTitleFromValue(sig, v[1])) return s;
-  int32_t count = ToInt32(v[2]);
+  int64_t count = ToInt64(v[2]);
   double step = ToDouble(v[3]);
   double origin = ToDouble(v[4]);
   sig.UnitX = TextFromFileField(v[5]);

@@ -7,6 +7,7 @@
 namespace {
 
 thread_local std::string read_detail;
+thread_local std::string short_read;
 
 std::string status_words(const std::string& path, int status) {
   switch (status) {
@@ -41,4 +42,14 @@ std::string failure_reason(const std::string& path, int status) {
   if (!read_detail.empty()) s += " (" + read_detail + ")";
   read_detail.clear();
   return s;
+}
+
+void note_short_read(int64_t held, int64_t promised) {
+  short_read = "holds only " + std::to_string(held) + " of " + std::to_string(promised) + " samples";
+}
+
+std::string take_short_read_note() {
+  std::string note;
+  note.swap(short_read);
+  return note;
 }

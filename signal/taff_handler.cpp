@@ -13,6 +13,7 @@
 #include "signal/channel_arrays.h"
 #include "signal/listed_signal.h"
 #include "signal/text_encoding.h"
+#include "signal/read_detail.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTovTaffHandler, CTovFileHandler);
 
@@ -143,16 +144,19 @@ int16_t CTovTaffHandler::ReadData(std::istream& in, CTovSigRecord& rec, const CT
   int32_t rows = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(h.rows), room));
   CTovChannelArrays arrays;
   if (!arrays.Allocate(h.series, rows)) return kHandlerBadData;
+  // Only whole rows count: a row the data file ends inside is not made up
+  // from the values it lacks.
   int32_t row = 0;
-  while (row < rows) {
+  bool whole = true;
+  while (row < rows && whole && in.peek() != std::char_traits<char>::eof()) {
     int channel = 0;
-    for (int s = 0; s < CTovTaffHeader::kSlots && h.slot_channels[s] > 0 && channel < h.series; ++s) {
+    for (int s = 0; s < CTovTaffHeader::kSlots && h.slot_channels[s] > 0 && channel < h.series && whole; ++s) {
       const int k = h.slot_channels[s];
       double sum[2] = {0.0, 0.0};
-      for (int32_t rep = 0; rep < h.factors[s] && in.good(); ++rep)
-        for (int j = 0; j < k; ++j) {
+      for (int32_t rep = 0; rep < h.factors[s] && whole; ++rep)
+        for (int j = 0; j < k && whole; ++j) {
           uint8_t b[2] = {0, 0};
-          ReadExact(in, b, 2);
+          whole = ReadExact(in, b, 2);
           sum[j] += static_cast<int16_t>(GetLE16(b));
         }
       for (int j = 0; j < k; ++j)
@@ -160,10 +164,15 @@ int16_t CTovTaffHandler::ReadData(std::istream& in, CTovSigRecord& rec, const CT
             static_cast<float>(sum[j] / h.factors[s]) + h.offsets[channel + j];
       channel += k;
     }
-    ++row;
-    if (!in.good() || in.peek() == std::char_traits<char>::eof()) break;
+    if (whole) ++row;
   }
+  if (row == 0) {
+    set_read_detail(h.rows == 0 ? "its header announces no samples" : "its data file holds no whole sample row");
+    return kHandlerDamaged;
+  }
+  for (int c = 0; c < h.series; ++c) arrays[static_cast<size_t>(c)][row] = arrays[static_cast<size_t>(c)][row + 1] = 0.0f;
   arrays.HandTo(rec, row);
+  if (row < h.rows) note_short_read(row, h.rows);
   return 0;
 }
 

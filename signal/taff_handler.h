@@ -30,14 +30,17 @@ class CTovTaffHandler : public CTovFileHandler {
   // 0; -1 the data file cannot be opened; -3 no memory; -6 a name that does
   // not end in .hdr/.HDR, or a header that is missing a key or whose fields
   // do not fit together (no channels, more than 128, a slot of more than 2
-  // channels or one that runs past the last channel).
+  // channels or one that runs past the last channel), or a data file
+  // without one whole row.
   int16_t Read(const char* file, CTovSignal* sig) override;
   // TAFF files cannot be written: -6.
   int16_t Write(const char*, CTovSignal*) override { return kHandlerDamaged; }
 
   // Fills the record's header part and the tables: 0, or -1.
   static int16_t ReadHeader(std::istream& in, CTovSigRecord& rec, CTovTaffHeader& h);
-  // The data rows into the record's channels: 0, or -3.
+  // The whole data rows into the record's channels (a row the file ends
+  // inside is left out; fewer rows than the header announces are noted for
+  // the loader): 0, -3, or -6 when not one row is whole.
   static int16_t ReadData(std::istream& in, CTovSigRecord& rec, const CTovTaffHeader& h);
   // 1 when a following line holds key (the line stays in line), -1 at end of file.
   static int FindKey(std::istream& in, std::string& line, const char* key);

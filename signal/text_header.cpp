@@ -47,6 +47,11 @@ int32_t ToInt32(const std::string& v) {
   return ParseInt(v, INT32_MIN, INT32_MAX, &n) ? static_cast<int32_t>(n) : 0;
 }
 
+int64_t ToInt64(const std::string& v) {
+  long long n = 0;
+  return std::sscanf(v.c_str(), "%lld", &n) == 1 ? static_cast<int64_t>(n) : 0;
+}
+
 int16_t ToInt16(const std::string& v) {
   long n = 0;
   return ParseInt(v, INT16_MIN, INT16_MAX, &n) ? static_cast<int16_t>(n) : 0;

@@ -2,6 +2,8 @@
 // wherever -e stands, a successful run writes no error texts, refused calls
 // name the function, the parameter or the file and why, and catalogue
 // functions of variable input and output counts run from the command line.
+#include <sys/mount.h>
+
 #include "program_fixture.h"
 
 using namespace program_test;
@@ -88,4 +90,106 @@ TEST_F(BatchErrors, VariableInputAndOutputCountsRunFromTheCommandLine) {
   EXPECT_EQ(samples_of(dir_ / "g1.hva").size(), 5u);
   EXPECT_EQ(samples_of(dir_ / "g3.hva").size(), 5u);
   EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(BatchErrors, TheStatusSaysWhetherTheAskedWorkWasDone) {
+  write_text(dir_ / "twice.hvm", "export float Twice(float x) {\nreturn x * 2;\n}\n");
+  write_text(dir_ / "list.hvl", "Halvarind macro list\n[Macro-list]\n" + (dir_ / "twice.hvm").string() + "\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> error_texts;  // in the -e file
+  } cases[] = {
+      {"-x alone", {"-x"}, 0, {}},
+      {"a macro list after the call", {"-m-:Twice(2)", "list.hvl"}, 0, {}},
+      {"an unknown argument after a call that ran", {"-m:Abs(ramp.hva)", "-oabs.hva", "notes.txt"}, 1,
+       {"Usage: Halvarind", "Not a signal file, signal set or macro file (notes.txt)", "Error by parameter"}},
+      {"-x where the file cannot be written", {"-x"}, 1, {"Can't write the menu strings file (hvmenustr.txt)."}},
+      {"nothing asked", {"-n"}, 1, {"Can't start the macro, can't find ID."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "hvmenustr.txt");
+    // A folder of that name keeps -x from writing the file.
+    const bool blocked = c.status != 0 && c.args[0] == "-x";
+    if (blocked) fs::create_directory(dir_ / "hvmenustr.txt");
+    EXPECT_EQ(RunBatch(c.args, true), c.status) << Errors() << stderr_;
+    if (c.args[0] == "-x") {
+      EXPECT_EQ(fs::is_directory(dir_ / "hvmenustr.txt"), blocked);
+      EXPECT_EQ(fs::is_regular_file(dir_ / "hvmenustr.txt"), !blocked);
+    }
+    const std::string text = Errors();
+    for (const std::string& t : c.error_texts) EXPECT_NE(text.find(t), std::string::npos) << text;
+    if (c.error_texts.empty()) {
+      EXPECT_EQ(text, "");
+    }
+    // Every text went to the error file; standard error names it at most.
+    EXPECT_EQ(stderr_.find("Usage"), std::string::npos) << stderr_;
+    EXPECT_EQ(stderr_.find("Error by parameter"), std::string::npos) << stderr_;
+  }
+  EXPECT_EQ(samples_of(dir_ / "abs.hva").size(), 5u);
+}
+
+TEST_F(BatchErrors, AFailedRunNamesTheErrorFileOnlyWhenItHoldsTheTexts) {
+  // The error file that -e names lies in a folder that does not exist.
+  std::string err;
+  EXPECT_EQ(Run({"-b", "-e" + (dir_ / "none" / "err.txt").string(), "-m:Frobnicate(ramp.hva)"}, &err), 1);
+  EXPECT_NE(err.find("Can't start the macro, can't find ID."), std::string::npos) << err;
+  EXPECT_NE(err.find("The batch call failed.\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("its errors are in"), std::string::npos) << err;
+
+  // Without a home folder the default error file cannot be made either.
+  home_ = dir_ / "no-home";
+  EXPECT_EQ(Run({"-b", "-m:Frobnicate(ramp.hva)"}, &err), 1);
+  EXPECT_NE(err.find("Can't start the macro, can't find ID."), std::string::npos) << err;
+  EXPECT_EQ(err.find("its errors are in"), std::string::npos) << err;
+
+  // A written error file is named.
+  home_ = dir_ / "home";
+  EXPECT_EQ(Run({"-b", "-e" + (dir_ / "err.txt").string(), "-m:Frobnicate(ramp.hva)"}, &err), 1);
+  EXPECT_NE(err.find("its errors are in " + (dir_ / "err.txt").string()), std::string::npos) << err;
+  EXPECT_EQ(err.find("Can't start the macro"), std::string::npos) << err;
+}
+
+TEST_F(BatchErrors, StartUpRemovesTemporaryFilesOfKilledRuns) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  const fs::path stale[] = {dir_ / ("out.hva.hvtmp-" + gone + "-0"), home_ / ".Halvarind" / ("sig.hvs.hvtmp-" + gone + "-2")};
+  const fs::path kept[] = {dir_ / "out.hva.hvtmp-1-0", dir_ / "out.hva.tmp"};
+  for (const fs::path& p : stale) write_text(p, "partial");
+  for (const fs::path& p : kept) write_text(p, "other");
+  EXPECT_EQ(RunBatch({"-x"}, true), 0) << Errors();
+  for (const fs::path& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+}
+
+TEST_F(BatchErrors, APictureOnAFullDiskFailsTheRunAndKeepsTheOldPicture) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  // Two pages: one for the old picture, one for the start of the new one.
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{disk};
+  for (const char* name : {"abs.bmp", "abs.xpm", "abs.png", "abs.jpg"}) {
+    SCOPED_TRACE(name);
+    const fs::path picture = disk / name;
+    write_text(picture, "good");
+    const int status = RunBatch({"-m:Abs(ramp.hva)", "-oabs.hva", "-p" + picture.string() + ":1600;1600"}, true);
+    const std::string text = Errors();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("Can't save the picture " + picture.string() + ": No space left on device"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(read_text(picture), "good");
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(disk)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    fs::remove(picture);
+  }
 }

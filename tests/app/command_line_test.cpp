@@ -23,7 +23,10 @@ class FakeTarget : public CTovCommandTarget {
   void LoadMacroFile(const std::string& path) override { log += "macro:" + path + ";"; }
   void ClearMacros() override { log += "clear-macros;"; }
   void RemoveAllSignals() override { log += "clear-signals;"; }
-  void WriteMenuStrings() override { log += "menu-strings;"; }
+  bool WriteMenuStrings() override {
+    log += "menu-strings;";
+    return !fail_menu_strings;
+  }
   bool RunBatch(const CTovBatchCall& call) override {
     log += "run:" + call.function + ";";
     return fail_batch;
@@ -42,6 +45,7 @@ class FakeTarget : public CTovCommandTarget {
   std::string log, compiled, compiled_name;
   std::string declaration = "signal AutoCorr1(signal a, int b)\n";
   bool fail_batch = false;
+  bool fail_menu_strings = false;
   int settings_changes = 0;
   CTovSettings settings;
 };
@@ -189,6 +193,28 @@ TEST(CommandLineTest, ProcessingEndsAtARecognisedFileAndAtQuit) {
   Fixture g;
   EXPECT_EQ(g.Parse({"-q", "-ia.hva"}), CTovCommandLine::kQuit);
   EXPECT_EQ(g.target.log, "");
+}
+
+TEST(CommandLineTest, WorkOfItsOwnAndFailedMenuStrings) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fail_menu_strings;
+    int32_t errors;
+    bool other_work;
+  } cases[] = {
+      {{"-x"}, false, 0, true},
+      {{"-x"}, true, 1, true},
+      {{"-ia.hva"}, false, 0, true},
+      {{"a.hva"}, false, 0, true},
+      {{"-m:AutoCorr(a.hva,2)", "-oout.hva"}, false, 0, false},
+      {{"-eerr.txt", "-n"}, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.target.fail_menu_strings = c.fail_menu_strings;
+    EXPECT_EQ(f.Parse(c.args), c.errors) << c.args[0];
+    EXPECT_EQ(f.line.OtherWorkAsked(), c.other_work) << c.args[0];
+  }
 }
 
 TEST(CommandLineTest, UnknownArgumentsPrintHelpAndCount) {

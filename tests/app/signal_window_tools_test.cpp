@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <numbers>
 
 #include "app/signal_child.h"
@@ -20,6 +23,7 @@
 #include "catalog/window_requests.h"
 #include "draw/canv_sdraw.h"
 #include "draw/canvas_window.h"
+#include "signal/fd_write.h"
 #include "signal_window_test_support.h"
 
 namespace {
@@ -235,6 +239,39 @@ TEST_F(SignalWindowToolsTest, ExportIsToldByTheFileName) {
   Send(w, CTovSigChild::kExportWindow);
   EXPECT_EQ(asked, "Export window");
   EXPECT_TRUE(fs::exists(home_ / "menu.png"));
+  w->Close(true);
+  gui_test::settle();
+}
+
+ssize_t full_disk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(SignalWindowToolsTest, ExportedPicturesFollowTheUmaskAndAFullDiskKeepsTheOldOne) {
+  CTovSignalChild* w = frame_->OpenSignalWindow(AddSignal("exported"));
+  ASSERT_NE(w, nullptr);
+  gui_test::settle();
+  const mode_t mask = ::umask(022);
+  for (const char* name : {"p.bmp", "p.xpm", "p.png", "p.jpg"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = home_ / name;
+    ClearErrors();
+    w->ExportWindowAs(path.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    const std::string good = file_text(path);
+    const CTovWriteCall previous = set_write_call(full_disk);
+    w->ExportWindowAs(path.string());
+    set_write_call(previous);
+    EXPECT_NE(ErrorText().Find(wxString::FromUTF8("Error : Can't write the picture file " + path.string() +
+                                                  ": No space left on device.")),
+              wxNOT_FOUND)
+        << ErrorText();
+    EXPECT_EQ(file_text(path), good);
+  }
+  ::umask(mask);
   w->Close(true);
   gui_test::settle();
 }

@@ -11,12 +11,26 @@
 #include "canvas_support.h"
 #include "clip_recorders.h"
 #include "draw/canv_clip_port.h"
+#include "draw/picture_save.h"
 #include "draw/xpm_reader.h"
+#include "signal/fd_write.h"
 #include "signal/frame_services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A disk that takes `room` more bytes, then reports itself full.
+size_t room = 0;
+ssize_t filling_write(int fd, const void* data, size_t n) {
+  if (room == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t k = n < room ? n : room;
+  room -= k;
+  return ::write(fd, data, k);
+}
 
 class CanvObjects : public ::testing::Test {
  protected:
@@ -207,6 +221,47 @@ TEST_F(CanvObjects, PictureFilesOfEveryTypeAndFailuresThatLeaveTheOldFile) {
   size_t files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 4u);
+  fs::remove_all(dir);
+}
+
+TEST_F(CanvObjects, PicturesOnAFullDiskFailWithTheCauseAndKeepTheOldFile) {
+  char tmpl[] = "/tmp/halvarind_picture_XXXXXX";
+  const fs::path dir = ::mkdtemp(tmpl);
+  const wxImage picture = canvas.RenderBitmap();
+  const struct {
+    const char* name;
+    wxBitmapType type;
+  } cases[] = {{"p.bmp", wxBITMAP_TYPE_BMP}, {"p.xpm", wxBITMAP_TYPE_XPM}, {"p.png", wxBITMAP_TYPE_PNG},
+               {"p.jpg", wxBITMAP_TYPE_JPEG}};
+  for (const size_t fits : {size_t{0}, size_t{100}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " with room for " + std::to_string(fits) + " bytes");
+      const std::string file = (dir / c.name).string();
+      std::ofstream(file) << "good";
+      std::string why;
+      room = fits;
+      const CTovWriteCall previous = set_write_call(filling_write);
+      const bool saved = save_picture_safely(picture, file, c.type, &why);
+      set_write_call(previous);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(why, "No space left on device");
+      std::ifstream in(file);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "good");
+    }
+  }
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4u);
+
+  // A written picture is a document: its mode follows the umask.
+  const mode_t old_mask = ::umask(022);
+  const std::string fresh = (dir / "fresh.png").string();
+  const bool saved = canvas.SaveBitmap(fresh, kBitmapPng);
+  ::umask(old_mask);
+  ASSERT_TRUE(saved);
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   fs::remove_all(dir);
 }
 

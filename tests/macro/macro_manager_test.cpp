@@ -124,8 +124,14 @@ TEST(MacroManager, MacroListWritesAndReadsBack) {
   m.CompileText("void D() { return; }");
   m.LoadMacro(b);
   ASSERT_EQ(m.ProgramCount(), 3);
+  const mode_t mask = ::umask(022);
   ASSERT_TRUE(m.SaveMacroList(dir.path()));
+  ::umask(mask);
   EXPECT_EQ(ReadAll(dir.path() + "/macro.hvl"), "Halvarind macro list\n[Macro-list]\n" + a + "\n" + b + "\n");
+  // Like every file of the user directory, the list is the user's only.
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "/macro.hvl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   CTovMacroManager again;
   ASSERT_TRUE(again.LoadMacroList(dir.path() + "/macro.hvl"));
   EXPECT_EQ(again.ProgramCount(), 2);

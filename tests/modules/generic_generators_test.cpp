@@ -104,6 +104,11 @@ TEST(GenericGenerators, RefusalsMakeNoOutput) {
       {1305, {"100", "0"}, "Noise correlation time is 0!"},
       {1300, {"1048577", "1", "0"}, "Signal size must be between 1 and 1048576 samples!"},
       {1301, {"0", "0", "1"}, "Signal size must be between 1 and 1048576 samples!"},
+      {1301, {"10", "0", "-1"}, "GaussNoise: Standard deviation must not be negative (-1)!"},
+      {1301, {"10", "0", "nan"}, "GaussNoise: Standard deviation must be a finite number!"},
+      {1301, {"10", "inf", "1"}, "GaussNoise: Mean value must be a finite number!"},
+      {1302, {"10", "2", "1"}, "UniformNoise: Lower bound (2) must not be greater than Upper bound (1)!"},
+      {1302, {"10", "0", "inf"}, "UniformNoise: Upper bound must be a finite number!"},
   };
   for (const Case& c : cases) {
     RecordingBridge bridge;

@@ -177,6 +177,56 @@ TEST(Hvb, VersionTwentyAndHeaderRefusals) {
   }
 }
 
+TEST(Hvb, NonFiniteStepsAndOriginsAreRefused) {
+  // A one-sample record with the given step and origin fields.
+  auto v20 = [](uint32_t step, uint32_t origin) {
+    std::string r = Head(20, 1);
+    Be(r, 1, 4);
+    Be(r, step, 4);
+    Be(r, origin, 4);
+    r += std::string("s\0V\0", 4);
+    Be(r, 1, 4);
+    Be(r, 0, 4);
+    Be(r, 0x3F800000, 4);
+    return r;
+  };
+  auto v21 = [](uint64_t step, uint64_t yscale) {
+    std::string r = Head(21, 1);
+    Be(r, 1, 4);
+    Be(r, static_cast<uint32_t>(step >> 32), 4);
+    Be(r, static_cast<uint32_t>(step), 4);
+    Be(r, 0, 4), Be(r, 0, 4);  // origin 0
+    Be(r, 0, 4);               // no grid rows
+    Be(r, static_cast<uint32_t>(yscale >> 32), 4);
+    Be(r, static_cast<uint32_t>(yscale), 4);
+    Be(r, 0, 4), Be(r, 0, 4);
+    r += std::string("s\0V\0\0", 5);
+    Be(r, 1, 4);
+    Be(r, 0, 4);
+    Be(r, 0x3F800000, 4);
+    return r;
+  };
+  const uint64_t one = 0x3FF0000000000000ull, nan = 0x7FF8000000000000ull, huge = 0x7E37E43C8800759Cull;  // 1e300
+  struct {
+    const char* what;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"v20 finite", v20(0x3F000000, 0), 0},
+      {"v20 NaN step", v20(0x7FC00000, 0), -6},
+      {"v20 infinite step", v20(0x7F800000, 0), -6},
+      {"v20 infinite origin", v20(0x3F000000, 0xFF800000), -6},
+      {"v21 finite", v21(one, 0), 0},
+      {"v21 NaN step", v21(nan, 0), -6},
+      {"v21 step beyond float", v21(huge, 0), -6},
+      {"v21 NaN y step", v21(one, nan), -6},
+  };
+  for (const auto& c : cases) {
+    CTovSignal s;
+    EXPECT_EQ(ReadBytes(c.bytes, s), c.status) << c.what;
+  }
+}
+
 TEST(Hvb, EveryCutGivesMinusSixAndNoHeaderDrivesAllocation) {
   CTovSignal s;
   Fill(s, kSigContour, {{0, 1}, {2, 3}, {4, 5}});

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include <fstream>
 #include <mutex>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "signal/fd_write.h"
 #include "signal/frame_services.h"
 #include "temp_dir.h"
 
@@ -180,6 +185,84 @@ TEST_F(MessageBridges, SaveOptionReadsTheImportSignalType) {
   s.ascii_import.signal_type = 3;
   frame_.SetSettings(s);
   EXPECT_EQ(save_option(), 3);
+}
+
+ssize_t full_disk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(MessageBridges, LogFilesThatAreLinksOrOthersAreRefusedWithTheReason) {
+  run_mode = 1;
+  const std::string victim = dir_.file("victim.txt");
+  std::ofstream(victim) << "precious\n";
+  const std::string shared = dir_.file("shared");
+  std::filesystem::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  struct Case {
+    const char* what;
+    std::string log;
+    const char* reason;
+    bool needs_root;
+  } cases[] = {
+      {"a link to another file", dir_.file("err-link.txt"), "it is a symbolic link", false},
+      {"a dangling link", dir_.file("err-dangling.txt"), "it is a symbolic link", false},
+      {"a named pipe", dir_.file("err-fifo"), "it is not a plain file", false},
+      {"another user's file in a sticky folder", shared + "/err.txt", "it belongs to another user in a shared folder",
+       true},
+  };
+  ::symlink(victim.c_str(), cases[0].log.c_str());
+  ::symlink(dir_.file("made-by-link.txt").c_str(), cases[1].log.c_str());
+  ::mkfifo(cases[2].log.c_str(), 0600);
+  std::ofstream(cases[3].log) << "theirs\n";
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(cases[3].log.c_str(), 65534, 65534), 0);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_root && !root) continue;
+    CTovStoreSettings s = frame_.Settings();
+    s.error_file = c.log;
+    frame_.SetSettings(s);
+    testing::internal::CaptureStderr();
+    msg_error("first");
+    msg_error("second");
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The reason once, then every text, on standard error.
+    EXPECT_EQ(said, "Can't write to the file " + c.log + ": " + c.reason + ".\nError : first\nError : second\n");
+    EXPECT_FALSE(frame_.LogWhole(c.log));
+  }
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("made-by-link.txt")));
+  if (root) {
+    EXPECT_EQ(Slurp(cases[3].log), "theirs\n");
+  }
+
+  // The user's own file in the sticky folder is written.
+  CTovStoreSettings s = frame_.Settings();
+  s.error_file = shared + "/mine.txt";
+  frame_.SetSettings(s);
+  msg_error("kept");
+  EXPECT_EQ(Slurp(shared + "/mine.txt"), "kept\n");
+  EXPECT_TRUE(frame_.LogWhole(s.error_file));
+}
+
+TEST_F(MessageBridges, AnErrorFileOnAFullDiskSendsTheTextsToStandardError) {
+  run_mode = 1;
+  msg_error("written");
+  EXPECT_TRUE(frame_.LogWhole("errors.log"));
+  testing::internal::CaptureStderr();
+  const CTovWriteCall previous = set_write_call(full_disk);
+  msg_error("not lost");
+  msg_output("message\n");
+  set_write_call(previous);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Can't write to the file " + dir_.file("errors.log") +
+                      ": No space left on device.\nError : not lost\nCan't write to the file " +
+                      dir_.file("messages.log") + ": No space left on device.\nmessage\n");
+  EXPECT_FALSE(frame_.LogWhole("errors.log"));
+  EXPECT_EQ(Slurp(dir_.file("errors.log")), "written\n");
 }
 
 }  // namespace

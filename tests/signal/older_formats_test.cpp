@@ -12,7 +12,9 @@
 #include "signal/listed_signal.h"
 #include "signal/mw_handler.h"
 #include "signal/older_handlers.h"
+#include "signal/read_detail.h"
 #include "signal/taff_handler.h"
+#include "recording_bridge.h"
 #include "signal_fixtures.h"
 #include "temp_dir.h"
 
@@ -238,6 +240,60 @@ TEST_F(Taff, RowCountBeyondTheDataFile) {
   CTovSignal s;
   ASSERT_EQ(s.LoadSignal(hdr), kFileHdr);
   EXPECT_EQ(Channel(s, 1), (std::vector<float>{7, 8, 9}));
+}
+
+TEST_F(Taff, NoSampleIsMadeUpFromMissingData) {
+  struct {
+    const char* what;
+    std::string multi;
+    std::vector<int16_t> values;
+    std::vector<float> samples;  // empty: refused
+  } cases[] = {
+      {"an empty data file", "", {}, {}},
+      {"a rate longer than the data", "4000", {1, 2, 3}, {}},
+      {"a last row the file ends inside", "4000", {4, 8, 12, 16, 1, 2}, {10}},
+      {"whole rows", "2000", {4, 8, 1, 3}, {6, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string hdr = Write("rec", Header("1", "1", c.multi), c.values);
+    RecordingBridge rec;
+    CTovSignal s;
+    const int status = s.LoadSignal(hdr);
+    if (c.samples.empty()) {
+      EXPECT_EQ(status, kHandlerDamaged);
+      EXPECT_EQ(failure_reason(hdr, status), "it is damaged (its data file holds no whole sample row)");
+      continue;
+    }
+    ASSERT_EQ(status, kFileHdr);
+    EXPECT_EQ(Channel(s, 1), c.samples);
+    if (c.samples.size() < 2) EXPECT_EQ(rec.errors(), hdr + " holds only 1 of 2 samples.");
+    else EXPECT_EQ(rec.errors(), "");
+  }
+}
+
+TEST(TextFormats, HeadersPromisingMoreSamplesLoadWhatIsThereAndSaySo) {
+  halvarind_test::TempDir dir;
+  const std::string hva_header =
+      "Halvarind 2.0 data file\ndatatype: SIGNAL\ntitle: t\nxsize: N\nysize: 0\nxscale: 1\nyscale: 0\ndim: 1\n"
+      "xshift: 0\nyshift: 0\nxunit: s\nyunit: V\nzunit: \nwavelet: \nname: \noctaves: 0\nvoices: 0\n";
+  std::string tov = Tov("SIGNAL");
+  tov.replace(tov.find("size: 2"), 7, "size: N");
+  const std::string body = "begin comment\n\nend comment\n1\n2\n3\n";
+  for (const char* name : {"s.hva", "s.tov"}) {
+    for (const char* promised : {"1000000000000", "2147483648", "4"}) {
+      SCOPED_TRACE(std::string(name) + " promising " + promised);
+      std::string text = std::string(name) == "s.hva" ? hva_header : tov.substr(0, tov.find("begin comment"));
+      text.replace(text.find("size: N"), 7, std::string("size: ") + promised);
+      const std::string path = dir.file(name);
+      std::ofstream(path) << text + body;
+      RecordingBridge rec;
+      CTovSignal s;
+      ASSERT_GE(s.LoadSignal(path), 0);
+      EXPECT_EQ(Channel(s, 1), (std::vector<float>{1, 2, 3}));
+      EXPECT_EQ(rec.errors(), path + " holds only 3 of " + promised + " samples.");
+    }
+  }
 }
 
 }  // namespace
