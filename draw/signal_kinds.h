@@ -6,9 +6,11 @@
 // One row per CTovSigKind value (signal/sig_record.h), in signal_kinds.cpp.
 // A value outside the table is described by the row of other kinds, which
 // draws it as a sampled series. A new kind is added by adding its row (and,
-// when it needs a drawer of its own, a maker in drawer_factory.h); the
-// drawing canvas, the style dialog, the window acceptance rules and the
-// edit-signal table read the row and need no change.
+// when it needs a drawer of its own, a maker in drawer_factory.h): the
+// drawer factory, the drawing canvas's block defaults and markers, the style
+// dialog's offered styles, the window acceptance rules and the edit-signal
+// table's kinds read the row instead of naming kinds. (How the edit-signal
+// table lays out the columns of a shown kind stays in app/signal_table.cpp.)
 #pragma once
 
 #include <cstdint>
