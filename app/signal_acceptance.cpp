@@ -1,13 +1,14 @@
 #include "app/signal_acceptance.h"
 
+#include "draw/signal_kinds.h"
 #include "signal/listed_signal.h"
 
 namespace {
 
-// Single-channel, multi-channel and complex signals mix in one window.
-constexpr int32_t kMixable = kSigSignal | kSigChannel | kSigComplex;
+// The mixing kinds (single-channel, multi-channel, complex) mix in one window.
+const int32_t kMixable = kinds_with(&CTovSignalKind::mixes);
 // Kinds a scroll or tag window cannot show.
-constexpr int32_t kNotScrollable = kSigCwt | kSigWpd | kSigEmap | kSigContour | kSigIbi | kSigGrid;
+const int32_t kNotScrollable = kinds_with(&CTovSignalKind::scrolls, false);
 
 // The signal-window rule: one kind (plots of one channel count), or a mix
 // of the mixable kinds.

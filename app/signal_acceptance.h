@@ -1,6 +1,7 @@
 // Which signals each kind of signal window takes. The rules look at a
 // selection chain (linked by NextSelected) and answer the refusal text, or
-// the empty text when the window takes the chain.
+// the empty text when the window takes the chain. Which kinds mix in one
+// signal window and which scroll is the kind table's (draw/signal_kinds.h).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "draw/signal_kinds.h"
 #include "signal/listed_signal.h"
 #include "signal/number_text.h"
 
@@ -78,12 +79,9 @@ void CTovSignalTable::DeleteColumns(int32_t at, int32_t n) {
   labels.erase(labels.begin() + at, labels.begin() + at + n);
 }
 
-bool has_x_column(int32_t kind) { return kind != kSigPlot && kind != kSigIbi && kind != kSigGrid; }
+bool has_x_column(int32_t kind) { return signal_kind(kind).table != CTovTableUse::kNoXColumn; }
 
-bool table_shows_kind(int32_t kind) {
-  return kind == kSigSignal || kind == kSigPlot || kind == kSigChannel || kind == kSigComplex || kind == kSigIbi ||
-         kind == kSigGrid;
-}
+bool table_shows_kind(int32_t kind) { return signal_kind(kind).table != CTovTableUse::kNone; }
 
 namespace {
 

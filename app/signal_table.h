@@ -35,10 +35,11 @@ struct CTovSignalTable {
   void DeleteColumns(int32_t at, int32_t n);
 };
 
-// Kinds 64 (plot), 512 (IBI series) and 1024 (grid) have no x-value column.
+// Whether the kind's table has an x-value column, and whether the table can
+// show a signal of the kind at all: as the kind's row of the kind table
+// (draw/signal_kinds.h) says. Plots, IBI series and grids have no x-value
+// column; the wavelet transforms, the energy map and the contour are not shown.
 bool has_x_column(int32_t kind);
-// Whether the table can show a signal of this kind (not the wavelet
-// transforms, the energy map or the contour).
 bool table_shows_kind(int32_t kind);
 // Column 0 of a kind with x-value column: label "x value", row i holds
 // i * x step + x origin. Nothing for the other kinds.

@@ -24,6 +24,7 @@
 #include "draw/contour_maps.h"
 #include "draw/rot_steps.h"
 #include "draw/signal_draw.h"
+#include "draw/signal_kinds.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
@@ -77,23 +78,8 @@ void show_colour(CTovColourBar* bar, int32_t c) { bar->Set(c); }
 int chosen(const wxChoice* c) { return std::max(0, c->GetSelection()); }
 void select(wxChoice* c, int k) { c->SetSelection(k >= 0 && k < static_cast<int>(c->GetCount()) ? k : 0); }
 
-// The "Style : " items of a block's listed signal: codes by the signal's kind.
-std::vector<int> line_codes(const CTovSignal* s) {
-  if (s == nullptr) return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  switch (s->Type) {
-    case kSigContour: return {kContour};
-    case kSigPlot:
-      if (s->Dim == 2) return {kLine, kLinePoint, kPoint, kLineDash, kDensity};
-      if (s->Dim == 3) return {kLine, kLinePoint, kPoint, kLineDash};
-      return {};
-    case kSigGrid: return {kContour, kGrid3D, kSurfaceX, kSurfaceY, kSurfaceZ, kSmoothZ};
-    default: {
-      std::vector<int> codes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-      if (s->Type == kSigCwt || s->Type == kSigWpd || s->Type == kSigDwt) codes.push_back(kDensity);
-      return codes;
-    }
-  }
-}
+// The "Style : " items of a block's listed signal: the styles its kind offers.
+std::vector<int> line_codes(const CTovSignal* s) { return line_style_codes(signal_form(s).lineStyles); }
 
 int channel_count(const CTovSignal* s) {
   if (s != nullptr && (s->Type == kSigChannel || s->Type == kSigComplex)) return std::clamp<int>(s->Dim, 1, kStyleChannels);

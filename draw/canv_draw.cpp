@@ -9,6 +9,7 @@
 #include "draw/drawer_factory.h"
 #include "draw/signal_draw.h"
 #include "draw/signal_draw_grid.h"
+#include "draw/signal_kinds.h"
 #include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
@@ -16,7 +17,23 @@ namespace {
 
 constexpr int16_t kZoomDepth = 5;
 
-bool is_wavelet_kind(int32_t type) { return type == kSigCwt || type == kSigWpd || type == kSigDwt; }
+// The style of a block's kind: its base from colour `colourStart`, then the
+// fields the kind sets over it.
+void apply_kind_style(CTovSigBlock& b, const CTovKindStyle& k, int16_t colourStart) {
+  switch (k.base) {
+    case CTovStyleBase::kChannel: b.SetDefaults(colourStart, true); break;
+    case CTovStyleBase::kPlot: b.SetDefaultsAlt(colourStart, true); break;
+    case CTovStyleBase::kNone: break;
+  }
+  CTovSigStyle& st = b.style;
+  if (k.lineType >= 0) st.lineType[0] = k.lineType;
+  if (k.drawWidth >= 0) st.drawWidth[0] = k.drawWidth;
+  if (k.colour >= 0) st.colour[0] = k.colour;
+  if (k.colourMap >= 0) {
+    st.colourMap = k.colourMap;
+    if (b.signalDraw) b.signalDraw->SetStyle(k.colourMap);
+  }
+}
 
 }  // namespace
 
@@ -65,21 +82,10 @@ void CTovCanvDraw::InsertSignal(CTovSignal* chain) {
 void CTovCanvDraw::KindDefaults(int block, int16_t colourStart) {
   CTovSigBlock& b = style.blocks[static_cast<size_t>(block)];
   const int32_t type = style.blocks[0].listed ? style.blocks[0].listed->Type : kSigSignal;
-  switch (type) {
-    case kSigPlot: b.SetDefaultsAlt(colourStart, true); break;
-    case kSigIbi:
-      b.SetDefaults(colourStart, true);
-      b.style.drawWidth[0] = 3;
-      break;
-    // Wavelet transforms, contours and grids keep the line types their
-    // drawers were made with (density bands, contour lines).
-    case kSigCwt:
-    case kSigWpd:
-    case kSigDwt:
-    case kSigContour:
-    case kSigGrid: break;
-    default: b.SetDefaults(colourStart, true); break;
-  }
+  const CTovKindStyle& k = signal_kind(type).style;
+  // Kinds drawn in a style of their own (density bands, contour lines) keep
+  // the line types their drawers were made with.
+  if (k.lineType < 0) apply_kind_style(b, k, colourStart);
 }
 
 bool CTovCanvDraw::SetSignal(CTovSignal* chain) {
@@ -128,36 +134,18 @@ void CTovCanvDraw::CreateDrawers(int16_t block, bool init) {
   const CTovSignal* s = b.listed;
   if (!s) return;
   const int16_t c = multiArea ? 0 : static_cast<int16_t>(style.ChannelsBefore(block));
+  const CTovSignalKind& kind = signal_kind(s->Type);
+  const CTovKindStyle& k = kind.style;
   CTovSigStyle& st = b.style;
-  if (is_wavelet_kind(s->Type)) {
-    st.titleText.posV = 2;
-    if (init) {
-      b.SetDefaults(0, true);
-      if (b.signalDraw) b.signalDraw->SetStyle(5);
-      st.colourMap = 5;
-      st.lineType[0] = 10;
-    }
-  } else if (s->Type == kSigContour) {
-    st.lineType[0] = 11;
-  } else if (s->Type == kSigPlot) {
-    if (init && (s->Dim == 2 || s->Dim == 3)) b.SetDefaultsAlt(c, true);
-  } else if (s->Type == kSigIbi) {
-    if (init) {
-      b.SetDefaults(c, true);
-      st.drawWidth[0] = 3;
-    }
-  } else if (s->Type == kSigGrid) {
-    if (init) {
-      st.lineType[0] = 11;
-      st.colour[0] = 127;
-    }
+  if (k.titleAbove) st.titleText.posV = 2;
+  if (init && kind_form(kind, s->Dim).drawers) apply_kind_style(b, k, k.firstColour ? 0 : c);
+  if (k.fixedLineType) st.lineType[0] = k.lineType;
+  if (s->Type == kSigGrid) {
     // A new block's contour signal is made when the block is first drawn
     // as contour lines, so a picture asked for in another form never
     // computes them (the extents are the grid's in every form).
     if (!init) PrepareGrid(block);
     if (block == 0) drawnGridType = init ? st.lineType[0] : -1;
-  } else if (init) {
-    b.SetDefaults(c, true);
   }
 }
 
@@ -169,7 +157,7 @@ int16_t CTovCanvDraw::RemoveSignal(int32_t serial) {
       ++i;
       continue;
     }
-    // A kind whose signal drawer is still to come has its axis drawer alone.
+    // A block the kind table draws with no drawers has none to hand on.
     if (b.signalDraw || b.axisDraw) {
       taken.axis = std::move(b.axisDraw);
       taken.signal = std::move(b.signalDraw);
@@ -350,7 +338,7 @@ void CTovCanvDraw::Draw(wxDC& dc, bool flag) {
   DrawBackground(dc, flag);
   LayoutArea(dc);
   b0.axisDraw->CalcLayout(dc, style);
-  // A kind whose signal drawer is still to come is drawn with its axes only.
+  // Every drawn form has both drawers; an axis drawer alone draws the axes.
   if (b0.signalDraw) {
     b0.signalDraw->SetView3D(style);
     b0.signalDraw->DrawAreas(dc, style, false);

@@ -44,6 +44,8 @@ class CTovCanvDraw : public CTovCanvZoom {
 
   virtual void CalcLayout();
   virtual void InsertSignal(CTovSignal* chain);
+  // The block's drawers and, with `init`, the style of a new block: both as
+  // the row of its kind in the kind table (draw/signal_kinds.h) says.
   virtual void CreateDrawers(int16_t block, bool init);
   virtual bool SetSignal(CTovSignal* chain);
   virtual void AddSignal(CTovSignal* chain);
@@ -88,7 +90,8 @@ class CTovCanvDraw : public CTovCanvZoom {
   virtual bool ReadWindow(std::istream& in, const std::string& file, std::string* error = nullptr);
 
   void InitLayout();
-  // Whether markers are drawn for a block (-1 the current one).
+  // Whether markers are drawn for a block (-1 the current one): as its
+  // kind's row says, and never over a 3D grid.
   bool MarkersAllowed(int block) const;
   const CTovRect& AreaRect() const { return areaRect; }
   const CTovRect& SavedPlotRect() const { return savedPlotRect; }
@@ -108,7 +111,8 @@ class CTovCanvDraw : public CTovCanvZoom {
   void CopyAttributes();
   void PrepareGrid(int block, bool mesh = true);
   void RescaleTexts(wxDC& dc);
-  // The drawing defaults of a block by the kind of the first signal.
+  // The drawing defaults of a block by the kind of the first signal (its
+  // row's style; kinds drawn in a style of their own keep the block's).
   void KindDefaults(int block, int16_t colourStart);
   int ClipboardForm();
   void CopyCanvas(int form);

@@ -9,6 +9,8 @@
 #include "draw/canv_draw.h"
 #include "draw/copy_mode.h"
 #include "draw/signal_draw.h"
+#include "draw/signal_kinds.h"
+#include "draw/style_names.h"
 #include "signal/listed_signal.h"
 
 void CTovCanvDraw::DrawTitles(wxDC& dc) {
@@ -21,17 +23,8 @@ void CTovCanvDraw::DrawTitles(wxDC& dc) {
 bool CTovCanvDraw::MarkersAllowed(int block) const {
   if (style.signalCount < 1) return true;
   const CTovSigBlock& b = block < 0 ? style.Current() : style.Block(block);
-  if (b.style.lineType[0] == 12) return false;
-  const int32_t type = b.signal ? b.signal->Type : kSigSignal;
-  switch (type) {
-    case kSigCwt:
-    case kSigWpd:
-    case kSigDwt:
-    case kSigEmap:
-    case kSigPlot:
-    case kSigIbi: return false;
-    default: return true;
-  }
+  if (b.style.lineType[0] == kGrid3D) return false;
+  return signal_kind(b.signal ? b.signal->Type : kSigSignal).markers;
 }
 
 void CTovCanvDraw::DrawTextItems(wxDC& dc) {
