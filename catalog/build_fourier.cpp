@@ -175,4 +175,5 @@ void CTovFuncCatalog::BuildFourier() {
   AddParameterCur(TYPE_OPTION, "Type of Fast Fourier Transform", "0", 3, {"Mixed Radix", "Cooley-Tukey", "Radix 2"});
   AddParameterCur(TYPE_OPTION, "Windowing type", "8", 9,
                   {"Bartlett", "Blackman", "Boxcar", "Hamming", "Hanning", "Kaiser", "Parzen", "Potter", "Welch"});
+  SetRunPolicyCur(CTovFuncRunMode::GuiThread);
 }

@@ -42,10 +42,17 @@ void CTovFuncCatalog::BuildGeneric() {
   };
   // A generator's size parameter, copied from GaussNoise unless it is GaussNoise.
   auto noiseSize = [this]() { CopyParameterCur(1301, 1); };
+  // A function that works through the canvas selection or a dialog of its
+  // own: it runs in the GUI thread and has no call form in macros.
+  auto ownDialog = [this]() {
+    SetRunPolicyCur(CTovFuncRunMode::GuiThread);
+    SetNoMacroFormCur();
+  };
 
   AddFunction(1, 1, 1000, "CutOut", "&Cut out", "Cuts out a given time interval");
   in(1, 0x181);
   out(1, 0x181);
+  ownDialog();
 
   AddFunctionWithDialog(1, 1, 1008, "Clip", "C&lip", " Clips off values outside a given range",
                         "Clip off values outside a given range", 2);
@@ -103,6 +110,7 @@ void CTovFuncCatalog::BuildGeneric() {
   SetDefaultCur(7, "0.0", 125);
   SetDefaultCur(8, "1.0", 126);
   in(1, 0x7FF);
+  SetNoMacroFormCur();  // it edits the selected signal's attributes in place
 
   AddFunctionWithDialog(1, 1, 1004, "Histogram", "&Histogram", " Histogram of signal", "Histogram of time series", 1);
   param(TYPE_INTEGER, "Number of bins", nullptr);
@@ -299,11 +307,14 @@ void CTovFuncCatalog::BuildGeneric() {
   option("interpolation type", "3", {"Linear", "Lagrange", "Resample", "Spline"});
   param(TYPE_INTEGER, "interpolation order (Lagrange only)", "5");
   SetRangeCur(2, 1, 7, 0);
+  SetRunPolicyCur(CTovFuncRunMode::GuiThread);
 
   AddFunction(0, 0, 1020, "GenOptions", "&General options", " General options for signal processing");
+  ownDialog();
 
   AddFunction(1, 0, 1021, "EditComment", "Edit comment", "Edit comment");
   in(1, 0x7FF);
+  ownDialog();
 
   BuildCurveFits();
 

@@ -20,9 +20,9 @@ class CTovFuncStore;
 inline constexpr int kSignatureSize = 16;
 using CTovSignature = std::array<CTovArgDesc, kSignatureSize>;
 
-// Fills the signature of a record; returns its ID, or -1 for the functions
-// without a macro form (CutOut 1000, Properties 1005, GenOptions 1020,
-// EditComment 1021) and for a record whose arguments would not fit.
+// Fills the signature of a record; returns its ID, or -1 for a function
+// without a macro form (its record's MacroForm, set at registration) and for
+// a record whose arguments would not fit.
 int32_t FillSignature(const CTovFuncRecord& record, int16_t* count, CTovSignature* signature);
 // -1 when the ID is not registered, else FillSignature of its record.
 int32_t GetSignature(const CTovFuncStore& store, int32_t id, int16_t* count, CTovSignature* signature);

@@ -202,7 +202,7 @@ int CTovMacroRun::CallCatalogFunction(const CTovMacroCall& call) {
   }
   module->CheckParameters(record);
   module->FuncOptions = Options;
-  if (!store->BeginRun(call.ID, record->RunMode != 0)) {
+  if (!store->BeginRun(call.ID, record->RunMode != CTovFuncRunMode::FunctionThread)) {
     Fault("Call of (" + call.Name + ") refused", line);
     return -1;
   }

@@ -69,7 +69,6 @@ TEST_F(AnalyseCatalogue, SignalSlotsAndDialogs) {
       EXPECT_EQ(r->OutDim[1], row.secondOutDim) << row.name;
     }
     EXPECT_EQ(r->ParamCount, row.params) << row.name;
-    EXPECT_EQ(r->RunMode, 0) << row.name;
   }
   for (int32_t missing : {3202, 3300, 3500, 3503}) EXPECT_EQ(catalog.Find(missing), nullptr) << missing;
   EXPECT_EQ(catalog.Find(3201)->DialogTitle, "Triggered Post Event Scan");

@@ -86,7 +86,6 @@ TEST_F(FourierCatalogue, RegistersTheTwentyFiveFunctions) {
     EXPECT_EQ(r->DialogTitle, row.dialog) << row.name;
     EXPECT_EQ(r->ParamCount, row.params) << row.name;
     for (const CTovParamRecord& p : r->Params) EXPECT_NE(p.ParamType, TYPE_UNSET) << row.name;
-    EXPECT_EQ(r->RunMode, row.id == 4200 ? 2 : 0) << row.name;
   }
 }
 

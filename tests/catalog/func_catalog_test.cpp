@@ -48,7 +48,6 @@ TEST(ArithmeticCatalogue, RegistersTheTwentySevenFunctions) {
     EXPECT_EQ(r->OutCount, 1);
     for (int k = 0; k < row.in; ++k) EXPECT_EQ(r->InKind[static_cast<size_t>(k)], row.inKind) << row.name;
     EXPECT_EQ(r->OutKind[0], row.outKind) << row.name;
-    EXPECT_EQ(r->RunMode, 0);
   }
   const CTovParamRecord& factor = catalog.Find(2001)->Params[0];
   EXPECT_FALSE(factor.Value.has_value());

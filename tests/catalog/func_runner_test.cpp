@@ -110,7 +110,6 @@ struct Runner : ::testing::Test {
     gui->ParamCount = 1;
     gui->Params.resize(1);
     catalog.AddParameter(1020, TYPE_INTEGER, "Copies", "1");
-    catalog.MarkRunModes();
     input = shell.List(MakeSignal({{1, 2, 3}}, 0.5f, 0, "in"));
     shell.Select({input});
   }

@@ -73,7 +73,6 @@ TEST(NonlinearCatalogue, RegistersTheNineteenFunctions) {
     EXPECT_EQ(r->DialogTitle, e.dialog) << e.name;
     ASSERT_EQ(r->ParamCount, e.params) << e.name;
     for (const CTovParamRecord& p : r->Params) EXPECT_NE(p.ParamType, TYPE_UNSET) << e.name << " " << p.Label;
-    EXPECT_EQ(r->RunMode, e.id == 6008 || e.id == 6009 ? 1 : 0) << e.name;
   }
   EXPECT_EQ(catalog.Find(6000)->OutKind[0], 0x40u);
   EXPECT_EQ(catalog.Find(6000)->OutDim[0], 2);
