@@ -308,7 +308,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   gauge_ = new CTovGaugeWin(this);
   core_->Init();
   // Cut out, Edit comment and Option show their dialogs in the interactive mode only.
-  if (run_mode.load() == 0) {
+  if (run_mode.load() == CTovRunMode::Interactive) {
     dialogs_ = std::make_unique<CTovFrameDialogs>(this, *core_->Catalog());
     SetGenericDialogs(dialogs_.get());
   }
@@ -316,7 +316,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   help_ = std::make_unique<CTovHelpController>(help_book_path(),
                                                [core](const std::string& text) { core->WriteError(text, -1); });
   std::function<bool(const std::string&)> confirm;
-  if (run_mode.load() == 0)
+  if (run_mode.load() == CTovRunMode::Interactive)
     confirm = [this](const std::string& q) { return wxMessageBox(q, "Clipboard", wxYES_NO, this) == wxYES; };
   clip_ = std::make_unique<CTovCanvClip>([core] { return static_cast<int>(core->Prefs().ClipboardDefault); },
                                          [] { return frame_services().Settings().ascii_export; }, confirm);
@@ -444,7 +444,7 @@ void CTovFrame::StartInteractive() {
 CTovTextChild* CTovFrame::OpenTextWindow(const std::string& file) {
   auto* window = new CTovTextChild(this, "Text window", CTovTextChild::kPlain);
   if (!file.empty()) window->LoadText(file);
-  if (run_mode.load() == 0) window->Show();
+  if (run_mode.load() == CTovRunMode::Interactive) window->Show();
   return window;
 }
 

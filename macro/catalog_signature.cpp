@@ -137,12 +137,12 @@ std::string GetKindNames(uint32_t mask) {
   return s;
 }
 
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, CTovRunMode runMode,
                            int16_t variableInputs) {
   int16_t count = 0;
   CTovSignature sig;
   if (GetSignature(store, id, &count, &sig) < 0) return {};
-  const bool gui = runMode == 0;
+  const bool gui = runMode == CTovRunMode::Interactive;
   std::string s;
   if (withResult) {
     if (gui) s += "\t";

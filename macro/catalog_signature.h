@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalog/func_record.h"
+#include "signal/run_mode.h"
 
 class CTovFuncStore;
 
@@ -36,13 +37,13 @@ std::string GetTypeName(uint32_t macroType);
 // every name after the first in its bar form (" | channel").
 std::string GetKindNames(uint32_t mask);
 
-// The declaration text of a function, with or without its result. runMode 0
-// (the interactive program) gives the listing form, any other run mode the
-// form of the generated wrapper macro of a command-line call. Empty when the
+// The declaration text of a function, with or without its result. The
+// interactive run mode gives the listing form, any other run mode the form of
+// the generated wrapper macro of a command-line call. Empty when the
 // function has no signature.
 //
 // In the wrapper form a variable number of inputs becomes an array of
 // variableInputs signals (one signal when 0 or 1), and a variable number of
 // outputs a result array of the largest size, kMaxSignals.
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, CTovRunMode runMode,
                            int16_t variableInputs = 0);

@@ -72,7 +72,7 @@ const CTovDispatchEntry<M> M::kDispatch[] = {
 short CTovCModulInpOut::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 short CTovCModulInpOut::Grapher(int16_t kind) {
-  if (run_mode.load() > 0) return 0;
+  if (run_mode.load() != CTovRunMode::Interactive) return 0;
   wxString options = GetParamText(0);
   PutSignals();
   CTovWindowRequest r;
@@ -86,7 +86,7 @@ short CTovCModulInpOut::Grapher(int16_t kind) {
 }
 
 short CTovCModulInpOut::PutSignals() {
-  if (run_mode.load() != 0) return 0;
+  if (run_mode.load() != CTovRunMode::Interactive) return 0;
   CTovSignalBar* bar = Bar();
   if (!bar) return 0;
   bool added = false;

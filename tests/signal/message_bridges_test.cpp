@@ -71,7 +71,7 @@ class MessageBridges : public ::testing::Test {
   void TearDown() override {
     set_bridge_sink(&previous_sink_);
     set_frame_services(previous_frame_);
-    run_mode = 0;
+    run_mode = CTovRunMode::Interactive;
   }
 
   halvarind_test::TempDir dir_;
@@ -144,7 +144,7 @@ TEST_F(MessageBridges, ErrorDialogPreferenceQueuesAtMostFiftyBoxes) {
   frame_.macro_running = true;  // no boxes while a macro thread runs
   msg_error("m");
   frame_.macro_running = false;
-  run_mode = 2;
+  run_mode = CTovRunMode::Hidden;
   msg_error("hidden");
   EXPECT_TRUE(frame_.TakeResultPairs().empty());
   EXPECT_EQ(post_message_box("t", "c"), 4);
@@ -152,7 +152,7 @@ TEST_F(MessageBridges, ErrorDialogPreferenceQueuesAtMostFiftyBoxes) {
 }
 
 TEST_F(MessageBridges, BatchModeWritesOnlyTheFiles) {
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   msg_error("abc");
   msg_output("m\n");
   EXPECT_EQ(frame_.error, "");
