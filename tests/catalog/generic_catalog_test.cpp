@@ -93,7 +93,7 @@ struct GenericCatalogue : ::testing::Test {
 
 }  // namespace
 
-TEST_F(GenericCatalogue, RegistersTheSixtyFunctionsInOrder) {
+TEST_F(GenericCatalogue, RecordsInRegistrationOrder) {
   EXPECT_EQ(bridge.errors(), "");
   std::map<int32_t, const CTovFuncRecord*> found;
   for (const CTovFuncRecord* r : catalog.Records())

@@ -2,7 +2,9 @@
 // record says about where and how it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "catalog/func_catalog.h"
 #include "fake_shell.h"
@@ -16,6 +18,46 @@ struct Catalogue : ::testing::Test {
   FakeShell shell;
   CTovFuncCatalog catalog;
 };
+
+TEST_F(Catalogue, EachModuleRegistersExactlyItsFunctions) {
+  struct Span {
+    int32_t first, last;
+  };
+  const struct {
+    const char* module;
+    int32_t low, high;  // the module's ID range
+    std::vector<Span> ids;
+  } modules[] = {
+      {"generic", 1000, 1999,
+       {{1000, 1022}, {1100, 1104}, {1111, 1114}, {1200, 1201}, {1300, 1306}, {1500, 1508}, {1550, 1550},
+        {1552, 1571}, {1600, 1609}}},
+      {"arithmetic", 2000, 2999, {{2000, 2007}, {2500, 2517}, {2550, 2550}}},
+      {"analysis", 3000, 3999,
+       {{3000, 3005}, {3100, 3106}, {3200, 3201}, {3203, 3204}, {3301, 3308}, {3401, 3403}, {3501, 3502},
+        {3504, 3505}}},
+      {"Fourier", 4000, 4999,
+       {{4000, 4002}, {4100, 4102}, {4104, 4105}, {4200, 4200}, {4300, 4306}, {4308, 4308}, {4500, 4507}}},
+      {"wavelet", 5000, 5999, {{5000, 5012}, {5014, 5018}}},
+      {"nonlinear", 6000, 6999, {{6000, 6018}}},
+      {"macro input/output", 120000, 0x1FFFF, {{120000, 120021}}},
+  };
+  const std::vector<CTovFuncRecord*> records = catalog.Records();
+  size_t total = 0;
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.module);
+    std::vector<int32_t> expected, found;
+    for (const Span& span : m.ids)
+      for (int32_t id = span.first; id <= span.last; ++id) expected.push_back(id);
+    for (const CTovFuncRecord* r : records)
+      if (r->Id >= m.low && r->Id <= m.high) found.push_back(r->Id);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    total += found.size();
+  }
+  EXPECT_EQ(total, records.size());  // no function outside the modules' ranges
+  EXPECT_EQ(total, 224u);
+  EXPECT_EQ(bridge.errors(), "");
+}
 
 struct Policy {
   CTovFuncRunMode mode = CTovFuncRunMode::FunctionThread;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kDecomp = 5000, kDefine = 5006, kLoad = 5007, kSave = 5008, kShow = 5010, kBoundary = 5013;
 
-TEST(WaveletCatalogue, RegistersTheEighteenFunctionsWithTheirSignals) {
+TEST(WaveletCatalogue, RecordsWithTheirSignals) {
   struct Case {
     int32_t id;
     const char* name;
