@@ -1,11 +1,13 @@
 // The drawers of a signal block, chosen by the kind of its signal.
 //
-// make_drawers answers the axis drawer and the signal drawer of one kind;
-// a kind whose signal drawer is not built yet gets its axis drawer alone
-// (the canvas then draws the axes without curves), and a plot that is
-// neither x/y nor x/y/z gets neither. The table in drawer_factory.cpp has
-// one entry per kind: a drawer of a new kind is plugged in by filling its
-// entry there, without touching the canvas.
+// make_drawers answers the axis drawer and the signal drawer of one kind
+// (the switch in drawer_factory.cpp: wavelet transforms, contours, x/y and
+// x/y/z plots, interbeat intervals, grids, and the sampled series for every
+// other kind); a plot that is neither x/y nor x/y/z gets neither. The rest
+// of what a kind means for drawing is not here: its default line types are
+// set in canv_draw.cpp and canv_overlay.cpp, the line styles offered for it
+// in the canvas style dialog, and which windows take it in the application
+// (signal_acceptance.cpp, signal_table.cpp).
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 enum class CTovRunMode : int {
   Interactive = 0,  // the workbench with its windows
   Batch = 1,        // -b: no windows, only the files receive texts
-  Hidden = 2,       // -bs, -m: a hidden server or command-line run
+  Hidden = 2,       // -bs: the command server, without any window
 };
 
 extern std::atomic<CTovRunMode> run_mode;
