@@ -42,6 +42,7 @@ void CTovFuncCatalog::BuildWavelet() {
   auto currentWavelet = [this]() { SetRunPolicyCur(CTovFuncRunMode::Exclusive, CTovExclusionGroup::CurrentWavelet); };
 
   AddFunctionWithDialog(0, 0, 5006, "DefWavelet", "&Define wavelet", " ", "Define Wavelet", 3);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OPTION, "Wavelet type", "0", 2, {"Daubechies", "Spline"});
   AddParameterCur(TYPE_INTEGER, "Number of 0\u00b3s at z=-1 for lowpass", "4");
   AddParameterCur(TYPE_INTEGER, "Number of 0\u00b3s at z=-1 for highpass (only spline)", "0");
@@ -49,6 +50,7 @@ void CTovFuncCatalog::BuildWavelet() {
   currentWavelet();
 
   AddFunctionWithDialog(0, 1, 5010, "ShowWavelet", "&Show wavelet", " ", "Show Wavelet Function", 3);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OPTION, "Function", "1", 2, {"Scaling Function", "Mother Wavelet"});
   AddParameterCur(TYPE_OPTION, "Type of transform", "1", 2, {"Analysis", "Synthesis"});
   AddParameterCur(TYPE_INTEGER, "Number of octaves", nullptr);
@@ -94,9 +96,11 @@ void CTovFuncCatalog::BuildWavelet() {
   SetSignalTypIn(CurrentId(), 1, kKindGrid);
 
   AddFunctionWithDialog(0, 0, 5007, "LoadWavelet", "&Load wavelet", " ", "Load a wavelet", 1);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_INPUT_FILE, "Filename", nullptr);
   currentWavelet();
   AddFunctionWithDialog(0, 0, 5008, "SaveWavelet", "&Save wavelet", " ", "Save a wavelet", 1);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OUTPUT_FILE, "Filename", nullptr);
   currentWavelet();
 
@@ -115,6 +119,7 @@ void CTovFuncCatalog::BuildWavelet() {
 
   AddFunctionWithDialog(1, 1, 5015, "WaveletExtract", "Wavelet e&xtract",
                         "Extract one octave of the Wavelet as normal signal", "Extract part from Wavelet", 2);
+  SetGapPolicyCur(GapPolicy::Keep);
   AddParameterCur(TYPE_INTEGER, "Select Octave:", nullptr);
   AddParameterCur(TYPE_INTEGER, "Select Voice :", nullptr);
   SetRangeCur(1, 1, 30, 0, 2);
@@ -124,6 +129,7 @@ void CTovFuncCatalog::BuildWavelet() {
   AddFunctionWithDialog(1, 1, 5016, "WPDExtract", "Extract box from WPD",
                         "Extract specified box of octave from WPD as normal signal",
                         "Extract box from WPD as normal signal", 2);
+  SetGapPolicyCur(GapPolicy::Keep);
   CopyParameterCur(5015, 1);
   AddParameterCur(TYPE_INTEGER, "Select Box :", nullptr);
   SetRangeCur(2, 1, 1080000000, 0);

@@ -1,7 +1,8 @@
 // The description of one catalogue function and its parameters. These records
 // are the single source from which the menus, the parameter dialogs, the
 // module input checks, the range checks, the run policy (thread, exclusion,
-// macro form) and the macro language's view of a function are derived. Only
+// macro form), the undefined-sample policy and the macro language's view of a
+// function are derived. Only
 // CTovFuncStore creates them; the builders (catalog/build_*.cpp) set every
 // field at registration; they live as long as the catalogue and are never
 // copied.
@@ -69,6 +70,15 @@ enum class CTovExclusionGroup : int16_t {
   NoiseReduction = 2,  // the state of the nonlinear noise reductions
 };
 
+// What a function does with undefined samples (gaps) in its inputs; see
+// catalog/gap_policy.h for the groups of functions behind each.
+enum class GapPolicy {
+  Refuse,    // an input with a gap is refused before the function runs
+  Keep,      // pointwise work: a gap stays a gap in the result
+  LeaveOut,  // statistics: gaps are left out, and the Message window says how many
+  Ignore,    // the function reads no sample values
+};
+
 struct CTovParamRecord {
   int32_t ParamType = TYPE_UNSET;
   wxString Label;
@@ -126,5 +136,6 @@ struct CTovFuncRecord {
   // False for the functions that work through a dialog or selection of their
   // own and so have no call form in macros (no signature, no listing).
   bool MacroForm = true;
+  GapPolicy Gaps = GapPolicy::Refuse;
   CTovFuncRecord* Next = nullptr;  // next record of the same bucket (not owned)
 };

@@ -37,6 +37,7 @@ void CTovFuncRunner::StartFunction(int32_t id) {
   }
   module->FunctionId = id;
   module->FunctionName = rec->Name;
+  module->Gaps = rec->Gaps;
   module->SetParams(ParamTexts.data(), static_cast<short>(std::min(rec->ParamCount, kMaxSignals)),
                     rec->InCount != 0 ? Owner->GetSelectedChain() : nullptr);
   CurrentModule() = module.get();

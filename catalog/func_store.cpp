@@ -446,6 +446,18 @@ bool CTovFuncStore::SetNoMacroForm(int32_t id) {
 
 bool CTovFuncStore::SetNoMacroFormCur() { return SetNoMacroForm(current_id_); }
 
+bool CTovFuncStore::SetGapPolicy(int32_t id, GapPolicy policy) {
+  CTovFuncRecord* rec = Find(id);
+  if (!rec) {
+    ReportErrorId("(SetGapPolicy) Can't find function with ID=%ld !", id);
+    return false;
+  }
+  rec->Gaps = policy;
+  return true;
+}
+
+bool CTovFuncStore::SetGapPolicyCur(GapPolicy policy) { return SetGapPolicy(current_id_, policy); }
+
 // ---------------------------------------------------------------- lookups
 
 CTovFuncRecord* CTovFuncStore::Find(int32_t id) const {

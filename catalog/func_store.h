@@ -76,6 +76,9 @@ class CTovFuncStore {
   // group other than None needs the Exclusive mode, whose starts are checked.
   bool SetRunPolicy(int32_t id, CTovFuncRunMode mode, CTovExclusionGroup group = CTovExclusionGroup::None);
   bool SetRunPolicyCur(CTovFuncRunMode mode, CTovExclusionGroup group = CTovExclusionGroup::None);
+  // What a function does with undefined samples (CTovFuncRecord::Gaps).
+  bool SetGapPolicy(int32_t id, GapPolicy policy);
+  bool SetGapPolicyCur(GapPolicy policy);
   // Marks a function that has no call form in macros (CTovFuncRecord::MacroForm).
   bool SetNoMacroForm(int32_t id);
   bool SetNoMacroFormCur();

@@ -195,6 +195,7 @@ int CTovMacroRun::CallCatalogFunction(const CTovMacroCall& call) {
   module->ThreadMode = 1;
   module->FunctionId = call.ID;
   module->FunctionName = record->Name;
+  module->Gaps = record->Gaps;
   bool ok = PassParameters(call, module.get(), *record);
   if (record->OutCount == -1) {
     std::string count = call.Result.Slot < 0 ? "-1" : call.Result.HasIndex() ? "1" : std::to_string(DimensionOf(call.Result));

@@ -267,9 +267,13 @@ TEST(FuncStoreRuns, RunPolicyRefusals) {
   }
   EXPECT_FALSE(store.SetRunPolicy(5002, CTovFuncRunMode::Exclusive));
   EXPECT_FALSE(store.SetNoMacroForm(5002));
+  EXPECT_FALSE(store.SetGapPolicy(5002, GapPolicy::Keep));
   EXPECT_TRUE(store.Find(5001)->MacroForm);
+  EXPECT_EQ(store.Find(5001)->Gaps, GapPolicy::Refuse);  // unless registered otherwise
   EXPECT_TRUE(store.SetNoMacroFormCur());
+  EXPECT_TRUE(store.SetGapPolicyCur(GapPolicy::LeaveOut));
   EXPECT_FALSE(store.Find(5001)->MacroForm);
+  EXPECT_EQ(store.Find(5001)->Gaps, GapPolicy::LeaveOut);
   // A refused registration leaves no current function for the policy calls.
   EXPECT_FALSE(store.AddFunction(1, 1, 5001, "Again"));
   EXPECT_FALSE(store.SetRunPolicyCur(CTovFuncRunMode::GuiThread));
@@ -278,6 +282,7 @@ TEST(FuncStoreRuns, RunPolicyRefusals) {
                                       "An exclusion group needs an exclusive run in function (Dwt)!",
                                       "(SetRunPolicy) Can't find function with ID=5002 !",
                                       "(SetNoMacroForm) Can't find function with ID=5002 !",
+                                      "(SetGapPolicy) Can't find function with ID=5002 !",
                                       "This ID=5001 is used by function Dwt!",
                                       "(SetRunPolicy) Can't find function with ID=-1 !"}));
 }

@@ -100,6 +100,35 @@ TEST_F(Catalogue, EveryFunctionRunsAsItsRegistrationSays) {
   EXPECT_EQ(seen, special.size());
 }
 
+TEST_F(Catalogue, EveryFunctionTreatsUndefinedSamplesAsRegistered) {
+  constexpr auto kKeep = GapPolicy::Keep, kLeaveOut = GapPolicy::LeaveOut, kIgnore = GapPolicy::Ignore;
+  // The functions of these ID ranges (inclusive); every other function refuses gaps.
+  const struct {
+    int32_t from, to;
+    GapPolicy policy;
+  } ranges[] = {
+      {1000, 1000, kKeep},        {1001, 1001, kLeaveOut},    {1002, 1003, kKeep},      {1004, 1004, kLeaveOut},
+      {1005, 1005, kIgnore},      {1006, 1006, kKeep},        {1007, 1007, kLeaveOut},  {1008, 1010, kKeep},
+      {1013, 1015, kKeep},        {1016, 1016, kIgnore},      {1017, 1019, kKeep},      {1020, 1021, kIgnore},
+      {1022, 1022, kKeep},        {1100, 1103, kKeep},        {1113, 1114, kKeep},      {1200, 1201, kKeep},
+      {1300, 1305, kIgnore},      {1504, 1504, kKeep},        {1600, 1609, kLeaveOut},  {2000, 2599, kKeep},
+      {4200, 4200, kIgnore},      {5006, 5008, kIgnore},      {5010, 5010, kIgnore},    {5015, 5016, kKeep},
+      {120000, 120017, kIgnore},  {120018, 120021, kLeaveOut},
+  };
+  std::map<GapPolicy, int> count;
+  for (const CTovFuncRecord* r : catalog.Records()) {
+    GapPolicy want = GapPolicy::Refuse;
+    for (const auto& range : ranges)
+      if (r->Id >= range.from && r->Id <= range.to) want = range.policy;
+    EXPECT_EQ(r->Gaps, want) << r->Id << " " << r->Name;
+    ++count[r->Gaps];
+  }
+  EXPECT_EQ(count[GapPolicy::Refuse], 122);
+  EXPECT_EQ(count[kKeep], 52);
+  EXPECT_EQ(count[kLeaveOut], 17);
+  EXPECT_EQ(count[kIgnore], 33);
+}
+
 TEST_F(Catalogue, AnExclusionGroupHoldsAcrossItsMembersOnly) {
   ASSERT_TRUE(catalog.BeginRun(5011, true));  // a continuous transform runs
   for (int32_t id : {5000, 5006, 5014}) EXPECT_FALSE(catalog.CheckThreadStart(id)) << id;

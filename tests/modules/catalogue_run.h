@@ -77,6 +77,7 @@ CatalogueRun RunThroughModule(int32_t id, const std::vector<CTovSignal*>& inputs
   }
   r.module->FunctionId = id;
   r.module->FunctionName = r.record->Name;
+  r.module->Gaps = r.record->Gaps;
   for (CTovSignal* s : inputs) r.module->AddInput(s);
   for (size_t i = 0; i < static_cast<size_t>(r.record->ParamCount); ++i)
     r.module->AddParam(i < params.size() && params[i] ? wxString::FromUTF8(params[i])

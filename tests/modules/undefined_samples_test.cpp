@@ -275,7 +275,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     Outcome r = RunFunction(*rec, in, params);
     const std::string errors = bridge.errors();
     const std::string refusal = rec->Name.ToStdString() + ": the signal has undefined samples.";
-    switch (GapPolicyOf(rec->Id)) {
+    switch (rec->Gaps) {
       case GapPolicy::Refuse:
         ++refused;
         EXPECT_EQ(r.result, kRunFailed) << name;
@@ -303,7 +303,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
       EXPECT_EQ(scan.spoilt, 0) << name;
       gaps += scan.gaps;
     }
-    if (GapPolicyOf(rec->Id) == GapPolicy::Keep) {
+    if (rec->Gaps == GapPolicy::Keep) {
       EXPECT_GE(gaps, 1) << name << ": the gap was not kept";
       std::vector<std::unique_ptr<CTovSignal>> cleanOwned;
       const Outcome c = RunFunction(*rec, make(false, &cleanOwned, &why), params);
@@ -315,7 +315,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     const uint32_t mask = rec->InKind[0];
     // A refusal comes before the function runs, whatever the kind; the others
     // run on every kind their first input takes.
-    if (GapPolicyOf(rec->Id) == GapPolicy::Refuse || !FirstKind(mask)) {
+    if (rec->Gaps == GapPolicy::Refuse || !FirstKind(mask)) {
       check(rec, FirstKind(mask));
       continue;
     }
