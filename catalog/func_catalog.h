@@ -9,8 +9,10 @@
 //                   builders in their fixed order
 //
 // Every rule of a function lives in its registration (catalog/build_*.cpp):
-// signals, parameters, ranges and defaults, and its run policy (run mode,
-// exclusion group, macro form; CTovFuncRecord).
+// signals, parameters, ranges and defaults, its run policy (run mode,
+// exclusion group, macro form) and its undefined-sample policy (CTovFuncRecord;
+// a function registered without the setters runs in a function thread of its
+// own, in no group, has a macro form and refuses gaps).
 #pragma once
 
 #include <array>
