@@ -70,7 +70,7 @@ CTovAppCore::CTovAppCore(const CTovStartSwitches& switches, std::ostream& err)
           [this](const std::string& line) { return ParseCommandLine({std::string(), line}); },
           CTovCommandLine::kQuit, [this] { quit_requested_ = true; },
           [this](const std::string& text) { WriteError(text, 0); }}) {
-  run_mode.store(switches.mode);
+  run_mode.store(static_cast<CTovRunMode>(switches.mode));
   CTovFileHandler::InitHandlers();
   user_dir_ = user_dir_path();
   if (is_directory(user_dir_)) {
@@ -469,7 +469,7 @@ int32_t CTovAppCore::FindCatalogFunction(const std::string& name) {
 }
 
 std::string CTovAppCore::CatalogDeclaration(int32_t id, bool with_result, int16_t variable_inputs) {
-  return GetDeclaration(*catalog_, id, with_result, 1, variable_inputs);
+  return GetDeclaration(*catalog_, id, with_result, CTovRunMode::Batch, variable_inputs);
 }
 
 void CTovAppCore::CompileCallMacro(const std::string& name, const std::string& text) {

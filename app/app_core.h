@@ -7,9 +7,10 @@
 // It implements the interfaces the lower libraries reach the frame through:
 // CTovFrameServices (signal store: output windows, log files, questions),
 // CTovShellServices (function runner: signal bar, threads, window requests),
-// CTovMacroHost (macro manager: run mode, include path, macro-running check),
-// CTovMacroIoServices (macro input/output module: signal bar, window
-// requests) and CTovCommandTarget (command-line processor). The interactive frame
+// CTovMacroHost (macro manager: include path, macro-running check, compile
+// warnings), CTovMacroIoServices (macro input/output module: signal bar,
+// window requests), CTovMenuServices (function menus: macros and their files)
+// and CTovCommandTarget (command-line processor). The interactive frame
 // derives from it and overrides the window hooks; headless, the windows are
 // the log files and standard error.
 //

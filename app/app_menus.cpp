@@ -113,4 +113,4 @@ std::vector<std::pair<int32_t, std::string>> CTovAppCore::ExportedMacros() {
   return list;
 }
 
-std::string CTovAppCore::Declaration(int32_t id) { return GetDeclaration(*catalog_, id, true, 0); }
+std::string CTovAppCore::Declaration(int32_t id) { return GetDeclaration(*catalog_, id, true, CTovRunMode::Interactive); }

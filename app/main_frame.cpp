@@ -97,7 +97,7 @@ void CTovGuiCore::ToWindow(int number, const std::string& text) {
     w->Append(text);
     // A hidden window comes up when text arrives, as its View item shows it,
     // but leaves the focus where the user works.
-    if (!text.empty() && run_mode.load() == 0 && frame->IsShown() && !w->IsShown())
+    if (!text.empty() && run_mode.load() == CTovRunMode::Interactive && frame->IsShown() && !w->IsShown())
       frame->ShowMessageWindow(number, false);
   };
   if (wxIsMainThread())
@@ -331,7 +331,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   if (core_->Server().Listening()) port_serves.emplace();
   core_->Init();
   // Cut out, Edit comment and Option show their dialogs in the interactive mode only.
-  if (run_mode.load() == 0) {
+  if (run_mode.load() == CTovRunMode::Interactive) {
     dialogs_ = std::make_unique<CTovFrameDialogs>(this, *core_->Catalog());
     SetGenericDialogs(dialogs_.get());
   }
@@ -339,7 +339,7 @@ CTovFrame::CTovFrame(const CTovStartSwitches& switches, const std::vector<std::s
   help_ = std::make_unique<CTovHelpController>(help_book_path(),
                                                [core](const std::string& text) { core->WriteError(text, -1); });
   std::function<bool(const std::string&)> confirm;
-  if (run_mode.load() == 0)
+  if (run_mode.load() == CTovRunMode::Interactive)
     confirm = [this](const std::string& q) { return wxMessageBox(q, "Clipboard", wxYES_NO, this) == wxYES; };
   clip_ = std::make_unique<CTovCanvClip>([core] { return static_cast<int>(core->Prefs().ClipboardDefault); },
                                          [] { return frame_services().Settings().ascii_export; }, confirm);
@@ -491,7 +491,7 @@ void CTovFrame::StartInteractive() {
 CTovTextChild* CTovFrame::OpenTextWindow(const std::string& file) {
   auto* window = new CTovTextChild(this, "Text window", CTovTextChild::kPlain);
   if (!file.empty()) window->LoadText(file);
-  if (run_mode.load() == 0) window->Show();
+  if (run_mode.load() == CTovRunMode::Interactive) window->Show();
   return window;
 }
 

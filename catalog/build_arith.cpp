@@ -42,6 +42,7 @@ constexpr Pointwise kPointwise[] = {
 }  // namespace
 
 void CTovFuncCatalog::BuildArith() {
+  // Every arithmetic function works sample by sample: a gap stays a gap (GapPolicy::Keep).
   // One input and one output with the given masks, for the function registered last.
   auto masks = [this](uint32_t in, uint32_t out) {
     SetSignalTypIn(CurrentId(), 1, in);
@@ -49,25 +50,30 @@ void CTovFuncCatalog::BuildArith() {
   };
 
   AddFunction(2, 1, 2000, "Add", "&Sum", " Add signals");
+  SetGapPolicyCur(GapPolicy::Keep);
   SetSignalTypIn(CurrentId(), 1, kChannelComplex);
   SetSignalTypIn(CurrentId(), 2, kChannelComplex);
   SetSignalTypOut(CurrentId(), 1, 0x181);
 
   AddFunctionWithDialog(1, 1, 2001, "MultConst", "R&escale", " Rescale a signal", "Rescaling of Y-axis", 1);
+  SetGapPolicyCur(GapPolicy::Keep);
   AddParameterCur(TYPE_REAL, "Multiplication factor", nullptr);
   SetDefaultCur(1, "-1.0", 0);
   masks(kChannelComplexGrid, kOutAny);
 
   AddFunction(2, 1, 2002, "Product", "&Product", " Multiply signals");
+  SetGapPolicyCur(GapPolicy::Keep);
   SetSignalTypIn(CurrentId(), 1, 0x101);
   SetSignalTypIn(CurrentId(), 2, 0x101);
   SetSignalTypOut(CurrentId(), 1, 0x101);
 
   AddFunction(1, 1, 2003, "Reciproc", "&Reciprocal", " Reciprocal of signal");
+  SetGapPolicyCur(GapPolicy::Keep);
   masks(kChannelGridWhole, kOutAny);  // a complex input whole: 1/z is no channel-wise rule
 
   AddFunctionWithDialog(1, 1, 2004, "AddConst", "&Add constant", " Adds a constant to the selected signal",
                         "Add constant", 1);
+  SetGapPolicyCur(GapPolicy::Keep);
   AddParameterCur(TYPE_REAL, "Value to be added", nullptr);
   SetDefaultCur(1, "0.0", 0);
   SetRangeCur(1, -1e30, 1e30, 0);
@@ -75,17 +81,22 @@ void CTovFuncCatalog::BuildArith() {
 
   for (const Pointwise& f : kPointwise) {
     AddFunction(1, 1, f.id, f.name, f.label, f.description);
+    SetGapPolicyCur(GapPolicy::Keep);
     masks(kChannelGrid, kOutNoComplex);
   }
 
   AddFunction(1, 1, 2550, "Abs", "A&bs", " Pointwise absolute value of the signal");
+  SetGapPolicyCur(GapPolicy::Keep);
   masks(kChannelGridWhole, kOutNoComplex);
 
   AddFunctionWithDialog(1, 1, 2005, "Binarize", "&Binarize", "Threshold depending binarization", " Binarize", 1);
+  SetGapPolicyCur(GapPolicy::Keep);
   AddParameterCur(TYPE_REAL, "Threshold", "0.0");  // single-channel only: the masks stay 1
 
   AddFunction(1, 1, 2006, "Cart2Pol", "Cartesian to p&olar", "Cartesian to polar representation");
+  SetGapPolicyCur(GapPolicy::Keep);
   masks(0x180, 0x180);
   AddFunction(1, 1, 2007, "Pol2Cart", "Polar &to cartesian", " Polar to cartesian representation");
+  SetGapPolicyCur(GapPolicy::Keep);
   masks(0x180, 0x180);
 }

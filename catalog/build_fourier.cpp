@@ -172,7 +172,9 @@ void CTovFuncCatalog::BuildFourier() {
   // --- the processing options every later run starts with ---
   AddFunctionWithDialog(0, 0, 4200, "SpectralOptions", "Spectral &Options", " General options for Fourier commands",
                         "General Fourier Options", 2);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OPTION, "Type of Fast Fourier Transform", "0", 3, {"Mixed Radix", "Cooley-Tukey", "Radix 2"});
   AddParameterCur(TYPE_OPTION, "Windowing type", "8", 9,
                   {"Bartlett", "Blackman", "Boxcar", "Hamming", "Hanning", "Kaiser", "Parzen", "Potter", "Welch"});
+  SetRunPolicyCur(CTovFuncRunMode::GuiThread);
 }

@@ -150,6 +150,7 @@ void CTovFuncCatalog::BuildNonLinear() {
                         " Noise reduction by simple phase space averaging after Schreiber",
                         "Simple phase space noise reduction", 3);
   copies(6013, 3);
+  SetRunPolicyCur(CTovFuncRunMode::Exclusive, CTovExclusionGroup::NoiseReduction);
 
   AddFunctionWithDialog(1, 1, 6009, "SVDNR", "S&VD noise reduction (SVDNR)",
                         " Noise reduction by singular value projection", "SVD noise reduction", 6);
@@ -158,6 +159,7 @@ void CTovFuncCatalog::BuildNonLinear() {
   integer("Minimum No. of neighbors", "5", 4, 2, 100);
   real("Radius", "0.1", 5, 1e-7, 1);
   option("Precision (iteration)", "0", {"Single loop", "Double loop"});
+  SetRunPolicyCur(CTovFuncRunMode::Exclusive, CTovExclusionGroup::NoiseReduction);
 
   AddFunctionWithDialog(-1, 1, 6015, "DeltaTest", "&Delta test", "Dependability index based on continuity criteria",
                         "Delta-Test for Dependability", 1);

@@ -37,28 +37,38 @@ constexpr OctaveFunction kOctaveFunctions[] = {
 }  // namespace
 
 void CTovFuncCatalog::BuildWavelet() {
+  // The functions that use or change the current wavelet and boundary
+  // treatment, which the library keeps as one global state, run one at a time.
+  auto currentWavelet = [this]() { SetRunPolicyCur(CTovFuncRunMode::Exclusive, CTovExclusionGroup::CurrentWavelet); };
+
   AddFunctionWithDialog(0, 0, 5006, "DefWavelet", "&Define wavelet", " ", "Define Wavelet", 3);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OPTION, "Wavelet type", "0", 2, {"Daubechies", "Spline"});
   AddParameterCur(TYPE_INTEGER, "Number of 0\u00b3s at z=-1 for lowpass", "4");
   AddParameterCur(TYPE_INTEGER, "Number of 0\u00b3s at z=-1 for highpass (only spline)", "0");
   SetRangeCur(2, 1, 25, 0, 3);
+  currentWavelet();
 
   AddFunctionWithDialog(0, 1, 5010, "ShowWavelet", "&Show wavelet", " ", "Show Wavelet Function", 3);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OPTION, "Function", "1", 2, {"Scaling Function", "Mother Wavelet"});
   AddParameterCur(TYPE_OPTION, "Type of transform", "1", 2, {"Analysis", "Synthesis"});
   AddParameterCur(TYPE_INTEGER, "Number of octaves", nullptr);
   SetRangeCur(3, 1, 10, 0);
+  currentWavelet();
 
   AddFunctionWithDialog(1, 1, kDecomp, "WaveletDecomp", "&Decompose", " ", "Wavelet Decomposition", 1);
   AddParameterCur(TYPE_INTEGER, "Octaves (Decomp. depth)", nullptr);
   SetRangeCur(1, 1, 30, 109);
   SetDefaultCur(1, "30.0", 0);
+  currentWavelet();
 
   for (const OctaveFunction& f : kOctaveFunctions) {
     AddFunctionWithDialog(1, 1, f.id, f.name, f.label, " ", f.dialog, f.params);
     CopyParameterCur(kDecomp, 1);
     if (f.params == 2) AddParameterCur(TYPE_REAL, "Noise level (standard deviation)", "0.01");
     SetSignalTypIn(CurrentId(), 1, f.in);
+    currentWavelet();
   }
 
   AddFunctionWithDialog(1, 1, 5017, "FullContWaveletTrafo", "&Full continuous wavelet transform", " ",
@@ -86,9 +96,13 @@ void CTovFuncCatalog::BuildWavelet() {
   SetSignalTypIn(CurrentId(), 1, kKindGrid);
 
   AddFunctionWithDialog(0, 0, 5007, "LoadWavelet", "&Load wavelet", " ", "Load a wavelet", 1);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_INPUT_FILE, "Filename", nullptr);
+  currentWavelet();
   AddFunctionWithDialog(0, 0, 5008, "SaveWavelet", "&Save wavelet", " ", "Save a wavelet", 1);
+  SetGapPolicyCur(GapPolicy::Ignore);
   AddParameterCur(TYPE_OUTPUT_FILE, "Filename", nullptr);
+  currentWavelet();
 
   AddFunctionWithDialog(1, 1, 5014, "WTT", "&Wavelet transient reconstruction (WTT)", " ",
                         "Transient Reconstruction", 4);
@@ -101,9 +115,11 @@ void CTovFuncCatalog::BuildWavelet() {
   SetRangeCur(3, 1, 30, 109);
   SetDefaultCur(3, "30", 0);
   SetSignalTypIn(CurrentId(), 1, kKindWpd);
+  currentWavelet();
 
   AddFunctionWithDialog(1, 1, 5015, "WaveletExtract", "Wavelet e&xtract",
                         "Extract one octave of the Wavelet as normal signal", "Extract part from Wavelet", 2);
+  SetGapPolicyCur(GapPolicy::Keep);
   AddParameterCur(TYPE_INTEGER, "Select Octave:", nullptr);
   AddParameterCur(TYPE_INTEGER, "Select Voice :", nullptr);
   SetRangeCur(1, 1, 30, 0, 2);
@@ -113,6 +129,7 @@ void CTovFuncCatalog::BuildWavelet() {
   AddFunctionWithDialog(1, 1, 5016, "WPDExtract", "Extract box from WPD",
                         "Extract specified box of octave from WPD as normal signal",
                         "Extract box from WPD as normal signal", 2);
+  SetGapPolicyCur(GapPolicy::Keep);
   CopyParameterCur(5015, 1);
   AddParameterCur(TYPE_INTEGER, "Select Box :", nullptr);
   SetRangeCur(2, 1, 1080000000, 0);

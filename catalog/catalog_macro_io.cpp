@@ -20,6 +20,9 @@ struct Entry {
     const char* label;
   } params[2];
   int paramCount;
+  // Only the value functions read samples; the others pass signals on or
+  // change attributes.
+  GapPolicy gaps = GapPolicy::Ignore;
 };
 
 // In the order of registration.
@@ -43,10 +46,10 @@ const Entry kEntries[] = {
     {120015, "SetUnitX", 1, kAnyKind, 0, 0, "Change the X axis unit", {{TYPE_TEXT, "Unit X"}}, 1},
     {120016, "SetUnitY", 1, kAnyKind, 0, 0, "Change the Y axis unit", {{TYPE_TEXT, "Unit Y"}}, 1},
     {120017, "SetValue", 1, 0x201, 1, 1, "Change a signal value", {{TYPE_INTEGER, "Index"}, {TYPE_REAL, "Value"}}, 2},
-    {120018, "Mean", 1, 1, 0, kFloatValue, nullptr, {}, 0},
-    {120019, "StdDev", 1, 1, 0, kFloatValue, nullptr, {}, 0},
-    {120020, "Integral", 1, 1, 0, kFloatValue, nullptr, {}, 0},
-    {120021, "AbsIntegral", 1, 1, 0, kFloatValue, nullptr, {}, 0},
+    {120018, "Mean", 1, 1, 0, kFloatValue, nullptr, {}, 0, GapPolicy::LeaveOut},
+    {120019, "StdDev", 1, 1, 0, kFloatValue, nullptr, {}, 0, GapPolicy::LeaveOut},
+    {120020, "Integral", 1, 1, 0, kFloatValue, nullptr, {}, 0, GapPolicy::LeaveOut},
+    {120021, "AbsIntegral", 1, 1, 0, kFloatValue, nullptr, {}, 0, GapPolicy::LeaveOut},
 };
 
 }  // namespace
@@ -60,6 +63,7 @@ void BuildMacroInpOut(CTovFuncStore* store) {
                                                            e.paramCount)
                             : store->AddFunction(e.in, outs, e.id, e.name);
     if (!ok) continue;
+    store->SetGapPolicy(e.id, e.gaps);
     for (int p = 0; p < e.paramCount; ++p) store->AddParameter(e.id, e.params[p].type, e.params[p].label, nullptr);
     if (e.in != 0) store->SetSignalTypIn(e.id, 1, e.inKind);
     if (value)

@@ -10,7 +10,6 @@ CTovFuncCatalog::CTovFuncCatalog(CTovShellServices* services) : CTovFuncRunner(s
   BuildWavelet();
   BuildNonLinear();
   BuildInpOut();
-  MarkRunModes();
   InstallCatalogueHooks(this);
 }
 

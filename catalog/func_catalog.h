@@ -6,7 +6,13 @@
 //   CTovFuncMenu    the function-menu model (func_menu.h)
 //   CTovFuncRunner  starting a function in the GUI thread or a function thread
 //   CTovFuncCatalog the object the main frame owns; its constructor runs the
-//                   builders in their fixed order, then marks the run modes
+//                   builders in their fixed order
+//
+// Every rule of a function lives in its registration (catalog/build_*.cpp):
+// signals, parameters, ranges and defaults, its run policy (run mode,
+// exclusion group, macro form) and its undefined-sample policy (CTovFuncRecord;
+// a function registered without the setters runs in a function thread of its
+// own, in no group, has a macro form and refuses gaps).
 #pragma once
 
 #include <array>
@@ -31,8 +37,8 @@ class CTovFuncRunner : public CTovFuncMenu {
 
   // Starts the function on the selected signals with the first ParamCount
   // texts of ParamTexts (main thread); IDs outside 1000..6999 (the macro
-  // input/output functions) start nothing. Functions of run mode 2 run at once in
-  // the calling thread; all others in a new function thread, with their
+  // input/output functions) start nothing. Functions of run mode GuiThread run at once
+  // in the calling thread; all others in a new function thread, with their
   // RunCount and the use counts of their inputs raised until the thread ends.
   // Refusals are reported; nothing is returned.
   void StartFunction(int32_t id);
@@ -73,7 +79,7 @@ class CTovFuncThread {
 
 class CTovFuncCatalog : public CTovFuncRunner {
  public:
-  // Runs the builders, marks the run modes and installs the catalogue's
+  // Runs the builders and installs the catalogue's
   // hooks for the signal store (function names).
   explicit CTovFuncCatalog(CTovShellServices* services);
   ~CTovFuncCatalog();

@@ -1,8 +1,11 @@
 // The description of one catalogue function and its parameters. These records
 // are the single source from which the menus, the parameter dialogs, the
-// module input checks, the range checks and the macro language's view of a
-// function are derived. Only CTovFuncStore creates them; they live as long as
-// the catalogue and are never copied.
+// module input checks, the range checks, the run policy (thread, exclusion,
+// macro form), the undefined-sample policy and the macro language's view of a
+// function are derived. Only
+// CTovFuncStore creates them; the builders (catalog/build_*.cpp) set every
+// field at registration; they live as long as the catalogue and are never
+// copied.
 #pragma once
 
 #include <wx/string.h>
@@ -51,6 +54,30 @@ inline constexpr int kMaxParameters = 14;    // parameters of one function
 inline constexpr int kMaxOptions = 15;       // option texts of one TYPE_OPTION parameter
 inline constexpr int kMaxValueText = 253;    // characters of a value or default text
 inline constexpr int kMaxValueOutputs = 5;   // by-reference value results
+
+// Where a run of the function takes place.
+enum class CTovFuncRunMode : int16_t {
+  FunctionThread = 0,  // a function thread of its own
+  Exclusive = 1,       // a function thread, never beside another run of itself or of its exclusion group
+  GuiThread = 2,       // at once in the calling (GUI) thread
+};
+
+// Functions that share one global state of the numerical library: no member
+// of a group starts while another member runs.
+enum class CTovExclusionGroup : int16_t {
+  None = 0,
+  CurrentWavelet = 1,  // the current wavelet and boundary treatment
+  NoiseReduction = 2,  // the state of the nonlinear noise reductions
+};
+
+// What a function does with undefined samples (gaps) in its inputs; see
+// catalog/gap_policy.h for the groups of functions behind each.
+enum class GapPolicy {
+  Refuse,    // an input with a gap is refused before the function runs
+  Keep,      // pointwise work: a gap stays a gap in the result
+  LeaveOut,  // statistics: gaps are left out, and the Message window says how many
+  Ignore,    // the function reads no sample values
+};
 
 struct CTovParamRecord {
   int32_t ParamType = TYPE_UNSET;
@@ -104,6 +131,11 @@ struct CTovFuncRecord {
   // Runs now in progress in function threads and macro calls. Changed only
   // through CTovFuncStore::BeginRun / EndRun, under the store's run lock.
   int16_t RunCount = 0;
-  int16_t RunMode = 0;  // 0 function thread, 1 exclusive function thread, 2 GUI thread
+  CTovFuncRunMode RunMode = CTovFuncRunMode::FunctionThread;
+  CTovExclusionGroup ExclusionGroup = CTovExclusionGroup::None;
+  // False for the functions that work through a dialog or selection of their
+  // own and so have no call form in macros (no signature, no listing).
+  bool MacroForm = true;
+  GapPolicy Gaps = GapPolicy::Refuse;
   CTovFuncRecord* Next = nullptr;  // next record of the same bucket (not owned)
 };

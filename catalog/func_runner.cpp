@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int16_t kRunModeGuiThread = 2;
-constexpr int16_t kRunModeExclusive = 1;
-
 // A run counts as successful when it delivered as many results as it counted, at least one.
 bool Succeeded(short result, const CTovCModul& m) { return result == m.ResultCount && result >= 1; }
 
@@ -29,9 +26,9 @@ void CTovFuncRunner::StartFunction(int32_t id) {
   // Only the analysis modules (IDs 1000 to 6999) run from the menus; the
   // input/output functions run inside macros only.
   if (!rec || id < 1000 || id >= 7000) return;
-  const bool gui = rec->RunMode == kRunModeGuiThread;
+  const bool gui = rec->RunMode == CTovFuncRunMode::GuiThread;
   // A thread run checks its exclusion and raises its RunCount in one step.
-  if (gui ? !CheckThreadStart(id) : !BeginRun(id, rec->RunMode == kRunModeExclusive)) return;
+  if (gui ? !CheckThreadStart(id) : !BeginRun(id, rec->RunMode == CTovFuncRunMode::Exclusive)) return;
 
   std::unique_ptr<CTovCModul> module = CreateModuleFor(id);
   if (!module) {
@@ -40,6 +37,7 @@ void CTovFuncRunner::StartFunction(int32_t id) {
   }
   module->FunctionId = id;
   module->FunctionName = rec->Name;
+  module->Gaps = rec->Gaps;
   module->SetParams(ParamTexts.data(), static_cast<short>(std::min(rec->ParamCount, kMaxSignals)),
                     rec->InCount != 0 ? Owner->GetSelectedChain() : nullptr);
   CurrentModule() = module.get();

@@ -10,20 +10,6 @@
 
 namespace {
 
-// IDs whose runs are exclusive (RunMode 1) and that run in the GUI thread (RunMode 2).
-constexpr int32_t kExclusiveIds[] = {5000, 5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008,
-                                     5009, 5010, 5011, 5012, 5013, 5014, 6009, 6008};
-constexpr int32_t kGuiThreadIds[] = {1000, 1016, 1020, 4200, 1021};
-
-// Functions that share global library state: no member starts while another runs.
-const std::vector<std::vector<int32_t>>& ExclusionGroups() {
-  static const std::vector<std::vector<int32_t>> groups = {
-      {6009, 6008},
-      {5000, 5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010, 5011, 5012, 5014},
-  };
-  return groups;
-}
-
 constexpr int32_t kSpectralOptionsId = 4200;
 constexpr int32_t kBasicOptionsId = 1016;
 
@@ -429,12 +415,48 @@ bool CTovFuncStore::AddReturnType(int32_t id, uint32_t macroType) {
   return true;
 }
 
-void CTovFuncStore::MarkRunModes() {
-  for (int32_t id : kExclusiveIds)
-    if (CTovFuncRecord* rec = Find(id)) rec->RunMode = 1;
-  for (int32_t id : kGuiThreadIds)
-    if (CTovFuncRecord* rec = Find(id)) rec->RunMode = 2;
+bool CTovFuncStore::SetRunPolicy(int32_t id, CTovFuncRunMode mode, CTovExclusionGroup group) {
+  CTovFuncRecord* rec = Find(id);
+  if (!rec) {
+    ReportErrorId("(SetRunPolicy) Can't find function with ID=%ld !", id);
+    return false;
+  }
+  if (group != CTovExclusionGroup::None && mode != CTovFuncRunMode::Exclusive) {
+    ReportName("An exclusion group needs an exclusive run in function (%s)!", rec);
+    return false;
+  }
+  rec->RunMode = mode;
+  rec->ExclusionGroup = group;
+  return true;
 }
+
+bool CTovFuncStore::SetRunPolicyCur(CTovFuncRunMode mode, CTovExclusionGroup group) {
+  return SetRunPolicy(current_id_, mode, group);
+}
+
+bool CTovFuncStore::SetNoMacroForm(int32_t id) {
+  CTovFuncRecord* rec = Find(id);
+  if (!rec) {
+    ReportErrorId("(SetNoMacroForm) Can't find function with ID=%ld !", id);
+    return false;
+  }
+  rec->MacroForm = false;
+  return true;
+}
+
+bool CTovFuncStore::SetNoMacroFormCur() { return SetNoMacroForm(current_id_); }
+
+bool CTovFuncStore::SetGapPolicy(int32_t id, GapPolicy policy) {
+  CTovFuncRecord* rec = Find(id);
+  if (!rec) {
+    ReportErrorId("(SetGapPolicy) Can't find function with ID=%ld !", id);
+    return false;
+  }
+  rec->Gaps = policy;
+  return true;
+}
+
+bool CTovFuncStore::SetGapPolicyCur(GapPolicy policy) { return SetGapPolicy(current_id_, policy); }
 
 // ---------------------------------------------------------------- lookups
 
@@ -484,17 +506,13 @@ bool CTovFuncStore::CheckThreadStartLocked(int32_t id) const {
     ReportName("Thread error, can't start this %s function.", rec);
     return false;
   }
-  for (const auto& group : ExclusionGroups()) {
-    if (std::find(group.begin(), group.end(), id) == group.end()) continue;
-    for (int32_t member : group) {
-      const CTovFuncRecord* m = Find(member);
-      if (m && m->RunCount > 0) {
+  if (rec->ExclusionGroup == CTovExclusionGroup::None) return true;
+  for (const CTovFuncRecord* head : buckets_)
+    for (const CTovFuncRecord* m = head; m; m = m->Next)
+      if (m->ExclusionGroup == rec->ExclusionGroup && m->RunCount > 0) {
         ReportName("Thread error, can't start this %s function.", m);
         return false;
       }
-    }
-    break;  // only the first group that lists the ID counts
-  }
   return true;
 }
 

@@ -72,8 +72,16 @@ class CTovFuncStore {
   bool CheckName(const char* name) const;
   bool CheckName(const wxString& name) const;
 
-  // Sets RunMode 1 for the exclusive IDs, then 2 for the GUI-thread IDs.
-  void MarkRunModes();
+  // The run policy of a function (CTovFuncRecord::RunMode, ExclusionGroup): a
+  // group other than None needs the Exclusive mode, whose starts are checked.
+  bool SetRunPolicy(int32_t id, CTovFuncRunMode mode, CTovExclusionGroup group = CTovExclusionGroup::None);
+  bool SetRunPolicyCur(CTovFuncRunMode mode, CTovExclusionGroup group = CTovExclusionGroup::None);
+  // What a function does with undefined samples (CTovFuncRecord::Gaps).
+  bool SetGapPolicy(int32_t id, GapPolicy policy);
+  bool SetGapPolicyCur(GapPolicy policy);
+  // Marks a function that has no call form in macros (CTovFuncRecord::MacroForm).
+  bool SetNoMacroForm(int32_t id);
+  bool SetNoMacroFormCur();
 
   // --- lookups ---
   CTovFuncRecord* Find(int32_t id) const;  // null for a negative or unknown ID
@@ -88,7 +96,8 @@ class CTovFuncStore {
   // --- runs ---
 
   // True when a run of the function may start now: the function does not run
-  // yet and no member of its exclusion group runs. A refusal is reported as
+  // yet and no other function of its exclusion group (its record's
+  // ExclusionGroup, when not None) runs. A refusal is reported as
   // "Thread error, can't start this %s function." with the running function's
   // name; an unknown ID answers false without a message.
   bool CheckThreadStart(int32_t id) const;

@@ -13,18 +13,17 @@
 // - Ignore: the function reads no sample values (options, generators, titles,
 //   units, files, windows, single values).
 //
-// The policy is consulted in one place, CTovCModul::RunFunction, which every
-// caller (the function runner, the macro interpreter) goes through.
+// Each function's policy is set where it is registered (catalog/build_*.cpp,
+// CTovFuncRecord::Gaps; a function registered without one refuses). It is
+// consulted in one place, CTovCModul::RunFunction, which every caller (the
+// function runner, the macro interpreter) goes through after handing the
+// record's policy to the module (CTovCModul::Gaps).
 #pragma once
 
 #include <wx/string.h>
 
+#include "catalog/func_record.h"
 #include "signal/listed_signal.h"
-
-enum class GapPolicy { Refuse, Keep, LeaveOut, Ignore };
-
-// The policy of catalogue function `id`; Refuse for any ID the table does not name.
-GapPolicy GapPolicyOf(long id);
 
 // Samples of s that are not defined numbers (the marker, NaN, infinities),
 // over every channel, or over every cell of a grid.

@@ -208,8 +208,9 @@ class CTovCModul {
   short LoadOutput(const wxString& file);
 
   // --- running (module_run.cpp) ---
-  // Runs function id after applying its undefined-sample policy (gap_policy.h):
-  // refuses an input with gaps, or notes how many gaps a statistic left out.
+  // Runs function id after applying the undefined-sample policy Gaps
+  // (gap_policy.h): refuses an input with gaps, or notes how many gaps a
+  // statistic left out.
   short RunFunction(long id, const uint32_t* inKind);
   // Runs function id directly or adapted, as the input kind masks say.
   short RunMatched(long id, const uint32_t* inKind);
@@ -258,6 +259,9 @@ class CTovCModul {
   std::array<AlignInput, 2> AlignWork;
   long FunctionId = -1;
   wxString FunctionName;
+  // The function's undefined-sample policy; callers set it from the record
+  // (CTovFuncRecord::Gaps) together with FunctionId and FunctionName.
+  GapPolicy Gaps = GapPolicy::Refuse;
   short ResultCount = 0;
   std::array<wxString, kModuleResults> Results;
   CTovFuncOptions FuncOptions;

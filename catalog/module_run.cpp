@@ -12,7 +12,7 @@
 
 short CTovCModul::RunFunction(long id, const uint32_t* inKind) {
   // Undefined samples are settled here, once for every function, by its policy.
-  const GapPolicy policy = GapPolicyOf(id);
+  const GapPolicy policy = Gaps;
   long gaps = 0;
   if (policy == GapPolicy::Refuse || policy == GapPolicy::LeaveOut)
     for (short k = 0; k < InputCount; ++k)

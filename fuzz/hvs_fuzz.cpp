@@ -11,7 +11,7 @@
 #include "signal/signal_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  run_mode = 1;  // no icons: the reader is what is fuzzed
+  run_mode = CTovRunMode::Batch;  // no icons: the reader is what is fuzzed
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   CTovSignalBar bar;
   bar.ReadSignalSet(in);

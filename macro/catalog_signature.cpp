@@ -46,7 +46,7 @@ int32_t FillSignature(const CTovFuncRecord& record, int16_t* count, CTovSignatur
     d.OptionMark = kNoMark;
   }
   *count = 0;
-  if (record.Id == 1000 || record.Id == 1005 || record.Id == 1020 || record.Id == 1021) return -1;
+  if (!record.MacroForm) return -1;
   const int values = record.ValueOutputs ? record.ValueOutputs->Count : 0;
   const int inputs = record.InCount != 0 ? 1 : 0;
   if (inputs + record.ParamCount + values >= kSignatureSize) return -1;
@@ -137,12 +137,12 @@ std::string GetKindNames(uint32_t mask) {
   return s;
 }
 
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, CTovRunMode runMode,
                            int16_t variableInputs) {
   int16_t count = 0;
   CTovSignature sig;
   if (GetSignature(store, id, &count, &sig) < 0) return {};
-  const bool gui = runMode == 0;
+  const bool gui = runMode == CTovRunMode::Interactive;
   std::string s;
   if (withResult) {
     if (gui) s += "\t";

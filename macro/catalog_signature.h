@@ -14,15 +14,16 @@
 #include <string>
 
 #include "catalog/func_record.h"
+#include "signal/run_mode.h"
 
 class CTovFuncStore;
 
 inline constexpr int kSignatureSize = 16;
 using CTovSignature = std::array<CTovArgDesc, kSignatureSize>;
 
-// Fills the signature of a record; returns its ID, or -1 for the functions
-// without a macro form (CutOut 1000, Properties 1005, GenOptions 1020,
-// EditComment 1021) and for a record whose arguments would not fit.
+// Fills the signature of a record; returns its ID, or -1 for a function
+// without a macro form (its record's MacroForm, set at registration) and for
+// a record whose arguments would not fit.
 int32_t FillSignature(const CTovFuncRecord& record, int16_t* count, CTovSignature* signature);
 // -1 when the ID is not registered, else FillSignature of its record.
 int32_t GetSignature(const CTovFuncStore& store, int32_t id, int16_t* count, CTovSignature* signature);
@@ -36,13 +37,13 @@ std::string GetTypeName(uint32_t macroType);
 // every name after the first in its bar form (" | channel").
 std::string GetKindNames(uint32_t mask);
 
-// The declaration text of a function, with or without its result. runMode 0
-// (the interactive program) gives the listing form, any other run mode the
-// form of the generated wrapper macro of a command-line call. Empty when the
+// The declaration text of a function, with or without its result. The
+// interactive run mode gives the listing form, any other run mode the form of
+// the generated wrapper macro of a command-line call. Empty when the
 // function has no signature.
 //
 // In the wrapper form a variable number of inputs becomes an array of
 // variableInputs signals (one signal when 0 or 1), and a variable number of
 // outputs a result array of the largest size, kMaxSignals.
-std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, int16_t runMode,
+std::string GetDeclaration(const CTovFuncStore& store, int32_t id, bool withResult, CTovRunMode runMode,
                            int16_t variableInputs = 0);

@@ -18,7 +18,7 @@ void flush_heading() {
 
 void begin_compile_notes(const std::string& heading) {
   pending_heading = heading;
-  if (run_mode.load() == 0) flush_heading();
+  if (run_mode.load() == CTovRunMode::Interactive) flush_heading();
 }
 
 void end_compile_notes() { pending_heading.clear(); }
@@ -34,5 +34,5 @@ void compile_note(const std::string& text) {
 }
 
 void compile_success_note(const std::string& text) {
-  if (run_mode.load() == 0) compile_note(text);
+  if (run_mode.load() == CTovRunMode::Interactive) compile_note(text);
 }

@@ -195,6 +195,7 @@ int CTovMacroRun::CallCatalogFunction(const CTovMacroCall& call) {
   module->ThreadMode = 1;
   module->FunctionId = call.ID;
   module->FunctionName = record->Name;
+  module->Gaps = record->Gaps;
   bool ok = PassParameters(call, module.get(), *record);
   if (record->OutCount == -1) {
     std::string count = call.Result.Slot < 0 ? "-1" : call.Result.HasIndex() ? "1" : std::to_string(DimensionOf(call.Result));
@@ -202,7 +203,7 @@ int CTovMacroRun::CallCatalogFunction(const CTovMacroCall& call) {
   }
   module->CheckParameters(record);
   module->FuncOptions = Options;
-  if (!store->BeginRun(call.ID, record->RunMode != 0)) {
+  if (!store->BeginRun(call.ID, record->RunMode != CTovFuncRunMode::FunctionThread)) {
     Fault("Call of (" + call.Name + ") refused", line);
     return -1;
   }

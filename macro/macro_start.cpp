@@ -166,7 +166,7 @@ void CTovMacroManager::RunInMacroThread(int32_t id, std::vector<std::vector<std:
     if (CTovMacroIoServices* services = MacroIoServices()) services->QueueWindowRequest(CTovWindowRequest::Refresh());
   }
   if (bar) bar->ClearBusy();
-  if (run_mode.load() == 0) Host().EnableStopItem(false);
+  if (run_mode.load() == CTovRunMode::Interactive) Host().EnableStopItem(false);
   Host().UnregisterThread(nullptr);
   Host().UnregisterThread(this);
   Host().SetMacroRunning(false);

@@ -1,6 +1,7 @@
 // The dispatch table of the analysis module and the helpers its methods share.
 #include "modules/analysis_module.h"
 
+#include "modules/module_dispatch.h"
 #include "modules/module_factory.h"
 
 HALVARIND_MODULE_CLASS(3, CTovCModulAnalyse)
@@ -9,14 +10,7 @@ namespace {
 
 using M = CTovCModulAnalyse;
 
-struct Entry {
-  long id;
-  short (*run)(M&);
-};
-
-// Each entry reads the parameters of its ID (index order of the catalogue)
-// and calls the method.
-const Entry kDispatch[] = {
+const CTovDispatchEntry<M> kDispatch[] = {
     {3000, [](M& m) { return m.Derive(m.GetParamLong(0)); }},
     {3005, [](M& m) { return m.Integrate(); }},
     {3001, [](M& m) { return m.AutoCorr(); }},
@@ -122,11 +116,7 @@ const Entry kDispatch[] = {
 
 }  // namespace
 
-short CTovCModulAnalyse::Execute(long id) {
-  for (const Entry& e : kDispatch)
-    if (e.id == id) return e.run(*this);
-  return kRunFailed;
-}
+short CTovCModulAnalyse::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 bool CTovCModulAnalyse::AlignTwo(short mode, Aligned* out) {
   float* bufs[2] = {nullptr, nullptr};

@@ -4,6 +4,7 @@
 #include <complex>
 #include <vector>
 
+#include "modules/module_dispatch.h"
 #include "modules/module_factory.h"
 
 HALVARIND_MODULE_CLASS(2, CTovCModulArith)
@@ -76,22 +77,38 @@ bool Gap(float x) { return x == kUndefined; }
 
 }  // namespace
 
-short CTovCModulArith::Execute(long id) {
-  switch (id) {
-    case 2000: return Add();
-    case 2001: return MultConst(GetParamDouble(0));
-    case 2002: return ProductDispatch();
-    case 2003: return Reciproc();
-    case 2004: return AddConst(GetParamDouble(0));
-    case 2005: return Binarize(GetParamDouble(0));
-    case 2006: return Cart2Pol();
-    case 2007: return Pol2Cart();
-    case 2550: return Abs();
-    default:
-      if (id >= 2500 && id < 2500 + kPointwiseCount) return Pointwise(static_cast<int>(id - 2500));
-      return kRunFailed;
-  }
+namespace {
+
+using M = CTovCModulArith;
+
+// Pointwise function K of kPointwise, ID 2500 + K.
+template <int K>
+short PointwiseAt(M& m) {
+  static_assert(K < kPointwiseCount);
+  return m.Pointwise(K);
 }
+
+const CTovDispatchEntry<M> kDispatch[] = {
+    {2000, [](M& m) { return m.Add(); }},
+    {2001, [](M& m) { return m.MultConst(m.GetParamDouble(0)); }},
+    {2002, [](M& m) { return m.ProductDispatch(); }},
+    {2003, [](M& m) { return m.Reciproc(); }},
+    {2004, [](M& m) { return m.AddConst(m.GetParamDouble(0)); }},
+    {2005, [](M& m) { return m.Binarize(m.GetParamDouble(0)); }},
+    {2006, [](M& m) { return m.Cart2Pol(); }},
+    {2007, [](M& m) { return m.Pol2Cart(); }},
+    {2500, PointwiseAt<0>},  {2501, PointwiseAt<1>},  {2502, PointwiseAt<2>},  {2503, PointwiseAt<3>},
+    {2504, PointwiseAt<4>},  {2505, PointwiseAt<5>},  {2506, PointwiseAt<6>},  {2507, PointwiseAt<7>},
+    {2508, PointwiseAt<8>},  {2509, PointwiseAt<9>},  {2510, PointwiseAt<10>}, {2511, PointwiseAt<11>},
+    {2512, PointwiseAt<12>}, {2513, PointwiseAt<13>}, {2514, PointwiseAt<14>}, {2515, PointwiseAt<15>},
+    {2516, PointwiseAt<16>}, {2517, PointwiseAt<17>},
+    {2550, [](M& m) { return m.Abs(); }},
+};
+static_assert(kPointwiseCount == 18, "one dispatch entry per pointwise function");
+
+}  // namespace
+
+short CTovCModulArith::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 // ---------------------------------------------------------------- two inputs
 

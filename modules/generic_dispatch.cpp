@@ -1,5 +1,4 @@
-// The dispatch table of the generic module and its entry point.
-#include <map>
+// The dispatch of the generic module: its method families and its entry point.
 
 #include "modules/generic_module.h"
 #include "modules/module_factory.h"
@@ -22,25 +21,23 @@ bool IsCatalogued(long id) {
   return false;
 }
 
-std::map<long, GenericMethod>& Table() {
-  static std::map<long, GenericMethod> table;
-  return table;
-}
+using Family = GenericTable (*)();
+constexpr Family kFamilies[] = {
+    generic_methods::Edit,       generic_methods::Bookkeeping, generic_methods::Sampling,
+    generic_methods::Generators, generic_methods::Statistics,  generic_methods::Regressions,
+    generic_methods::Tests,      generic_methods::CurveFits,
+};
 
 }  // namespace
 
-bool RegisterGenericMethods(std::initializer_list<std::pair<long, GenericMethod>> entries) {
-  for (const auto& [id, method] : entries) Table()[id] = method;
-  return true;
-}
-
-GenericMethod FindGenericMethod(long id) {
-  const auto it = Table().find(id);
-  return it == Table().end() ? nullptr : it->second;
+const GenericEntry* FindGenericMethod(long id) {
+  for (Family family : kFamilies)
+    if (const GenericEntry* e = FindDispatchEntry<CTovCModulGeneric>(family(), id)) return e;
+  return nullptr;
 }
 
 short CTovCModulGeneric::Execute(long id) {
-  if (const GenericMethod method = FindGenericMethod(id)) return method(*this);
+  if (const GenericEntry* e = FindGenericMethod(id)) return e->run(*this);
   if (IsCatalogued(id)) {
     const wxString name = FunctionName.empty() ? wxString::Format("Function %ld", id) : FunctionName;
     Error(name + " is not available yet.");

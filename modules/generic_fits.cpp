@@ -4,6 +4,7 @@
 // holds the standard deviation of every data sample. One engine serves every
 // model; the table below says what differs between them.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,11 +147,16 @@ short RunFit(CTovCModulGeneric& m) {
   return m.CurveFit(F, order, texts.data());
 }
 
+// One entry per row of kCurveFits.
 template <int... F>
-bool RegisterFits(std::integer_sequence<int, F...>) {
-  return RegisterGenericMethods({{kCurveFits[F].id, &RunFit<F>}...});
+std::array<GenericEntry, sizeof...(F)> FitEntries(std::integer_sequence<int, F...>) {
+  return {{{kCurveFits[F].id, &RunFit<F>}...}};
 }
 
-[[maybe_unused]] const bool kFitsRegistered = RegisterFits(std::make_integer_sequence<int, kCurveFitCount>{});
-
 }  // namespace
+
+GenericTable generic_methods::CurveFits() {
+  static const std::array<GenericEntry, kCurveFitCount> kTable =
+      FitEntries(std::make_integer_sequence<int, kCurveFitCount>{});
+  return kTable;
+}

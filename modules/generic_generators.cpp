@@ -105,7 +105,7 @@ short CTovCModulGeneric::GreyNoise(long n, double correlationTime) {
 }
 
 HALVARIND_GENERIC_METHODS(
-    generators,
+    Generators,
     {1300, [](CTovCModulGeneric& m) {
        return m.ConstSignal(m.GetParamLong(0), static_cast<float>(m.GetParamDouble(1)),
                             static_cast<float>(m.GetParamDouble(2)));

@@ -2,31 +2,40 @@
 // signal editing, bookkeeping, sampling and event series, generators,
 // statistics, regressions, statistical tests and the curve fits.
 //
-// Each family of methods lives in files of its own and joins the dispatch
-// with one registration of its IDs (HALVARIND_GENERIC_METHODS below); the
-// entry reads the parameters the ID needs and calls the method. Execute looks
-// the ID up in that table.
+// Each family of methods lives in files of its own and defines the dispatch
+// table of its IDs (modules/module_dispatch.h) with HALVARIND_GENERIC_METHODS
+// below; generic_dispatch.cpp lists the families, and Execute looks the ID up
+// in their tables.
 #pragma once
 
-#include <initializer_list>
-#include <utility>
-
 #include "catalog/module_range.h"
+#include "modules/module_dispatch.h"
 
 class CTovCModulGeneric;
 
-// One dispatch entry: reads the ID's parameters from the module and runs its
-// method; the number of outputs, 0 for none, or -120.
-using GenericMethod = short (*)(CTovCModulGeneric&);
+using GenericEntry = CTovDispatchEntry<CTovCModulGeneric>;
+using GenericTable = CTovDispatchTable<CTovCModulGeneric>;
 
-// Adds entries to the dispatch table (at static initialisation); true.
-bool RegisterGenericMethods(std::initializer_list<std::pair<long, GenericMethod>> entries);
-// The entry of an ID, or null when no family registered it.
-GenericMethod FindGenericMethod(long id);
+// The dispatch tables of the method families, one per file.
+namespace generic_methods {
+GenericTable Edit();         // generic_edit.cpp
+GenericTable Bookkeeping();  // generic_bookkeeping.cpp
+GenericTable Sampling();     // generic_sampling.cpp
+GenericTable Generators();   // generic_generators.cpp
+GenericTable Statistics();   // generic_stats.cpp
+GenericTable Regressions();  // generic_regress.cpp
+GenericTable Tests();        // generic_tests.cpp
+GenericTable CurveFits();    // generic_fits.cpp
+}  // namespace generic_methods
 
-#define HALVARIND_GENERIC_METHODS(tag, ...)                                          \
-  namespace {                                                                      \
-  [[maybe_unused]] const bool kGenericMethods_##tag = RegisterGenericMethods({__VA_ARGS__}); \
+// The entry of an ID in the family tables, or null when no family lists it.
+const GenericEntry* FindGenericMethod(long id);
+
+// Defines the table of a family: HALVARIND_GENERIC_METHODS(Edit, {1008, ...}, ...).
+#define HALVARIND_GENERIC_METHODS(family, ...)                  \
+  GenericTable generic_methods::family() {                      \
+    static const GenericEntry kTable[] = {__VA_ARGS__};         \
+    return kTable;                                              \
   }
 
 class CTovCModulGeneric : public CTovCModulRangeDef {

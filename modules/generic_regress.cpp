@@ -228,7 +228,7 @@ short CTovCModulGeneric::BDSTest(long maxDim, double radius) {
 }
 
 HALVARIND_GENERIC_METHODS(
-    regressions,
+    Regressions,
     {1500, [](CTovCModulGeneric& m) { return m.LinRegress(); }},
     {1501, [](CTovCModulGeneric& m) { return m.ExpRegress(); }},
     {1502, [](CTovCModulGeneric& m) { return m.PowRegress(); }},

@@ -211,7 +211,7 @@ short CTovCModulGeneric::InfoTextGrid(wxString* p) {
 }
 
 HALVARIND_GENERIC_METHODS(
-    statistics,
+    Statistics,
     {1001, [](CTovCModulGeneric& m) { return m.Info(m.GetParamLong(0)); }},
     {1004, [](CTovCModulGeneric& m) { return m.Histogram(m.GetParamLong(0)); }},
     {1007, [](CTovCModulGeneric& m) { return m.CentralMoment(m.GetParamLong(0), m.GetParamLong(1)); }})

@@ -164,7 +164,7 @@ short CTovCModulGeneric::NormalGaussTest() {
 }
 
 HALVARIND_GENERIC_METHODS(
-    tests,
+    Tests,
     {1600, [](CTovCModulGeneric& m) { return m.TestDiffMeans(m.GetParamLong(0)); }},
     {1601, [](CTovCModulGeneric& m) { return m.TestDiffVar(); }},
     {1602, [](CTovCModulGeneric& m) { return m.TestHistograms(m.GetParamLong(0)); }},

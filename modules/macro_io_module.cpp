@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modules/macro_io_services.h"
+#include "modules/module_dispatch.h"
 #include "modules/module_factory.h"
 #include "numlib/bridge.h"
 #include "signal/frame_services.h"
@@ -31,40 +32,47 @@ void Queue(const CTovWindowRequest& r) {
 void SetMacroIoServices(CTovMacroIoServices* services) { g_services.store(services); }
 CTovMacroIoServices* MacroIoServices() { return g_services.load(); }
 
-short CTovCModulInpOut::Execute(long id) {
-  switch (id) {
-    case 120000: return Grapher(CTovWindowRequest::kSignalWindow);
-    case 120001: return Grapher(CTovWindowRequest::kMultipleWindow);
-    case 120002: return Grapher(CTovWindowRequest::kScrollWindow);
-    case 120003: return PutSignals();
-    case 120004: return SaveInput(GetParamText(0)) < 0 ? kRunFailed : 0;
-    case 120005: return LoadOutput(GetParamText(0)) < 0 ? kRunFailed : 1;
-    case 120006:
-      msg_output(GetParamText(0).utf8_string().c_str());
-      return 0;
-    case 120007: return GetSignals();
-    case 120008: return GetMCSignal();
-    case 120009:
-      msg_error(GetParamText(0).utf8_string().c_str());
-      return 0;
-    case 120010: return GetValue();
-    case 120011: return GetChannelValue();
-    case 120012:
-    case 120013:
-    case 120017: return ChangedCopy(id);
-    case 120014:
-    case 120015:
-    case 120016: return ChangeInPlace(id);
-    case 120018:
-    case 120019:
-    case 120020:
-    case 120021: return Statistic(id);
-    default: return kRunFailed;
-  }
-}
+using M = CTovCModulInpOut;
+
+// A table of the class, since the methods are private; the functions
+// that serve several IDs take their ID.
+const CTovDispatchEntry<M> M::kDispatch[] = {
+    {120000, [](M& m) { return m.Grapher(CTovWindowRequest::kSignalWindow); }},
+    {120001, [](M& m) { return m.Grapher(CTovWindowRequest::kMultipleWindow); }},
+    {120002, [](M& m) { return m.Grapher(CTovWindowRequest::kScrollWindow); }},
+    {120003, [](M& m) { return m.PutSignals(); }},
+    {120004, [](M& m) -> short { return m.SaveInput(m.GetParamText(0)) < 0 ? kRunFailed : 0; }},
+    {120005, [](M& m) -> short { return m.LoadOutput(m.GetParamText(0)) < 0 ? kRunFailed : 1; }},
+    {120006,
+     [](M& m) -> short {
+       msg_output(m.GetParamText(0).utf8_string().c_str());
+       return 0;
+     }},
+    {120007, [](M& m) { return m.GetSignals(); }},
+    {120008, [](M& m) { return m.GetMCSignal(); }},
+    {120009,
+     [](M& m) -> short {
+       msg_error(m.GetParamText(0).utf8_string().c_str());
+       return 0;
+     }},
+    {120010, [](M& m) { return m.GetValue(); }},
+    {120011, [](M& m) { return m.GetChannelValue(); }},
+    {120012, [](M& m) { return m.ChangedCopy(120012); }},
+    {120013, [](M& m) { return m.ChangedCopy(120013); }},
+    {120017, [](M& m) { return m.ChangedCopy(120017); }},
+    {120014, [](M& m) { return m.ChangeInPlace(120014); }},
+    {120015, [](M& m) { return m.ChangeInPlace(120015); }},
+    {120016, [](M& m) { return m.ChangeInPlace(120016); }},
+    {120018, [](M& m) { return m.Statistic(120018); }},
+    {120019, [](M& m) { return m.Statistic(120019); }},
+    {120020, [](M& m) { return m.Statistic(120020); }},
+    {120021, [](M& m) { return m.Statistic(120021); }},
+};
+
+short CTovCModulInpOut::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 short CTovCModulInpOut::Grapher(int16_t kind) {
-  if (run_mode.load() > 0) return 0;
+  if (run_mode.load() != CTovRunMode::Interactive) return 0;
   wxString options = GetParamText(0);
   PutSignals();
   CTovWindowRequest r;
@@ -78,7 +86,7 @@ short CTovCModulInpOut::Grapher(int16_t kind) {
 }
 
 short CTovCModulInpOut::PutSignals() {
-  if (run_mode.load() != 0) return 0;
+  if (run_mode.load() != CTovRunMode::Interactive) return 0;
   CTovSignalBar* bar = Bar();
   if (!bar) return 0;
   bool added = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catalog/module_range.h"
+#include "modules/module_dispatch.h"
 
 class CTovCModulInpOut : public CTovCModulRangeDef {
  public:
@@ -16,6 +17,8 @@ class CTovCModulInpOut : public CTovCModulRangeDef {
   static constexpr long kGetSignalsId = 120007;
 
  private:
+  static const CTovDispatchEntry<CTovCModulInpOut> kDispatch[];
+
   short Grapher(int16_t kind);
   short PutSignals();
   short GetSignals();

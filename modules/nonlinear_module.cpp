@@ -2,9 +2,9 @@
 #include "modules/nonlinear_module.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
+#include "modules/module_dispatch.h"
 #include "modules/module_factory.h"
 #include "modules/nonlinear_texts.h"
 
@@ -14,14 +14,7 @@ namespace {
 
 using M = CTovCModulNonLinear;
 
-// One dispatch entry: reads the ID's parameters (by index, in catalogue
-// order) and calls its method.
-struct Entry {
-  long id;
-  short (*run)(M&);
-};
-
-const Entry kEntries[] = {
+const CTovDispatchEntry<M> kDispatch[] = {
     {6000, [](M& m) { return m.RecurrPlot(m.GetParamShort(0), m.GetParamShort(1), m.GetParamShort(2),
                                           static_cast<float>(m.GetParamDouble(3))); }},
     {6001, [](M& m) { return m.PeakToPeakIntervals(static_cast<float>(m.GetParamDouble(0)), m.GetParamShort(1),
@@ -57,10 +50,7 @@ const Entry kEntries[] = {
 
 }  // namespace
 
-short CTovCModulNonLinear::Execute(long id) {
-  const auto it = std::find_if(std::begin(kEntries), std::end(kEntries), [id](const Entry& e) { return e.id == id; });
-  return it == std::end(kEntries) ? kRunFailed : it->run(*this);
-}
+short CTovCModulNonLinear::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 int32_t ClampToInt32(long v) {
   return static_cast<int32_t>(std::clamp<long>(v, std::numeric_limits<int32_t>::min(),

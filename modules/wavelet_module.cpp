@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "modules/module_dispatch.h"
 #include "modules/module_factory.h"
 #include "numlib/sp/wavelet_boundary.h"
 #include "numlib/sp/wavelet_file.h"
@@ -22,40 +23,48 @@ short Narrow(long v) {
 
 }  // namespace
 
-short CTovCModulWavelet::Execute(long id) {
-  switch (id) {
-    case 5000: return DWTTransform(GetParamLong(0), false);
-    case 5001: return DWTTransform(GetParamLong(0), true);
-    case 5002: return DWTDetailApprox(GetParamLong(0), false);
-    case 5003: return DWTDetailApprox(GetParamLong(0), true);
-    case 5004: return Shrink(GetParamLong(0), GetParamDouble(1), Shrinking::kSoft);
-    case 5005: return Shrink(GetParamLong(0), GetParamDouble(1), Shrinking::kHard);
-    case 5006: return DefineWavelet(GetParamLong(0), GetParamLong(1), GetParamLong(2));
-    case 5007: return LoadWavelet(GetParamText(0));
-    case 5008: return SaveWavelet(GetParamText(0));
-    case 5009: return WPD(GetParamLong(0));
-    case 5010: return ShowWavelet(GetParamLong(0), GetParamLong(1), GetParamLong(2));
-    case 5011: return ContWaveletTrafo(GetParamLong(0));
-    case 5012: return Shrink(GetParamLong(0), 0.0, Shrinking::kSure);
-    case 5013: return SetBoundary(GetParamLong(0));
-    case 5014: return WTT(GetParamLong(0), GetParamDouble(1), GetParamLong(2), GetParamLong(3));
-    case 5015: return WaveletExtract(GetParamLong(0), GetParamLong(1));
-    case 5016: return WPDExtract(GetParamLong(0), GetParamLong(1));
-    case 5017: {
-      const short type = GetParamShort(0);
-      const short quadrature = GetParamShort(1);
-      const double lo = GetParamDouble(2);
-      const double hi = GetParamDouble(3);
-      const long scales = GetParamLong(4);
-      return FullContWaveletTrafo(type, quadrature, lo, hi, scales, GetParamLong(5));
-    }
-    case 5018: {
-      const short norm = GetParamShort(0);
-      return Indicator(norm, GetParamShort(1));
-    }
-    default: return kRunFailed;
-  }
-}
+namespace {
+
+using M = CTovCModulWavelet;
+using Shrinking = M::Shrinking;
+
+const CTovDispatchEntry<M> kDispatch[] = {
+    {5000, [](M& m) { return m.DWTTransform(m.GetParamLong(0), false); }},
+    {5001, [](M& m) { return m.DWTTransform(m.GetParamLong(0), true); }},
+    {5002, [](M& m) { return m.DWTDetailApprox(m.GetParamLong(0), false); }},
+    {5003, [](M& m) { return m.DWTDetailApprox(m.GetParamLong(0), true); }},
+    {5004, [](M& m) { return m.Shrink(m.GetParamLong(0), m.GetParamDouble(1), Shrinking::kSoft); }},
+    {5005, [](M& m) { return m.Shrink(m.GetParamLong(0), m.GetParamDouble(1), Shrinking::kHard); }},
+    {5006, [](M& m) { return m.DefineWavelet(m.GetParamLong(0), m.GetParamLong(1), m.GetParamLong(2)); }},
+    {5007, [](M& m) { return m.LoadWavelet(m.GetParamText(0)); }},
+    {5008, [](M& m) { return m.SaveWavelet(m.GetParamText(0)); }},
+    {5009, [](M& m) { return m.WPD(m.GetParamLong(0)); }},
+    {5010, [](M& m) { return m.ShowWavelet(m.GetParamLong(0), m.GetParamLong(1), m.GetParamLong(2)); }},
+    {5011, [](M& m) { return m.ContWaveletTrafo(m.GetParamLong(0)); }},
+    {5012, [](M& m) { return m.Shrink(m.GetParamLong(0), 0.0, Shrinking::kSure); }},
+    {5013, [](M& m) { return m.SetBoundary(m.GetParamLong(0)); }},
+    {5014, [](M& m) { return m.WTT(m.GetParamLong(0), m.GetParamDouble(1), m.GetParamLong(2), m.GetParamLong(3)); }},
+    {5015, [](M& m) { return m.WaveletExtract(m.GetParamLong(0), m.GetParamLong(1)); }},
+    {5016, [](M& m) { return m.WPDExtract(m.GetParamLong(0), m.GetParamLong(1)); }},
+    {5017,
+     [](M& m) {
+       const short type = m.GetParamShort(0);
+       const short quadrature = m.GetParamShort(1);
+       const double lo = m.GetParamDouble(2);
+       const double hi = m.GetParamDouble(3);
+       const long scales = m.GetParamLong(4);
+       return m.FullContWaveletTrafo(type, quadrature, lo, hi, scales, m.GetParamLong(5));
+     }},
+    {5018,
+     [](M& m) {
+       const short norm = m.GetParamShort(0);
+       return m.Indicator(norm, m.GetParamShort(1));
+     }},
+};
+
+}  // namespace
+
+short CTovCModulWavelet::Execute(long id) { return RunDispatchEntry(kDispatch, id, *this); }
 
 // ---------------------------------------------------------------- the current wavelet
 

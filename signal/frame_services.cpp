@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-std::atomic<int> run_mode{0};
+std::atomic<CTovRunMode> run_mode{CTovRunMode::Interactive};
 
 namespace {
 
@@ -65,7 +65,7 @@ CTovRemoteRequestScope::CTovRemoteRequestScope() { ++remote_requests; }
 CTovRemoteRequestScope::~CTovRemoteRequestScope() { --remote_requests; }
 bool serving_remote_request() { return remote_requests > 0; }
 
-bool can_ask_user() { return run_mode.load() == 0 && on_main_thread() && !serving_remote_request(); }
+bool can_ask_user() { return run_mode.load() == CTovRunMode::Interactive && on_main_thread() && !serving_remote_request(); }
 
 std::string default_user_dir() {
   const char* home = std::getenv("HOME");
@@ -154,10 +154,10 @@ int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
   std::string shown = (code == -1 ? std::string() : std::string("Error : ")) + text + "\n";
   // Batch runs have no windows: errors go to the error file, or to standard
   // error when there is none or it cannot be written, so that none is lost.
-  if (run_mode.load() != 1) ErrorWindow(shown);
-  if (!AppendToLog(s.error_file, text + "\n") && (run_mode.load() == 1 || !s.error_file.empty()))
+  if (run_mode.load() != CTovRunMode::Batch) ErrorWindow(shown);
+  if (!AppendToLog(s.error_file, text + "\n") && (run_mode.load() == CTovRunMode::Batch || !s.error_file.empty()))
     std::fputs(shown.c_str(), stderr);
-  if (s.error_dialog && !macro_running.load() && run_mode.load() == 0 && code != -1 && !serving_remote_request()) {
+  if (s.error_dialog && !macro_running.load() && run_mode.load() == CTovRunMode::Interactive && code != -1 && !serving_remote_request()) {
     RingBell();
     AddResultPair(text, "Error ");
   }
@@ -165,15 +165,15 @@ int CTovFrameServices::WriteError(const std::string& text, int16_t code) {
 }
 
 int CTovFrameServices::WriteMessage(const std::string& text) {
-  if (run_mode.load() != 1) MessageWindow(text);
+  if (run_mode.load() != CTovRunMode::Batch) MessageWindow(text);
   CTovStoreSettings s = Settings();
-  if (!s.message_file.empty() && !AppendToLog(s.message_file, text) && run_mode.load() == 1)
+  if (!s.message_file.empty() && !AppendToLog(s.message_file, text) && run_mode.load() == CTovRunMode::Batch)
     std::fputs(text.c_str(), stderr);
   return 5100;
 }
 
 int CTovFrameServices::WriteReport(const std::string& text) {
-  if (run_mode.load() != 1) ReportWindow(text);
+  if (run_mode.load() != CTovRunMode::Batch) ReportWindow(text);
   return 5100;
 }
 

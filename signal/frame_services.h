@@ -31,9 +31,8 @@
 #include <utility>
 #include <vector>
 
-// 0 interactive, 1 batch (-b), 2 hidden server or command-line run (-bs, -m).
-// Set by the application at start-up before any worker thread runs.
-extern std::atomic<int> run_mode;
+#include "signal/run_mode.h"
+
 
 // The frame's ASCII import filter ("ASCII import filter" dialog).
 struct CTovAsciiImport {
@@ -84,7 +83,7 @@ class CTovFrameServices {
   std::atomic<int16_t> batch_cursor{0};
 
   // --- the frame's output operations -----------------------------------
-  // In batch mode (run_mode 1) there are no windows: only the files receive
+  // In batch mode (CTovRunMode::Batch) there are no windows: only the files receive
   // texts, and an error without an error file goes to standard error.
   // Error window: "Error : " (unless code is -1), text, line feed; the error
   // file: text and line feed; with "Show error messages in a dialog" (mode 0,

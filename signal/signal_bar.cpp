@@ -65,7 +65,7 @@ int16_t CTovSignalBar::AddSignal(CTovSignal* sig, bool no_icon) {
   if (!sig || !sig->Validate()) return -1;
   if (sig->Type == kSigCwt) sig->SetBands(new CTovPointArray(static_cast<int16_t>(sig->Noct * sig->Nvoice)));
   else if (sig->Type == kSigDwt) sig->SetBands(new CTovPointArray(static_cast<int16_t>(sig->Noct + 1)));
-  if (run_mode.load() == 0 && !no_icon) sig->MakeIcon();
+  if (run_mode.load() == CTovRunMode::Interactive && !no_icon) sig->MakeIcon();
   {
     Guard g(Lock());
     if (count_ < kMaxEntries) {
@@ -474,7 +474,7 @@ int16_t CTovSignalBar::CheckSelection(int16_t n, int16_t mode, bool quiet) {
   } else {
     if (n == 0) return 0;
     if (count_ == 0) return -113;
-    if (run_mode.load() != 0) {
+    if (run_mode.load() != CTovRunMode::Interactive) {
       // Outside the interactive mode the inputs are the next signals in bar
       // order; "one or more" takes every signal left.
       int16_t cursor = frame_services().batch_cursor.load();
@@ -552,7 +552,7 @@ int16_t CTovSignalBar::GetLineText(std::vector<std::string>& lines, std::vector<
 
 std::vector<CTovIconSlot> CTovSignalBar::IconLayout() {
   std::vector<CTovIconSlot> slots;
-  if (run_mode.load() != 0) return slots;
+  if (run_mode.load() != CTovRunMode::Interactive) return slots;
   Guard g(Lock());
   int i = 0;
   for (CTovBarEntry* e = first_; e; e = e->next, ++i) {

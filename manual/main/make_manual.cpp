@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     manual::PageParts parts;
     parts.Place = functions[i].Place;
     parts.Note = notes.at(functions[i].Name);
-    parts.Declaration = manual::DeclarationText(GetDeclaration(catalog, rec.Id, true, 0));
+    parts.Declaration = manual::DeclarationText(GetDeclaration(catalog, rec.Id, true, CTovRunMode::Interactive));
     const std::string file = manual::PageFileName(functions[i].Name);
     if (!WriteFile(out / file, manual::FunctionPage(rec, parts))) return 1;
     files.push_back(file);

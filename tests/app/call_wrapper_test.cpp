@@ -18,8 +18,8 @@
 namespace {
 
 std::string Wrapper(const CTovFuncStore& store, int32_t id, int16_t inputs) {
-  return CTovCommandLine::WrapperText(GetDeclaration(store, id, true, 1, inputs),
-                                      GetDeclaration(store, id, false, 1, inputs));
+  return CTovCommandLine::WrapperText(GetDeclaration(store, id, true, CTovRunMode::Batch, inputs),
+                                      GetDeclaration(store, id, false, CTovRunMode::Batch, inputs));
 }
 
 // The compiled wrapper of name, or null; the first error text in *error.

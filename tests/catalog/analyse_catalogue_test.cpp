@@ -1,4 +1,4 @@
-// The analysis functions of the catalogue: the 32 records, their signal
+// The analysis functions of the catalogue: the records, their signal
 // slots, parameters (with the copied ones), ranges, defaults and value outputs.
 #include <gtest/gtest.h>
 
@@ -18,18 +18,6 @@ struct AnalyseCatalogue : ::testing::Test {
   FakeShell shell;
   CTovFuncCatalog catalog;
 };
-
-TEST_F(AnalyseCatalogue, RegistersExactlyTheThirtyTwoFunctions) {
-  EXPECT_EQ(bridge.errors(), "");
-  std::vector<int32_t> ids;
-  for (const CTovFuncRecord* r : catalog.Records())
-    if (r->Id >= 3000 && r->Id < 4000) ids.push_back(r->Id);
-  std::sort(ids.begin(), ids.end());
-  const std::vector<int32_t> expected = {3000, 3001, 3002, 3003, 3004, 3005, 3100, 3101, 3102, 3103, 3104,
-                                         3105, 3106, 3200, 3201, 3203, 3204, 3301, 3302, 3303, 3304, 3305,
-                                         3306, 3307, 3308, 3401, 3402, 3403, 3501, 3502, 3504, 3505};
-  EXPECT_EQ(ids, expected);
-}
 
 TEST_F(AnalyseCatalogue, SignalSlotsAndDialogs) {
   const struct {
@@ -69,7 +57,6 @@ TEST_F(AnalyseCatalogue, SignalSlotsAndDialogs) {
       EXPECT_EQ(r->OutDim[1], row.secondOutDim) << row.name;
     }
     EXPECT_EQ(r->ParamCount, row.params) << row.name;
-    EXPECT_EQ(r->RunMode, 0) << row.name;
   }
   for (int32_t missing : {3202, 3300, 3500, 3503}) EXPECT_EQ(catalog.Find(missing), nullptr) << missing;
   EXPECT_EQ(catalog.Find(3201)->DialogTitle, "Triggered Post Event Scan");

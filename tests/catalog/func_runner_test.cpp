@@ -110,7 +110,6 @@ struct Runner : ::testing::Test {
     gui->ParamCount = 1;
     gui->Params.resize(1);
     catalog.AddParameter(1020, TYPE_INTEGER, "Copies", "1");
-    catalog.MarkRunModes();
     input = shell.List(MakeSignal({{1, 2, 3}}, 0.5f, 0, "in"));
     shell.Select({input});
   }
@@ -156,6 +155,37 @@ TEST_F(Runner, ParametersAreCheckedAndCallsShown) {
   EXPECT_EQ(bridge.messages(), "Copies('in',3)\n");
   // Without the preference only the refresh is requested.
   EXPECT_EQ(shell.requests.TakeAll().size(), 1u);
+}
+
+TEST_F(Runner, TheRecordsUndefinedSamplePolicyReachesTheModule) {
+  shell.Select({shell.List(MakeSignal({{1, kUndefined, 3}}, 0.5f, 0, "gap"))});
+  const struct {
+    GapPolicy policy;
+    size_t listed;  // signals on the bar afterwards
+    const char* error;
+    const char* message;
+  } cases[] = {
+      {GapPolicy::Refuse, 2, "Copies: the signal has undefined samples.", ""},
+      {GapPolicy::Keep, 3, "", ""},
+      {GapPolicy::LeaveOut, 4, "", "Copies: 1 undefined sample left out.\n"},
+  };
+  // The texts a case added to the bridge.
+  auto since = [this](MessageKind kind, size_t from) {
+    std::string joined;
+    const std::vector<std::string> texts = bridge.texts(kind);
+    for (size_t i = from; i < texts.size(); ++i) joined += texts[i];
+    return joined;
+  };
+  for (const auto& c : cases) {
+    const size_t errors = bridge.texts(MessageKind::Error).size();
+    const size_t messages = bridge.texts(MessageKind::Message).size();
+    ASSERT_TRUE(catalog.SetGapPolicy(3011, c.policy));
+    Start(3011, "1");
+    ASSERT_TRUE(shell.WaitForThreads());
+    EXPECT_EQ(shell.BarSize(), c.listed) << static_cast<int>(c.policy);
+    EXPECT_EQ(since(MessageKind::Error, errors), c.error) << static_cast<int>(c.policy);
+    EXPECT_EQ(since(MessageKind::Message, messages), c.message) << static_cast<int>(c.policy);
+  }
 }
 
 TEST_F(Runner, FailedAndAbortedRunsLeaveNothingRaised) {

@@ -213,16 +213,20 @@ TEST(FuncStoreLookup, FindsByIdAndNameInBucketOrder) {
 TEST(FuncStoreRuns, ExclusiveRunsAndGroupsAreRefused) {
   RecordingBridge bridge;
   CTovFuncStore store;
+  constexpr auto kExclusive = CTovFuncRunMode::Exclusive;
   store.AddFunction(1, 1, 6009, "Svd");
+  EXPECT_TRUE(store.SetRunPolicyCur(kExclusive, CTovExclusionGroup::NoiseReduction));
   store.AddFunction(1, 1, 6008, "Lazy");
+  EXPECT_TRUE(store.SetRunPolicyCur(kExclusive, CTovExclusionGroup::NoiseReduction));
   store.AddFunction(1, 1, 5001, "Dwt");
-  store.AddFunction(1, 1, 5003, "Cwt");
+  EXPECT_TRUE(store.SetRunPolicy(5001, kExclusive, CTovExclusionGroup::CurrentWavelet));
   store.AddFunction(0, 0, 1016, "BasicOptions");
+  EXPECT_TRUE(store.SetRunPolicyCur(CTovFuncRunMode::GuiThread));
   store.AddFunction(1, 1, 2000, "Add");
-  store.MarkRunModes();
-  EXPECT_EQ(store.Find(6008)->RunMode, 1);
-  EXPECT_EQ(store.Find(1016)->RunMode, 2);
-  EXPECT_EQ(store.Find(2000)->RunMode, 0);
+  EXPECT_EQ(store.Find(6008)->RunMode, kExclusive);
+  EXPECT_EQ(store.Find(1016)->RunMode, CTovFuncRunMode::GuiThread);
+  EXPECT_EQ(store.Find(2000)->RunMode, CTovFuncRunMode::FunctionThread);
+  EXPECT_EQ(store.Find(2000)->ExclusionGroup, CTovExclusionGroup::None);
 
   EXPECT_TRUE(store.BeginRun(6009, true));
   EXPECT_FALSE(store.BeginRun(6009, true));
@@ -246,11 +250,50 @@ TEST(FuncStoreRuns, ExclusiveRunsAndGroupsAreRefused) {
   EXPECT_EQ(store.GetRunCount(2000), 0);
 }
 
-TEST(FuncStoreRuns, CheckAndRaiseIsOneStepAcrossThreads) {
+TEST(FuncStoreRuns, RunPolicyRefusals) {
   RecordingBridge bridge;
   CTovFuncStore store;
   store.AddFunction(1, 1, 5001, "Dwt");
-  store.AddFunction(1, 1, 5003, "Cwt");
+  const struct {
+    CTovFuncRunMode mode;
+    CTovExclusionGroup group;
+  } unchecked[] = {{CTovFuncRunMode::FunctionThread, CTovExclusionGroup::CurrentWavelet},
+                   {CTovFuncRunMode::GuiThread, CTovExclusionGroup::NoiseReduction}};
+  for (const auto& c : unchecked) {
+    // A group is kept only by checked starts: without an exclusive run it would never hold.
+    EXPECT_FALSE(store.SetRunPolicyCur(c.mode, c.group));
+    EXPECT_EQ(store.Find(5001)->RunMode, CTovFuncRunMode::FunctionThread);
+    EXPECT_EQ(store.Find(5001)->ExclusionGroup, CTovExclusionGroup::None);
+  }
+  EXPECT_FALSE(store.SetRunPolicy(5002, CTovFuncRunMode::Exclusive));
+  EXPECT_FALSE(store.SetNoMacroForm(5002));
+  EXPECT_FALSE(store.SetGapPolicy(5002, GapPolicy::Keep));
+  EXPECT_TRUE(store.Find(5001)->MacroForm);
+  EXPECT_EQ(store.Find(5001)->Gaps, GapPolicy::Refuse);  // unless registered otherwise
+  EXPECT_TRUE(store.SetNoMacroFormCur());
+  EXPECT_TRUE(store.SetGapPolicyCur(GapPolicy::LeaveOut));
+  EXPECT_FALSE(store.Find(5001)->MacroForm);
+  EXPECT_EQ(store.Find(5001)->Gaps, GapPolicy::LeaveOut);
+  // A refused registration leaves no current function for the policy calls.
+  EXPECT_FALSE(store.AddFunction(1, 1, 5001, "Again"));
+  EXPECT_FALSE(store.SetRunPolicyCur(CTovFuncRunMode::GuiThread));
+  EXPECT_EQ(bridge.texts(MessageKind::Error),
+            (std::vector<std::string>{"An exclusion group needs an exclusive run in function (Dwt)!",
+                                      "An exclusion group needs an exclusive run in function (Dwt)!",
+                                      "(SetRunPolicy) Can't find function with ID=5002 !",
+                                      "(SetNoMacroForm) Can't find function with ID=5002 !",
+                                      "(SetGapPolicy) Can't find function with ID=5002 !",
+                                      "This ID=5001 is used by function Dwt!",
+                                      "(SetRunPolicy) Can't find function with ID=-1 !"}));
+}
+
+TEST(FuncStoreRuns, CheckAndRaiseIsOneStepAcrossThreads) {
+  RecordingBridge bridge;
+  CTovFuncStore store;
+  for (int32_t id : {5001, 5003}) {
+    store.AddFunction(1, 1, id, id == 5001 ? "Dwt" : "Cwt");
+    store.SetRunPolicyCur(CTovFuncRunMode::Exclusive, CTovExclusionGroup::CurrentWavelet);
+  }
   for (int round = 0; round < 200; ++round) {
     std::atomic<int> started{0};
     std::thread a([&] { started += store.BeginRun(5001, true); });

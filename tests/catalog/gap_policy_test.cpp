@@ -6,8 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "catalog/func_catalog.h"
 #include "catalog/gap_policy.h"
 #include "catalog/module.h"
+#include "fake_shell.h"
 #include "module_fixture.h"
 #include "recording_bridge.h"
 
@@ -47,11 +49,14 @@ TEST(GapPolicy, RunFunctionRefusesLeavesOutOrPassesByTheFunctionsPolicy) {
       {2000, {{1, U, 3}}, true, "", ""},                                                   // pointwise: no note
       {120012, {{1, U, 3}}, true, "", ""},                                                 // SetShift reads no sample
   };
+  FakeShell shell;
+  const CTovFuncCatalog catalog(&shell);
   for (const Case& c : cases) {
     RecordingBridge bridge;
     auto s = MakeSignal(c.channels);
     ProbeModule m;
     m.FunctionName = "Probe";
+    m.Gaps = catalog.Find(static_cast<int32_t>(c.id))->Gaps;  // as the runner hands it on
     int calls = 0;
     m.run = [&calls](ProbeModule& mm, long) {
       ++calls;

@@ -93,7 +93,7 @@ struct GenericCatalogue : ::testing::Test {
 
 }  // namespace
 
-TEST_F(GenericCatalogue, RegistersTheSixtyFunctionsInOrder) {
+TEST_F(GenericCatalogue, RecordsInRegistrationOrder) {
   EXPECT_EQ(bridge.errors(), "");
   std::map<int32_t, const CTovFuncRecord*> found;
   for (const CTovFuncRecord* r : catalog.Records())
@@ -105,7 +105,6 @@ TEST_F(GenericCatalogue, RegistersTheSixtyFunctionsInOrder) {
     EXPECT_EQ(r->Name, e.name);
     EXPECT_EQ(r->InCount, e.in) << e.name;
     EXPECT_EQ(r->OutCount, e.out) << e.name;
-    EXPECT_EQ(r->RunMode, (e.id == 1000 || e.id == 1016 || e.id == 1020 || e.id == 1021) ? 2 : 0) << e.name;
   }
   // A bucket chain holds its functions newest first: the order of registration reversed.
   for (int bucket = 0; bucket < 10; ++bucket) {

@@ -147,7 +147,7 @@ TEST(OptionsDialog, ShowsTheOptionsAndOkStoresThem) {
 
 TEST(WavFormat, StandardRatesNeedNoQuestionOthersTakeTheNearest) {
   // Outside the interactive mode no dialog is shown: the nearest rate is taken.
-  const int mode = run_mode.exchange(1);
+  const CTovRunMode mode = run_mode.exchange(CTovRunMode::Batch);
   const struct {
     double rate;
     int32_t chosen;

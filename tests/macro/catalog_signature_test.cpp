@@ -35,13 +35,13 @@ TEST_F(CatalogSignature, DeclarationTexts) {
       {4711, "", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GetDeclaration(store, c.id, true, 0), c.gui) << c.id;
-    EXPECT_EQ(GetDeclaration(store, c.id, true, 1), c.batchWithResult) << c.id;
-    EXPECT_EQ(GetDeclaration(store, c.id, false, 2), c.batchCall) << c.id;
+    EXPECT_EQ(GetDeclaration(store, c.id, true, CTovRunMode::Interactive), c.gui) << c.id;
+    EXPECT_EQ(GetDeclaration(store, c.id, true, CTovRunMode::Batch), c.batchWithResult) << c.id;
+    EXPECT_EQ(GetDeclaration(store, c.id, false, CTovRunMode::Hidden), c.batchCall) << c.id;
   }
   // While the menu strings file is written: no annotation, no line feed.
   store.DeclarationStyle = 2;
-  EXPECT_EQ(GetDeclaration(store, 2010, true, 0), "\tsignal RemoveDC(signal)");
+  EXPECT_EQ(GetDeclaration(store, 2010, true, CTovRunMode::Interactive), "\tsignal RemoveDC(signal)");
 }
 
 TEST_F(CatalogSignature, SignatureLayout) {

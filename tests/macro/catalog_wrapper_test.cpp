@@ -29,8 +29,8 @@ class NoShell : public CTovShellServices {
 
 // "export <head> { [<type> r[n];] [r = ]<call>; [return r;] }"
 std::string Wrapper(const CTovFuncStore& store, int32_t id) {
-  std::string head = GetDeclaration(store, id, true, 1);
-  std::string call = GetDeclaration(store, id, false, 1);
+  std::string head = GetDeclaration(store, id, true, CTovRunMode::Batch);
+  std::string call = GetDeclaration(store, id, false, CTovRunMode::Batch);
   head.pop_back();
   call.pop_back();
   int16_t count = 0;

@@ -24,7 +24,7 @@ namespace {
 
 class MacroBatch : public MacroIoFixture<IoModuleHost> {
  protected:
-  MacroBatch() : MacroIoFixture(1) {}
+  MacroBatch() : MacroIoFixture(CTovRunMode::Batch) {}
   void SetUp() override {
     MacroIoFixture::SetUp();
     char pattern[] = "/tmp/macro_batch_test_XXXXXX";

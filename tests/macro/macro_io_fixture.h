@@ -43,7 +43,7 @@ class RecordingIoServices : public CTovMacroIoServices {
 template <class Host>
 class MacroIoFixture : public ::testing::Test {
  protected:
-  explicit MacroIoFixture(int mode) : mode_(mode) {}
+  explicit MacroIoFixture(CTovRunMode mode) : mode_(mode) {}
   void SetUp() override {
     BuildMacroInpOut(&catalog);
     manager.SetCatalog(&catalog);
@@ -64,6 +64,6 @@ class MacroIoFixture : public ::testing::Test {
   CTovMacroManager manager;
 
  private:
-  int mode_;
-  int saved_mode_ = 0;
+  CTovRunMode mode_;
+  CTovRunMode saved_mode_ = CTovRunMode::Interactive;
 };

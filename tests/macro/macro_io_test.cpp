@@ -29,7 +29,7 @@ namespace {
 
 class MacroIo : public MacroIoFixture<IoModuleHost> {
  protected:
-  MacroIo() : MacroIoFixture(0) {}
+  MacroIo() : MacroIoFixture(CTovRunMode::Interactive) {}
   int Run(const std::string& program, const std::string& name, const std::vector<CTovSignal*>& inputs = {},
           std::vector<std::vector<std::string>> args = {}) {
     manager.Clear();
@@ -224,7 +224,7 @@ TEST_F(MacroIo, SignalBarExchange) {
   EXPECT_EQ(services.requests[1].options, "opts");
 
   // In batch mode Grapher does nothing, and GetSignals hands out the bar's signals in turn.
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   services.requests.clear();
   ASSERT_EQ(Run("signal F() { signal a, b; a = GetSignals(); Grapher(a, \"\"); b = GetSignals(); return b; }", "F"),
             0)

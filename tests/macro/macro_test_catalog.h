@@ -22,4 +22,5 @@ inline void FillMacroTestCatalog(CTovFuncStore* s) {
   s->AddFunction(-1, 1, 1009, "Merge");
   s->AddFunction(0, 0, 1019, "Nothing");
   s->AddFunction(1, 1, 1000, "CutOut");
+  s->SetNoMacroFormCur();
 }

@@ -55,7 +55,7 @@ class StartHost : public IoModuleHost {
 
 class MacroThread : public MacroIoFixture<StartHost> {
  protected:
-  MacroThread() : MacroIoFixture(0) {}
+  MacroThread() : MacroIoFixture(CTovRunMode::Interactive) {}
   void TearDown() override {
     WaitForEnd();
     MacroIoFixture::TearDown();

@@ -10,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "modules/analysis_module.h"
 
 namespace analysis_test {
 
-inline const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+using module_test::Catalogue;
 
 // A validated single-channel signal with units s and V.
 inline std::unique_ptr<CTovSignal> Sig(const std::vector<float>& x, float scale = 1, float shift = 0,
@@ -51,23 +46,13 @@ struct Outcome {
 };
 
 inline Outcome RunAnalysis(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<std::string>& params = {}) {
-  const CTovFuncRecord* rec = Catalogue().Find(id);
-  EXPECT_NE(rec, nullptr) << id;
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulAnalyse>(
+      id, inputs, module_test::TextPointers(params), module_test::Unset::ValueOrDefault,
+      [](CTovCModul& m) { m.FuncOptions.InterpolationType = 0; });
   Outcome r;
-  if (!rec) return r;
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulAnalyse*>(r.module.get()), nullptr) << id;
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
-    const CTovParamRecord& p = rec->Params[i];
-    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : p.Value ? *p.Value : p.Default);
-  }
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.module->FuncOptions.InterpolationType = 0;
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result >= 1)
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result >= 1)
     for (short i = 0; i < r.result; ++i)
       if (r.module->ValidateOutput(i) == 1) r.outs.push_back(r.module->GetOutput(i));
   return r;

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "recording_bridge.h"
 
 namespace {
@@ -25,12 +23,6 @@ std::unique_ptr<CTovSignal> Sig(const std::vector<std::vector<float>>& channels,
   return s;
 }
 
-// The arithmetic catalogue, built once.
-const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
-
 struct Outcome {
   std::unique_ptr<CTovCModul> module;
   short result = 0;
@@ -42,20 +34,13 @@ struct Outcome {
 // check, the record's kind masks, output validation.
 Outcome RunArith(int32_t id, const std::vector<CTovSignal*>& inputs, std::vector<const char*> params = {},
              short interpolation = 0) {
-  const CTovFuncRecord* rec = Catalogue().Find(id);
-  EXPECT_NE(rec, nullptr) << id;
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulArith>(
+      id, inputs, params, module_test::Unset::Default,
+      [interpolation](CTovCModul& m) { m.FuncOptions.InterpolationType = interpolation; });
   Outcome r;
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulArith*>(r.module.get()), nullptr);
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i)
-    r.module->AddParam(i < params.size() ? params[i] : rec->Params[i].Default.utf8_str().data());
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.module->FuncOptions.InterpolationType = interpolation;
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result == r.module->ResultCount && r.result >= 1) {
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result == r.module->ResultCount && r.result >= 1) {
     r.valid = r.module->ValidateOutput(0);
     r.out = r.module->GetOutput(0);
   }

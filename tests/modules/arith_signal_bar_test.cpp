@@ -8,14 +8,20 @@
 
 #include "catalog/func_catalog.h"
 #include "catalog/module_fixture.h"
-#include "catalog/signal_bar_services.h"
+#include "catalog/shell_services.h"
 #include "recording_bridge.h"
+#include "signal/signal_bar.h"
 
 namespace {
 
-class Shell : public CTovSignalBarServices {
+// The shell's signal-bar half over the real signal bar, as the application has it.
+class Shell : public CTovShellServices {
  public:
-  using CTovSignalBarServices::CTovSignalBarServices;
+  explicit Shell(CTovSignalBar& bar) : bar_(bar) {}
+  CTovSignal* GetSelectedChain() override { return bar_.GetSelectedChain(); }
+  void IncUse(int32_t serial) override { bar_.IncUse(serial); }
+  void DecUse(int32_t serial) override { bar_.DecUse(serial); }
+  int16_t AddSignal(CTovSignal* signal, bool noIcon) override { return bar_.AddSignal(signal, noIcon); }
   void RedrawSignalBar() override {}
   void RegisterThread(const void*) override {
     std::lock_guard<std::mutex> g(lock);
@@ -45,6 +51,9 @@ class Shell : public CTovSignalBarServices {
   int started = 0;
   int exited = 0;
   CTovWindowRequestQueue requests;
+
+ private:
+  CTovSignalBar& bar_;
 };
 
 TEST(ArithmeticOnTheSignalBar, ResultIsListedAndTheInputReleased) {

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "modules/fourier_module.h"
 
 namespace fourier_test {
@@ -33,11 +31,7 @@ inline std::unique_ptr<CTovSignal> Signal(const std::vector<float>& re, float dt
   return s;
 }
 
-// The whole catalogue, built once.
-inline const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+using module_test::Catalogue;
 
 struct Outcome {
   std::unique_ptr<CTovCModul> module;
@@ -51,27 +45,13 @@ struct Outcome {
 // check, the options, the record's kind masks and the output check.
 inline Outcome RunFourier(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<std::string>& params = {},
                       CTovFuncOptions options = kStartupFuncOptions) {
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulFourier>(
+      id, inputs, module_test::TextPointers(params), module_test::Unset::Preset,
+      [&options](CTovCModul& m) { m.FuncOptions = options; });
   Outcome r;
-  const CTovFuncRecord* rec = Catalogue().Find(id);
-  EXPECT_NE(rec, nullptr) << id;
-  if (!rec) return r;
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulFourier*>(r.module.get()), nullptr) << id;
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
-    wxString text = i < params.size() ? wxString::FromUTF8(params[i]) : rec->Params[i].Value.value_or("");
-    if (i >= params.size() && rec->Params[i].DefaultRule >= 0) {
-      text = rec->Params[i].Default;
-      static_cast<CTovCModulRangeDef*>(r.module.get())->GetDefault(rec->Params[i].DefaultRule, &text);
-    }
-    r.module->AddParam(text);
-  }
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.module->FuncOptions = options;
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result == r.module->ResultCount && r.result >= 1) {
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result == r.module->ResultCount && r.result >= 1) {
     r.valid = r.module->ValidateOutput(0);
     r.out = r.module->GetOutput(0);
   }

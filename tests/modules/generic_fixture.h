@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "modules/generic_module.h"
 
 namespace generic_test {
@@ -46,10 +44,7 @@ inline std::vector<CTovSignal*> Pointers(const Owned& owned) {
   return v;
 }
 
-inline const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+using module_test::Catalogue;
 
 struct Outcome {
   std::unique_ptr<CTovCModul> module;
@@ -63,25 +58,12 @@ struct Outcome {
 // text (or its initial value text when it has no default).
 inline Outcome RunGeneric(int32_t id, const std::vector<CTovSignal*>& inputs,
                           const std::vector<const char*>& params = {}, CTovFuncOptions options = CTovFuncOptions{}) {
-  const CTovFuncRecord* rec = Catalogue().Find(id);
-  EXPECT_NE(rec, nullptr) << id;
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulGeneric>(
+      id, inputs, params, module_test::Unset::Preset, [&options](CTovCModul& m) { m.FuncOptions = options; });
   Outcome r;
-  if (!rec) return r;
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulGeneric*>(r.module.get()), nullptr) << id;
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
-    const CTovParamRecord& p = rec->Params[i];
-    wxString text = p.DefaultRule >= 0 ? p.Default : p.Value.value_or(wxString());
-    if (p.DefaultRule >= 100) static_cast<CTovCModulRangeDef*>(r.module.get())->GetDefault(p.DefaultRule, &text);
-    r.module->AddParam(i < params.size() && params[i] ? wxString::FromUTF8(params[i]) : text);
-  }
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.module->FuncOptions = options;
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result >= 1 && r.result == r.module->ResultCount) {
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result >= 1 && r.result == r.module->ResultCount) {
     for (short i = 0; i < r.module->GetOutputCount(); ++i) {
       EXPECT_EQ(r.module->ValidateOutput(i), 1) << id << " output " << i;
       r.outputs.push_back(r.module->GetOutput(i));

@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "modules/nonlinear_module.h"
 #include "recording_bridge.h"
 
 namespace nonlinear_test {
 
-inline const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+using module_test::Catalogue;
 
 // A single-channel signal with x step dt, origin t0 and the x unit "s".
 inline std::unique_ptr<CTovSignal> Sig(const std::vector<float>& x, float dt = 1, float t0 = 0, const char* title = "a",
@@ -46,24 +41,19 @@ struct Run {
 // abortAfter > 0: the progress bridge answers "abort" from that update on.
 inline Run RunFunction(int32_t id, const std::vector<CTovSignal*>& inputs, const std::vector<std::string>& params = {},
                        int abortAfter = 0) {
-  const CTovFuncRecord* rec = Catalogue().Find(id);
   Run r;
-  EXPECT_NE(rec, nullptr) << id;
-  if (!rec) return r;
+  if (!Catalogue().Find(id)) {
+    ADD_FAILURE() << "no record " << id;
+    return r;
+  }
   RecordingBridge bridge;
   bridge.AbortAfterUpdates(abortAfter);
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulNonLinear*>(r.module.get()), nullptr) << id;
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i) {
-    const CTovParamRecord& p = rec->Params[i];
-    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : p.Value.value_or(p.Default));
-  }
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result == 1 && r.module->ResultCount == 1 && r.module->ValidateOutput(0)) r.out = r.module->GetOutput(0);
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulNonLinear>(
+      id, inputs, module_test::TextPointers(params), module_test::Unset::ValueOrDefault);
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result == 1 && r.module->ResultCount == 1 && r.module->ValidateOutput(0))
+    r.out = r.module->GetOutput(0);
   r.errors = bridge.errors();
   r.messages = bridge.messages();
   r.message_texts = bridge.texts(MessageKind::Message);

@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
 #include "catalog/gap_policy.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
 #include "numlib/sp/wavelet_boundary.h"
 #include "numlib/sp/wavelet_record.h"
+#include "catalogue_run.h"
 #include "recording_bridge.h"
 
 namespace {
@@ -24,10 +22,7 @@ namespace {
 constexpr long kLength = 400;
 constexpr long kGapAt = 200;  // even and a multiple of every small step, so sub-sampling keeps it
 
-const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+using module_test::Catalogue;
 
 // A positive wave with some noise, so logarithms, fits and peak searches
 // find something; sample kGapAt + shift undefined when asked.
@@ -60,20 +55,14 @@ struct Outcome {
 
 Outcome RunFunction(const CTovFuncRecord& rec, const std::vector<CTovSignal*>& inputs,
                 const std::vector<std::string>& params) {
+  module_test::CatalogueRun run =
+      module_test::RunThroughModule(rec.Id, inputs, module_test::TextPointers(params),
+                                    module_test::Unset::ValueOrDefault,
+                                    [](CTovCModul& m) { m.FuncOptions.InterpolationType = 0; });
   Outcome r;
-  r.module = CreateModuleFor(rec.Id);
-  if (!r.module) return r;
-  r.module->FunctionId = rec.Id;
-  r.module->FunctionName = rec.Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec.ParamCount); ++i) {
-    const CTovParamRecord& p = rec.Params[i];
-    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : p.Value ? *p.Value : p.Default);
-  }
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(&rec));
-  r.module->FuncOptions.InterpolationType = 0;
-  r.result = r.module->RunFunction(rec.Id, rec.InKind.data());
-  if (r.result >= 1 && r.result == r.module->ResultCount)
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result >= 1 && r.result == r.module->ResultCount)
     for (short i = 0; i < r.module->GetOutputCount(); ++i)
       if (r.module->ValidateOutput(i) == 1) r.outputs.push_back(r.module->GetOutput(i));
   return r;
@@ -286,7 +275,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     Outcome r = RunFunction(*rec, in, params);
     const std::string errors = bridge.errors();
     const std::string refusal = rec->Name.ToStdString() + ": the signal has undefined samples.";
-    switch (GapPolicyOf(rec->Id)) {
+    switch (rec->Gaps) {
       case GapPolicy::Refuse:
         ++refused;
         EXPECT_EQ(r.result, kRunFailed) << name;
@@ -314,7 +303,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
       EXPECT_EQ(scan.spoilt, 0) << name;
       gaps += scan.gaps;
     }
-    if (GapPolicyOf(rec->Id) == GapPolicy::Keep) {
+    if (rec->Gaps == GapPolicy::Keep) {
       EXPECT_GE(gaps, 1) << name << ": the gap was not kept";
       std::vector<std::unique_ptr<CTovSignal>> cleanOwned;
       const Outcome c = RunFunction(*rec, make(false, &cleanOwned, &why), params);
@@ -326,7 +315,7 @@ TEST(UndefinedSamples, EveryCatalogueFunctionRefusesLeavesOutOrKeepsAGap) {
     const uint32_t mask = rec->InKind[0];
     // A refusal comes before the function runs, whatever the kind; the others
     // run on every kind their first input takes.
-    if (GapPolicyOf(rec->Id) == GapPolicy::Refuse || !FirstKind(mask)) {
+    if (rec->Gaps == GapPolicy::Refuse || !FirstKind(mask)) {
       check(rec, FirstKind(mask));
       continue;
     }

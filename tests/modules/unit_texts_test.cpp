@@ -9,34 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "recording_bridge.h"
 
 namespace {
-
-const CTovFuncCatalog& Catalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
 
 // The first output of a catalogue function run as the runner runs it, with
 // every parameter at its default; null (after a failed expectation) when it
 // does not run.
 std::unique_ptr<CTovSignal> RunFunction(int32_t id, const std::vector<CTovSignal*>& inputs) {
-  const CTovFuncRecord* rec = Catalogue().Find(id);
-  EXPECT_NE(rec, nullptr) << id;
-  if (!rec) return nullptr;
-  std::unique_ptr<CTovCModul> module = CreateModuleFor(id);
-  module->FunctionId = id;
-  module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i)
-    module->AddParam(rec->Params[i].Default.utf8_str().data());
-  module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  const short result = module->RunFunction(id, rec->InKind.data());
-  EXPECT_GE(result, 1) << rec->Name;
+  module_test::CatalogueRun run = module_test::RunThroughModule(id, inputs, {}, module_test::Unset::Default);
+  if (!run.module) return nullptr;
+  const std::unique_ptr<CTovCModul>& module = run.module;
+  const short result = run.result;
+  EXPECT_GE(result, 1) << run.record->Name;
   if (result < 1 || module->ValidateOutput(0) != 1) return nullptr;
   auto out = std::make_unique<CTovSignal>();
   *out = *module->GetOutput(0);

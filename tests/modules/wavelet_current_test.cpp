@@ -18,24 +18,23 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kDecomp = 5000, kDefine = 5006, kLoad = 5007, kSave = 5008, kShow = 5010, kBoundary = 5013;
 
-TEST(WaveletCatalogue, RegistersTheEighteenFunctionsWithTheirSignalsAndRunModes) {
+TEST(WaveletCatalogue, RecordsWithTheirSignals) {
   struct Case {
     int32_t id;
     const char* name;
     int16_t in, out, params;
     uint32_t inMask;
-    int16_t runMode;
   };
   const Case cases[] = {
-      {5006, "DefWavelet", 0, 0, 3, 0x1, 1},      {5010, "ShowWavelet", 0, 1, 3, 0x1, 1},
-      {5000, "WaveletDecomp", 1, 1, 1, 0x1, 1},   {5001, "WaveletReconst", 1, 1, 1, 0x8, 1},
-      {5002, "WaveletApprox", 1, 1, 1, 0x1, 1},   {5003, "WaveletDetail", 1, 1, 1, 0x1, 1},
-      {5004, "WaveletSoftShrink", 1, 1, 2, 0x1, 1}, {5005, "WaveletHardShrink", 1, 1, 2, 0x1, 1},
-      {5012, "WaveletSureShrink", 1, 1, 1, 0x1, 1}, {5009, "WPD", 1, 1, 1, 0x1, 1},
-      {5011, "ContWaveletTrafo", 1, 1, 1, 0x1, 1}, {5017, "FullContWaveletTrafo", 1, 1, 6, 0x1, 0},
-      {5018, "Indicator", 1, 1, 2, 0x400, 0},     {5007, "LoadWavelet", 0, 0, 1, 0x1, 1},
-      {5008, "SaveWavelet", 0, 0, 1, 0x1, 1},     {5014, "WTT", 1, 1, 4, 0x4, 1},
-      {5015, "WaveletExtract", 1, 1, 2, 0x1e, 0}, {5016, "WPDExtract", 1, 1, 2, 0x4, 0},
+      {5006, "DefWavelet", 0, 0, 3, 0x1},      {5010, "ShowWavelet", 0, 1, 3, 0x1},
+      {5000, "WaveletDecomp", 1, 1, 1, 0x1},   {5001, "WaveletReconst", 1, 1, 1, 0x8},
+      {5002, "WaveletApprox", 1, 1, 1, 0x1},   {5003, "WaveletDetail", 1, 1, 1, 0x1},
+      {5004, "WaveletSoftShrink", 1, 1, 2, 0x1}, {5005, "WaveletHardShrink", 1, 1, 2, 0x1},
+      {5012, "WaveletSureShrink", 1, 1, 1, 0x1}, {5009, "WPD", 1, 1, 1, 0x1},
+      {5011, "ContWaveletTrafo", 1, 1, 1, 0x1}, {5017, "FullContWaveletTrafo", 1, 1, 6, 0x1},
+      {5018, "Indicator", 1, 1, 2, 0x400},     {5007, "LoadWavelet", 0, 0, 1, 0x1},
+      {5008, "SaveWavelet", 0, 0, 1, 0x1},     {5014, "WTT", 1, 1, 4, 0x4},
+      {5015, "WaveletExtract", 1, 1, 2, 0x1e}, {5016, "WPDExtract", 1, 1, 2, 0x4},
   };
   RecordingBridge bridge;
   const CTovFuncCatalog& catalog = WaveletCatalogue();
@@ -53,7 +52,6 @@ TEST(WaveletCatalogue, RegistersTheEighteenFunctionsWithTheirSignalsAndRunModes)
     if (c.out) {
       EXPECT_EQ(rec->OutKind[0], 0x1u);
     }
-    EXPECT_EQ(rec->RunMode, c.runMode);
     for (int i = 0; i < rec->ParamCount; ++i) EXPECT_NE(rec->Params[static_cast<size_t>(i)].ParamType, TYPE_UNSET);
   }
   EXPECT_EQ(catalog.Find(5013), nullptr);

@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "catalog/func_catalog.h"
-#include "catalog/module_fixture.h"
-#include "catalog/module_registry.h"
+#include "catalogue_run.h"
 #include "modules/wavelet_module.h"
 #include "numlib/sp/wavelet_boundary.h"
 #include "numlib/sp/wavelet_record.h"
 
-inline const CTovFuncCatalog& WaveletCatalogue() {
-  static const CTovFuncCatalog catalog(nullptr);
-  return catalog;
-}
+inline const CTovFuncCatalog& WaveletCatalogue() { return module_test::Catalogue(); }
 
 struct WaveletRun {
   std::unique_ptr<CTovCModul> module;
@@ -33,22 +28,12 @@ struct WaveletRun {
 // validation of the output.
 inline WaveletRun RunWavelet(int32_t id, const std::vector<CTovSignal*>& inputs,
                              const std::vector<std::string>& params = {}) {
-  const CTovFuncRecord* rec = WaveletCatalogue().Find(id);
+  module_test::CatalogueRun run = module_test::RunThroughModule<CTovCModulWavelet>(
+      id, inputs, module_test::TextPointers(params), module_test::Unset::Default);
   WaveletRun r;
-  if (!rec) {
-    ADD_FAILURE() << "no record " << id;
-    return r;
-  }
-  r.module = CreateModuleFor(id);
-  EXPECT_NE(dynamic_cast<CTovCModulWavelet*>(r.module.get()), nullptr);
-  r.module->FunctionId = id;
-  r.module->FunctionName = rec->Name;
-  for (CTovSignal* s : inputs) r.module->AddInput(s);
-  for (size_t i = 0; i < static_cast<size_t>(rec->ParamCount); ++i)
-    r.module->AddParam(i < params.size() ? wxString::FromUTF8(params[i]) : rec->Params[i].Default);
-  r.module->CheckParameters(const_cast<CTovFuncRecord*>(rec));
-  r.result = r.module->RunFunction(id, rec->InKind.data());
-  if (r.result >= 1 && r.result == r.module->ResultCount && r.module->ValidateOutput(0) == 1)
+  r.module = std::move(run.module);
+  r.result = run.result;
+  if (r.module && r.result >= 1 && r.result == r.module->ResultCount && r.module->ValidateOutput(0) == 1)
     r.out = r.module->GetOutput(0);
   return r;
 }

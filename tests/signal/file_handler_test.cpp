@@ -241,13 +241,13 @@ TEST(SaveServices, InteractiveQuestionsAskTheFrame) {
   EXPECT_EQ(frame.caption, "Warning while saving signal");
   frame.answer = 1;
   EXPECT_TRUE(check_save_format(kFileAscii, plot, 385));
-  run_mode = 1;  // batch: never asks
+  run_mode = CTovRunMode::Batch;  // batch: never asks
   frame.answer = 0;
   {
     RecordingBridge rec;
     EXPECT_TRUE(check_save_format(kFileAscii, plot, 385));
   }
-  run_mode = 0;
+  run_mode = CTovRunMode::Interactive;
   set_frame_services(old);
 }
 

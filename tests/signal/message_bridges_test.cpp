@@ -76,7 +76,7 @@ class MessageBridges : public ::testing::Test {
   void TearDown() override {
     set_bridge_sink(&previous_sink_);
     set_frame_services(previous_frame_);
-    run_mode = 0;
+    run_mode = CTovRunMode::Interactive;
   }
 
   halvarind_test::TempDir dir_;
@@ -149,7 +149,7 @@ TEST_F(MessageBridges, ErrorDialogPreferenceQueuesAtMostFiftyBoxes) {
   frame_.macro_running = true;  // no boxes while a macro thread runs
   msg_error("m");
   frame_.macro_running = false;
-  run_mode = 2;
+  run_mode = CTovRunMode::Hidden;
   msg_error("hidden");
   EXPECT_TRUE(frame_.TakeResultPairs().empty());
   EXPECT_EQ(post_message_box("t", "c"), 4);
@@ -157,7 +157,7 @@ TEST_F(MessageBridges, ErrorDialogPreferenceQueuesAtMostFiftyBoxes) {
 }
 
 TEST_F(MessageBridges, BatchModeWritesOnlyTheFiles) {
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   msg_error("abc");
   msg_output("m\n");
   EXPECT_EQ(frame_.error, "");
@@ -193,7 +193,7 @@ ssize_t full_disk(int, const void*, size_t) {
 }
 
 TEST_F(MessageBridges, LogFilesThatAreLinksOrOthersAreRefusedWithTheReason) {
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   const std::string victim = dir_.file("victim.txt");
   std::ofstream(victim) << "precious\n";
   const std::string shared = dir_.file("shared");
@@ -249,7 +249,7 @@ TEST_F(MessageBridges, LogFilesThatAreLinksOrOthersAreRefusedWithTheReason) {
 }
 
 TEST_F(MessageBridges, AnErrorFileOnAFullDiskSendsTheTextsToStandardError) {
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   msg_error("written");
   EXPECT_TRUE(frame_.LogWhole("errors.log"));
   testing::internal::CaptureStderr();

@@ -29,7 +29,7 @@ TEST(SignalBarConcurrency, WorkersAddAndReadWhileTheMainThreadSelectsAndDeletes)
   QuietFrame frame;
   CTovFrameServices* previous = set_frame_services(&frame);
   set_main_thread();
-  run_mode = 0;
+  run_mode = CTovRunMode::Interactive;
   CTovSignalBar bar;
   for (int i = 0; i < 20; ++i) bar.AddSignal(halvarind_test::NewSignal("seed"), true);
 
@@ -105,7 +105,7 @@ TEST(SignalBarConcurrency, WorkersAddAndReadWhileTheMainThreadSelectsAndDeletes)
 TEST(SignalBarConcurrency, LoadedPositionFollowsDeletionsDuringTheLoad) {
   QuietFrame frame;
   CTovFrameServices* previous = set_frame_services(&frame);
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   CTovSignalBar bar;
   std::unique_ptr<CTovSignal> one(halvarind_test::NewSignal("one"));
   std::ostringstream set;
@@ -128,7 +128,7 @@ TEST(SignalBarConcurrency, LoadedPositionFollowsDeletionsDuringTheLoad) {
   done = true;
   deleter.join();
   EXPECT_EQ(wrong, 0);
-  run_mode = 0;
+  run_mode = CTovRunMode::Interactive;
   set_frame_services(previous);
 }
 

@@ -48,11 +48,11 @@ class SignalBar : public ::testing::Test {
   void SetUp() override {
     previous_ = set_frame_services(&frame_);
     set_main_thread();
-    run_mode = 0;
+    run_mode = CTovRunMode::Interactive;
   }
   void TearDown() override {
     set_frame_services(previous_);
-    run_mode = 0;
+    run_mode = CTovRunMode::Interactive;
   }
   // Adds signals titled by the letters of names; returns their serials.
   std::vector<int32_t> Add(const std::string& names) {
@@ -181,7 +181,7 @@ TEST_F(SignalBar, DeleteSelectedReportsEachUsedSignalOnce) {
 
 TEST_F(SignalBar, BatchCursorTakesTheNextSignals) {
   Add("ABCD");
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   frame_.batch_cursor = 0;
   EXPECT_EQ(bar_.CheckSelection(2, 0, false), 2);
   EXPECT_EQ(ChainTitles(), "AB");
@@ -299,7 +299,7 @@ TEST_F(SignalBar, HeadlessSelectionTakesTheSelectionAsItIs) {
   one.count = 1;
   one.masks[0] = kSigSignal;
   SetPreference(0);
-  run_mode = 2;
+  run_mode = CTovRunMode::Hidden;
   RecordingBridge rec;
   EXPECT_EQ(bar_.SelectForFunction(&one, "f"), 0);
   EXPECT_NE(rec.errors().find("can't input the selected signals"), std::string::npos);
@@ -353,7 +353,7 @@ TEST_F(SignalBar, IconLayoutOnlyInTheInteractiveMode) {
   EXPECT_TRUE(slots[1].selected);
   EXPECT_TRUE(slots[0].marked);
   EXPECT_NE(slots[0].icon, nullptr);
-  run_mode = 1;
+  run_mode = CTovRunMode::Batch;
   EXPECT_TRUE(bar_.IconLayout().empty());
 }
 
