@@ -1,11 +1,12 @@
-// The interactive main frame: the application core plus the windows of the
-// interactive mode: the signal bar panel, the Error, Message and Report
-// windows, the status bar and the menus whose commands exist.
+// The interactive main frame: it owns the application core of the
+// interactive mode (CTovGuiCore, gui_core.h) and the windows that core's
+// hooks reach: the signal bar panel, the drawing area, the Error, Message and
+// Report windows, the status bar and the menus whose commands exist.
 //
-// Texts from worker threads reach the message windows through one
-// first-in-first-out queue on the main thread (CallAfter), never by touching
-// GTK from a worker. The command server and the idle step are served from a
-// short timer on the main thread.
+// Texts from worker threads reach the message windows through the core's
+// one first-in-first-out queue on the main thread (CallAfter), never by
+// touching GTK from a worker. The command server and the idle step are
+// served from a short timer on the main thread.
 #pragma once
 
 #include <wx/frame.h>
