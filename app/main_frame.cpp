@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
-#include <iostream>
 #include <optional>
 
 #include "app/clipboard_columns.h"
@@ -28,7 +26,6 @@
 #include "app/grid_child.h"
 #include "app/icon_bar.h"
 #include "app/program_window.h"
-#include "app/signal_chooser.h"
 #include "app/signal_table.h"
 #include "app/sound_playback.h"
 #include "app/split_area.h"
@@ -42,9 +39,6 @@
 #include "dialogs/edit_text_dialog.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/modal_hooks.h"
-#include "dialogs/multiple_dialog.h"
-#include "dialogs/param_input.h"
-#include "dialogs/wav_format_dialog.h"
 #include "draw/canvas_window.h"
 #include "macro/macro_manager.h"
 #include "macro/program_records.h"
