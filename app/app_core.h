@@ -1,22 +1,24 @@
-// CTovAppCore: what the main frame owns, without any window, so that batch
-// (-b) and silent (-bs) runs need no display: the settings, the user and home
+// CTovAppCore: the application without any window, so that batch (-b) and
+// silent (-bs) runs need no display: the settings, the user and home
 // directories, the signal bar, the function catalogue, the macro manager,
 // the command-line processor with its batch-call record, the command server,
 // the running-thread list, the window-request queue and the message routing.
+// The console application of the batch and silent modes owns one
+// (app_entry.cpp); the interactive main frame owns a CTovGuiCore
+// (gui_core.h), which derives from it and overrides the window hooks.
+// Headless, the windows are the log files and standard error.
 //
-// It implements the interfaces the lower libraries reach the frame through:
-// CTovFrameServices (signal store: output windows, log files, questions),
-// CTovShellServices (function runner: signal bar, threads, window requests),
-// CTovMacroHost (macro manager: include path, macro-running check, compile
-// warnings), CTovMacroIoServices (macro input/output module: signal bar,
-// window requests), CTovMenuServices (function menus: macros and their files)
-// and CTovCommandTarget (command-line processor). The interactive frame
-// derives from it and overrides the window hooks; headless, the windows are
-// the log files and standard error.
+// It implements the interfaces the lower libraries reach the application
+// through: CTovFrameServices (signal store: output windows, log files,
+// questions), CTovShellServices (function runner: signal bar, threads,
+// window requests), CTovMacroHost (macro manager: run mode, include path,
+// macro-running check), CTovMacroIoServices (macro input/output module:
+// signal bar, window requests), CTovMenuServices (function menus: macros
+// and declarations) and CTovCommandTarget (command-line processor).
 //
-// Start-up: construct, then Init (after the frame made its windows), then
-// ParseCommandLine; shutdown: RequestClose. Everything but the members marked
-// (any thread) runs on the main thread.
+// Start-up: construct, then Init (in the workbench after the frame made its
+// windows), then ParseCommandLine; shutdown: RequestClose. Everything but
+// the members marked (any thread) runs on the main thread.
 #pragma once
 
 #include <atomic>
@@ -87,9 +89,10 @@ class CTovAppCore : public CTovFrameServices,
 
   // --- shutdown -----------------------------------------------------------
   // true when nothing runs. While a macro runs, false after telling the user.
-  // While function threads run, asks whether to abort them: on OK they are
-  // aborted and the close waits for them (CloseAfterThreads); without a way
-  // to ask, false after telling the user. false in both cases.
+  // While function threads run, false: it asks whether to abort them (not
+  // again once they are aborted for the close); on OK they are aborted and
+  // the close waits for them (CloseAfterThreads); without a way to ask, the
+  // user is told instead.
   bool CanClose();
   // True once the user chose to abort the running threads to close and the
   // last of them has ended: the owner then closes.
@@ -208,8 +211,9 @@ class CTovAppCore : public CTovFrameServices,
   void SettingsChanged() override;
 
  protected:
-  // What the interactive frame adds. Headless: requests for windows are
-  // dropped (there are none), a box is an Error-window text.
+  // What the GUI core (gui_core.h) puts onto the frame's windows. Headless:
+  // requests for windows are dropped (there are none), a box is an
+  // Error-window text.
   virtual void CarryOutWindowRequest(const CTovWindowRequest& request);
   virtual void ShowErrorBox(const std::string& caption, const std::string& text);
   // The pending message boxes (text, caption) the idle step took; headless

@@ -1,11 +1,12 @@
-// The interactive main frame: the application core plus the windows of the
-// interactive mode: the signal bar panel, the Error, Message and Report
-// windows, the status bar and the menus whose commands exist.
+// The interactive main frame: it owns the application core of the
+// interactive mode (CTovGuiCore, gui_core.h) and the windows that core's
+// hooks reach: the signal bar panel, the drawing area, the Error, Message and
+// Report windows, the status bar and the menus whose commands exist.
 //
-// Texts from worker threads reach the message windows through one
-// first-in-first-out queue on the main thread (CallAfter), never by touching
-// GTK from a worker. The command server and the idle step are served from a
-// short timer on the main thread.
+// Texts from worker threads reach the message windows through the core's
+// one first-in-first-out queue on the main thread (CallAfter), never by
+// touching GTK from a worker. The command server and the idle step are
+// served from a short timer on the main thread.
 #pragma once
 
 #include <wx/frame.h>
@@ -21,6 +22,7 @@
 #include "app/app_core.h"
 #include "app/canv_clip.h"
 #include "app/frame_print.h"
+#include "app/gui_core.h"
 #include "app/help_controller.h"
 #include "app/text_window.h"
 
@@ -42,61 +44,6 @@ class CTovProgramChild;
 class CTovSigChild;
 class CTovSignalChild;
 struct CTovWindowRequest;
-
-// The core with the frame's windows behind its hooks.
-class CTovGuiCore : public CTovAppCore {
- public:
-  CTovGuiCore(CTovFrame* frame, const CTovStartSwitches& switches);
-
-  void ErrorWindow(const std::string& text) override;
-  void MessageWindow(const std::string& text) override;
-  void ReportWindow(const std::string& text) override;
-  void RingBell() override;
-  void RefreshIconBar() override;
-  void RemoveSignalFromWindows(int32_t serial) override;
-  int AskOkCancel(const std::string& caption, const std::string& text) override;
-  bool ShowMessageBox(const std::string& caption, const std::string& text) override;
-  // The signal chooser; at (0, 0) it is centred on the frame.
-  int RunSelectionDialog(const std::string& title, int x, int y, int width, int height) override;
-  int32_t AskWavFormat(double frequency, int32_t nearest, const std::string& title) override;
-
-  // The macro manager's questions.
-  bool SelectMultiple(const std::string& title, const std::vector<std::string>& texts, bool preselect,
-                      std::vector<int>* selected) override;
-  bool AskLoadMacro(const std::string& name, const std::string& file) override;
-  bool ChooseMacro(const std::vector<std::string>& names, std::string* chosen) override;
-  bool AskMacroParameters(const CTovMacroFunction& function, int first, std::vector<std::string>* texts) override;
-  // The function runner's parameter input: the generated parameter dialog.
-  int EditParameters(const CTovFuncRecord& rec, std::array<wxString, 15>* texts) override;
-  void EnableStopItem(bool enable) override;
-  // A picture of a call running in its thread is drawn on the main thread,
-  // where the toolkit's fonts may be used.
-  bool SavePicture(CTovSignal* signal, const CTovPictureSpec& spec) override;
-  // The drawing area lets go of the signals before they all go.
-  void RemoveAllSignals() override;
-  // Window requests join the texts' queue on the main thread (any thread).
-  void QueueWindowRequest(const CTovWindowRequest& request) override;
-  bool ActiveEditorText(std::string* text, std::string* fileName) override;
-
-  // Compiles the text of an editor as the active text window's text and
-  // marks the lines with errors in it.
-  void CompileEditor(CTovEditText* editor);
-
- protected:
-  void CarryOutWindowRequest(const CTovWindowRequest& request) override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
-  void WakeUpMainThread() override;
-  void ShowResultPairs(const std::vector<std::pair<std::string, std::string>>& pairs) override;
-  CTovFrameGeometry CurrentGeometry() const override;
-  CTovTextWindows CurrentTextWindows() const override;
-
- private:
-  void ToWindow(int number, const std::string& text);
-  CTovFrame* frame_;
-  bool showing_pairs_ = false;
-  std::atomic<size_t> pending_requests_{0};
-  CTovEditText* active_editor_ = nullptr;
-};
 
 class CTovFrame : public wxFrame {
  public:

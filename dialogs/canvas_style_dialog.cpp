@@ -26,13 +26,12 @@
 #include "draw/signal_draw.h"
 #include "draw/signal_kinds.h"
 #include "draw/style_names.h"
+#include "draw/surface_3d.h"
 #include "signal/listed_signal.h"
 
 namespace {
 
 constexpr int kColours = 128;
-const int kSelectorIds[] = {6002, 6102, 6402, 6602, 6769, 6741, 6202, 6302, 6502, 6649};
-const char* const kSelectorNames[] = {"slidnr1", "slidnr2", "slidnr5", "slidnr7", "slidernr10", "slidnr9", "slidnr3", "slidnr4", "slidnr6", "slidnr8"};
 
 // A row "label control" in a two-column grid.
 template <class T>
@@ -109,6 +108,95 @@ void font_button(wxWindow* page, wxSizer* sizer, int id, const char* name, std::
 
 }  // namespace
 
+// The position markers (6769, "Marker") or the zoom markers (6741, "Zoom
+// marker") of the record shown: the attributes of the first marker and the
+// list of positions, with Change, Add and Delete on the list.
+class CTovCanvasStyleDialog::MarkerPage {
+ public:
+  MarkerPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector, bool position);
+  void Show(int i);
+  void Store(int i);
+
+ private:
+  std::vector<CTovMarker>& Markers(int i) const;
+  void Edit(int edit);  // a CTovMarkerEdit
+
+  CTovCanvasStyleDialog& dialog_;
+  Selector& selector_;
+  bool position_;
+  wxSlider* width_ = nullptr;
+  wxSlider* size_ = nullptr;  // position markers only
+  CTovColourBar* colour_ = nullptr;
+  wxChoice* type_ = nullptr;
+  wxCheckBox* show_ = nullptr;
+  wxListBox* list_ = nullptr;
+  wxTextCtrl* posX_ = nullptr;
+};
+
+// The contour colour map of the record shown, with its preview.
+class CTovCanvasStyleDialog::ColourMapPage {
+ public:
+  ColourMapPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector);
+  void Show(int i);
+  void Store(int i);
+
+ private:
+  void ShowMap(int map);
+
+  CTovCanvasStyleDialog& dialog_;
+  Selector& selector_;
+  wxSlider* map_ = nullptr;
+  wxTextCtrl* index_ = nullptr;
+  wxStaticBitmap* preview_ = nullptr;
+};
+
+// The 3D view of the record shown, with a preview of a fixed object drawn by
+// the page's own surface engine in that view.
+class CTovCanvasStyleDialog::ViewPage {
+ public:
+  ViewPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector);
+  void Show(int i);
+  void Store(int i);
+
+ private:
+  void ShowPreview();
+
+  CTovCanvasStyleDialog& dialog_;
+  Selector& selector_;
+  // azimuth, elevation, twist, distance, scale Z, offsets X and Y, scale XY
+  std::array<wxScrollBar*, 8> view_{};
+  std::array<wxTextCtrl*, 8> viewText_{};
+  wxChoice* drawStyle_ = nullptr;
+  wxCheckBox* contour_ = nullptr;
+  wxStaticBitmap* preview_ = nullptr;  // "preview3d", 90 x 90
+  CTovPlot3D engine_;                  // the preview object
+};
+
+// The pages in tab order: tab, tab title, heading, selector label, id and
+// name, what the selector runs over, builder.
+constexpr CTovCanvasStyleDialog::Page CTovCanvasStyleDialog::kPages[kTabCount] = {
+    {kTabStyle, "Style", "Data appearance", "Select signal : ", 6002, "slidnr1", Over::kSignals,
+     &CTovCanvasStyleDialog::BuildStylePage},
+    {kTabArea, "Area", "Drawing area", "Select canvas : ", 6102, "slidnr2", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildAreaPage},
+    {kTabTitle, "Title", "Text", "Select signal : ", 6402, "slidnr5", Over::kSignals,
+     &CTovCanvasStyleDialog::BuildTitlePage},
+    {kTabColourMap, "Colour map", "Colour map", "Select canvas : ", 6602, "slidnr7", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildColourMapPage},
+    {kTabMarker, "Marker", "Marker", "Select canvas : ", 6769, "slidernr10", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildMarkerPage},
+    {kTabZoomMarker, "Zoom marker", "Marker", "Select canvas : ", 6741, "slidnr9", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildZoomMarkerPage},
+    {kTabAxis, "Axis", "Properties", "Select canvas : ", 6202, "slidnr3", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildAxisPage},
+    {kTabLog, "Log", "Axis log", "Select canvas : ", 6302, "slidnr4", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildLogPage},
+    {kTabText, "Text", "Text", "Select text area : ", 6502, "slidnr6", Over::kTextAreas,
+     &CTovCanvasStyleDialog::BuildTextPage},
+    {kTabGrid3D, "3D grid", "3D properties", "Select canvas : ", 6649, "slidnr8", Over::kCanvas,
+     &CTovCanvasStyleDialog::BuildGrid3DPage},
+};
+
 CTovColourBar::CTovColourBar(wxWindow* parent, const char* name) : wxPanel(parent, wxID_ANY) {
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   bar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxSize(128, -1), wxSB_HORIZONTAL, wxDefaultValidator, name);
@@ -165,16 +253,7 @@ CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& ca
   top->Add(tabs_, 1, wxEXPAND | wxALL, 5);
   top->Add(ok_cancel_row(this, "Ok"), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
-  BuildStylePage();
-  BuildAreaPage();
-  BuildTitlePage();
-  BuildColourMapPage();
-  BuildMarkerPage(kTabMarker, true);
-  BuildMarkerPage(kTabZoomMarker, false);
-  BuildAxisPage();
-  BuildLogPage();
-  BuildTextPage();
-  BuildGrid3DPage();
+  for (const Page& entry : kPages) (this->*entry.build)(AddPage(entry), selectors_[entry.tab]);
   for (Selector& s : selectors_) ShowSelector(s);
   tabs_->SetSelection(kTabStyle);
   bind_ok_cancel(this);
@@ -184,35 +263,46 @@ CTovCanvasStyleDialog::CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& ca
   Centre(wxBOTH);
 }
 
-wxPanel* CTovCanvasStyleDialog::AddPage(Tab tab, const char* title, const char* selectorLabel, bool perCanvas,
-                                        std::function<int()> limit) {
+CTovCanvasStyleDialog::~CTovCanvasStyleDialog() = default;
+
+wxPanel* CTovCanvasStyleDialog::AddPage(const Page& entry) {
+  // Pages are added in the table's order, so the tab index of a page is its Tab.
+  static_assert([] {
+    for (int k = 0; k < kTabCount; ++k)
+      if (kPages[k].tab != k) return false;
+    return true;
+  }());
   auto* page = new wxPanel(tabs_, wxID_ANY);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   page->SetSizer(sizer);
-  Selector& s = selectors_[tab];
-  s.limit = limit ? std::move(limit) : [this, perCanvas] { return selector_count(canvas_, perCanvas); };
+  Selector& s = selectors_[entry.tab];
+  switch (entry.over) {
+    case Over::kSignals: s.limit = [this] { return selector_count(canvas_, false); }; break;
+    case Over::kCanvas: s.limit = [this] { return selector_count(canvas_, true); }; break;
+    case Over::kTextAreas: s.limit = [this] { return std::clamp<int>(canvas_.textCount, 1, kMaxTexts); }; break;
+  }
+  const std::string name = entry.selectorName;
   auto* line = new wxBoxSizer(wxHORIZONTAL);
-  line->Add(new wxStaticText(page, wxID_ANY, selectorLabel), 0, wxALIGN_CENTER_VERTICAL);
-  const std::string n = std::string(kSelectorNames[tab]).replace(0, std::string(kSelectorNames[tab]).find("nr"), "txt");
+  line->Add(new wxStaticText(page, wxID_ANY, entry.selectorLabel), 0, wxALIGN_CENTER_VERTICAL);
+  const std::string n = std::string(name).replace(0, name.find("nr"), "txt");
   s.shown = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(40, -1), wxTE_READONLY,
                            wxDefaultValidator, n);
   line->Add(s.shown, 0, wxLEFT | wxRIGHT, 4);
   line->Add(new wxStaticText(page, wxID_ANY, "1"), 0, wxALIGN_CENTER_VERTICAL);
-  s.slider = new wxSlider(page, kSelectorIds[tab], 1, 1, 30, wxDefaultPosition, wxSize(120, -1), wxSL_HORIZONTAL,
-                          wxDefaultValidator, kSelectorNames[tab]);
+  s.slider = new wxSlider(page, entry.selectorId, 1, 1, 30, wxDefaultPosition, wxSize(120, -1), wxSL_HORIZONTAL,
+                          wxDefaultValidator, name);
   line->Add(s.slider, 0, wxLEFT | wxRIGHT, 4);
   s.count = new wxStaticText(page, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, 0,
-                             std::string(kSelectorNames[tab]).replace(0, std::string(kSelectorNames[tab]).find("nr"), "stat"));
+                             std::string(name).replace(0, name.find("nr"), "stat"));
   line->Add(s.count, 0, wxALIGN_CENTER_VERTICAL);
   sizer->Add(line, 0, wxALL, 8);
   auto* box = new wxStaticText(page, wxID_ANY, "");
   box->SetFont(box->GetFont().Bold());
-  box->SetLabel(title);
-  box->SetMinSize(wxSize(box->GetTextExtent(title).x + 8, -1));  // the bold text is wider
+  box->SetLabel(entry.heading);
+  box->SetMinSize(wxSize(box->GetTextExtent(entry.heading).x + 8, -1));  // the bold text is wider
   sizer->Add(box, 0, wxLEFT, 8);
   s.slider->Bind(wxEVT_SLIDER, [this, &s](wxCommandEvent&) { OnSelector(s); });
-  static const char* const kTabTitles[] = {"Style", "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text", "3D grid"};
-  tabs_->AddPage(page, kTabTitles[tab]);
+  tabs_->AddPage(page, entry.tabTitle);
   return page;
 }
 
@@ -239,9 +329,7 @@ void CTovCanvasStyleDialog::OnSelector(Selector& s) {
 
 // --- Style page ---------------------------------------------------------------
 // sliddim1 (channel), slidw1, scrollcol1, chstyle1, checkdraw1, chpot1, slidiso1, checkbpt1.
-void CTovCanvasStyleDialog::BuildStylePage() {
-  wxPanel* page = AddPage(kTabStyle, "Data appearance", "Select signal : ", false,
-                          [this] { return std::clamp<int>(canvas_.signalCount, 1, kMaxBlocks); });
+void CTovCanvasStyleDialog::BuildStylePage(wxPanel* page, Selector& s) {
   wxFlexGridSizer* g = grid_of(page);
   channelSlider_ = row(g, page, "Channel : ", slider(page, "sliddim1", 1, 1));
   drawWidth_ = row(g, page, "Draw width : ", slider(page, "slidw1", 1, 10));
@@ -253,7 +341,6 @@ void CTovCanvasStyleDialog::BuildStylePage() {
   sameStyle_ = check(page, "   Same style and width", "checkbpt1");
   page->GetSizer()->Add(drawChannel_, 0, wxLEFT, 8);
   page->GetSizer()->Add(sameStyle_, 0, wxALL, 8);
-  Selector& s = selectors_[kTabStyle];
   s.show = [this](int i) { ShowStyle(i); };
   s.store = [this](int i) { StoreStyle(i); };
   channelSlider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
@@ -308,8 +395,7 @@ void CTovCanvasStyleDialog::StoreStyle(int i) {
 // --- Area page ----------------------------------------------------------------
 // txtcfromx2, txtcfromy2, txtctox2, txtctoy2 (shown with the block's origin
 // added), checkcapture2, checkgridx2, checkgridy2, chgridbf, scrollcol21, scrollcol22.
-void CTovCanvasStyleDialog::BuildAreaPage() {
-  wxPanel* page = AddPage(kTabArea, "Drawing area", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildAreaPage(wxPanel* page, Selector& s) {
   wxFlexGridSizer* g = grid_of(page);
   const char* fields[4][2] = {{"FromX : ", "txtcfromx2"}, {"FromY : ", "txtcfromy2"}, {"ToX : ", "txtctox2"}, {"ToY : ", "txtctoy2"}};
   for (size_t k = 0; k < 4; ++k) area_[k] = row(g, page, fields[k][0], text(page, fields[k][1]));
@@ -325,7 +411,6 @@ void CTovCanvasStyleDialog::BuildAreaPage() {
     CTovVector3& v = k < 2 ? st.from : st.to;
     return k % 2 == 0 ? std::pair{&v.x, b.originX} : std::pair{&v.y, b.originY};
   };
-  Selector& s = selectors_[kTabArea];
   s.show = [this, corner](int i) {
     CTovSigStyle& st = styles_[static_cast<size_t>(i)];
     const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
@@ -360,9 +445,7 @@ void CTovCanvasStyleDialog::BuildAreaPage() {
 
 // --- Title page ---------------------------------------------------------------
 // txtct5, rdboxt5, chtph5, chtpw5, chtal5, checkbct5, checkbkt5, checkbpt5.
-void CTovCanvasStyleDialog::BuildTitlePage() {
-  wxPanel* page = AddPage(kTabTitle, "Text", "Select signal : ", false,
-                          [this] { return std::clamp<int>(canvas_.signalCount, 1, kMaxBlocks); });
+void CTovCanvasStyleDialog::BuildTitlePage(wxPanel* page, Selector& s) {
   titleText_ = text(page, "txtct5", wxTE_MULTILINE);
   page->GetSizer()->Add(titleText_, 1, wxEXPAND | wxALL, 8);
   titleShow_ = new wxRadioBox(page, wxID_ANY, "Show title", wxDefaultPosition, wxDefaultSize,
@@ -378,7 +461,6 @@ void CTovCanvasStyleDialog::BuildTitlePage() {
   for (wxCheckBox* b : {titleFramed_, titleSameColour_, samePosition_}) page->GetSizer()->Add(b, 0, wxLEFT | wxBOTTOM, 8);
   font_button(page, page->GetSizer(), 6616, "buttfont5",
               [this]() -> CTovTextItem& { return styles_[static_cast<size_t>(selectors_[kTabTitle].index)].titleText; });
-  Selector& s = selectors_[kTabTitle];
   s.show = [this](int i) {
     const CTovTextItem& t = styles_[static_cast<size_t>(i)].titleText;
     titleText_->ChangeValue(from_bytes(t.text));
@@ -404,36 +486,46 @@ void CTovCanvasStyleDialog::BuildTitlePage() {
 
 // --- Colour map page ----------------------------------------------------------
 // slidcol7 (map + 1, written into the copy at once), txtccol7, a 128 x 200 preview.
-void CTovCanvasStyleDialog::BuildColourMapPage() {
-  wxPanel* page = AddPage(kTabColourMap, "Colour map", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildColourMapPage(wxPanel* page, Selector& s) {
+  colourMapPage_ = std::make_unique<ColourMapPage>(*this, page, s);
+  ColourMapPage* p = colourMapPage_.get();
+  s.show = [p](int i) { p->Show(i); };
+  s.store = [p](int i) { p->Store(i); };
+}
+
+CTovCanvasStyleDialog::ColourMapPage::ColourMapPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector)
+    : dialog_(dialog), selector_(selector) {
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  colourMap_ = slider(page, "slidcol7", 1, kContourMaps);
-  column->Add(colourMap_, 0, wxEXPAND | wxBOTTOM, 8);
+  map_ = slider(page, "slidcol7", 1, kContourMaps);
+  column->Add(map_, 0, wxEXPAND | wxBOTTOM, 8);
   column->Add(new wxStaticText(page, wxID_ANY, "Index : "));
-  colourMapIndex_ = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(50, -1), wxTE_READONLY,
-                                   wxDefaultValidator, "txtccol7");
-  column->Add(colourMapIndex_);
+  index_ = new wxTextCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(50, -1), wxTE_READONLY,
+                          wxDefaultValidator, "txtccol7");
+  column->Add(index_);
   line->Add(column, 1, wxALL, 8);
-  colourMapPreview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(128, 200));
-  line->Add(colourMapPreview_, 0, wxALL, 8);
+  preview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(128, 200));
+  line->Add(preview_, 0, wxALL, 8);
   page->GetSizer()->Add(line, 1, wxEXPAND);
-  colourMap_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-    const int map = colourMap_->GetValue() - 1;
-    styles_[static_cast<size_t>(selectors_[kTabColourMap].index)].colourMap = map;
-    ShowColourMap(map);
+  map_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+    const int map = map_->GetValue() - 1;
+    dialog_.styles_[static_cast<size_t>(selector_.index)].colourMap = map;
+    ShowMap(map);
   });
-  Selector& s = selectors_[kTabColourMap];
-  s.show = [this](int i) { ShowColourMap(styles_[static_cast<size_t>(i)].colourMap); };
-  s.store = [this](int i) { styles_[static_cast<size_t>(i)].colourMap = colourMap_->GetValue() - 1; };
+}
+
+void CTovCanvasStyleDialog::ColourMapPage::Show(int i) { ShowMap(dialog_.styles_[static_cast<size_t>(i)].colourMap); }
+
+void CTovCanvasStyleDialog::ColourMapPage::Store(int i) {
+  dialog_.styles_[static_cast<size_t>(i)].colourMap = map_->GetValue() - 1;
 }
 
 // The 32 colours of a map as bands of five rows, entry 31 at the top.
-void CTovCanvasStyleDialog::ShowColourMap(int map) {
+void CTovCanvasStyleDialog::ColourMapPage::ShowMap(int map) {
   const uint8_t *red = nullptr, *green = nullptr, *blue = nullptr;
   map = contour_colour_map(map, &red, &green, &blue);
-  colourMap_->SetValue(map + 1);
-  colourMapIndex_->ChangeValue(wxString::Format("%d", map + 1));
+  map_->SetValue(map + 1);
+  index_->ChangeValue(wxString::Format("%d", map + 1));
   wxBitmap preview(128, 200);
   {
     wxMemoryDC dc(preview);
@@ -445,7 +537,7 @@ void CTovCanvasStyleDialog::ShowColourMap(int map) {
       dc.DrawRectangle(14, 6 + 6 * (kContourColours - 1 - k), 100, 5);
     }
   }
-  colourMapPreview_->SetBitmap(preview);
+  preview_->SetBitmap(preview);
 }
 
 // --- Marker pages -------------------------------------------------------------
@@ -453,96 +545,109 @@ void CTovCanvasStyleDialog::ShowColourMap(int map) {
 // checkbox100, listbox1002, textctrlpx10, buttonCh10/Add10/Del10 (6796, 6794, 6792).
 // Zoom markers: sliderwidth9, scrollcol9, choicetypep9, checkbox904, listbox902,
 // textcposx9, button9ch/add/del (6763, 6764, 6766).
-void CTovCanvasStyleDialog::BuildMarkerPage(Tab tab, bool position) {
-  MarkerPage& p = markerPages_[position ? 1 : 0];
-  p.position = position;
-  wxPanel* page = AddPage(tab, "Marker", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildMarkerPage(wxPanel* page, Selector& s) {
+  posMarkerPage_ = std::make_unique<MarkerPage>(*this, page, s, true);
+  MarkerPage* p = posMarkerPage_.get();
+  s.show = [p](int i) { p->Show(i); };
+  s.store = [p](int i) { p->Store(i); };
+}
+
+void CTovCanvasStyleDialog::BuildZoomMarkerPage(wxPanel* page, Selector& s) {
+  zoomMarkerPage_ = std::make_unique<MarkerPage>(*this, page, s, false);
+  MarkerPage* p = zoomMarkerPage_.get();
+  s.show = [p](int i) { p->Show(i); };
+  s.store = [p](int i) { p->Store(i); };
+}
+
+CTovCanvasStyleDialog::MarkerPage::MarkerPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector,
+                                              bool position)
+    : dialog_(dialog), selector_(selector), position_(position) {
   wxFlexGridSizer* g = grid_of(page);
-  p.width = row(g, page, "Width : ", slider(page, position ? "sliderwidth10" : "sliderwidth9", 1, 10));
-  if (position) p.size = row(g, page, "Size :  ", slider(page, "slidergdt1002", 1, 20));
-  p.colour = row(g, page, "Colour : ", new CTovColourBar(page, position ? "scrollcol10" : "scrollcol9"));
-  p.type = row(g, page, "Type : ", position ? point_choice(page, "choicetypep10") : choice(page, "choicetypep9", {"line", "pos"}));
-  p.show = check(page, position ? " Show " : "Show  ", position ? "checkbox100" : "checkbox904");
-  page->GetSizer()->Add(p.show, 0, wxLEFT, 8);
+  width_ = row(g, page, "Width : ", slider(page, position ? "sliderwidth10" : "sliderwidth9", 1, 10));
+  if (position) size_ = row(g, page, "Size :  ", slider(page, "slidergdt1002", 1, 20));
+  colour_ = row(g, page, "Colour : ", new CTovColourBar(page, position ? "scrollcol10" : "scrollcol9"));
+  type_ = row(g, page, "Type : ", position ? point_choice(page, "choicetypep10") : choice(page, "choicetypep9", {"line", "pos"}));
+  show_ = check(page, position ? " Show " : "Show  ", position ? "checkbox100" : "checkbox904");
+  page->GetSizer()->Add(show_, 0, wxLEFT, 8);
   auto* line = new wxBoxSizer(wxHORIZONTAL);
-  p.list = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxSize(140, 110), 0, nullptr, wxLB_SINGLE,
-                         wxDefaultValidator, position ? "listbox1002" : "listbox902");
-  line->Add(p.list, 1, wxEXPAND | wxALL, 8);
+  list_ = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxSize(140, 110), 0, nullptr, wxLB_SINGLE,
+                        wxDefaultValidator, position ? "listbox1002" : "listbox902");
+  line->Add(list_, 1, wxEXPAND | wxALL, 8);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(new wxStaticText(page, wxID_ANY, "Position X :"));
-  p.posX = text(page, position ? "textctrlpx10" : "textcposx9");
-  column->Add(p.posX, 0, wxEXPAND | wxBOTTOM, 4);
+  posX_ = text(page, position ? "textctrlpx10" : "textcposx9");
+  column->Add(posX_, 0, wxEXPAND | wxBOTTOM, 4);
   const int ids[2][3] = {{6763, 6764, 6766}, {6796, 6794, 6792}};
   const char* names[2][3] = {{"button9ch", "button9add", "button9del"}, {"buttonCh10", "buttonAdd10", "buttonDel10"}};
   const char* labels[3] = {"Change", "Add", "Delete"};
   for (int k = 0; k < 3; ++k) {
     auto* b = new wxButton(page, ids[position][k], labels[k], wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                            names[position][k]);
-    b->Bind(wxEVT_BUTTON, [this, &p, k](wxCommandEvent&) { EditMarkers(p, k); });
+    b->Bind(wxEVT_BUTTON, [this, k](wxCommandEvent&) { Edit(k); });
     column->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
   }
   line->Add(column, 0, wxALL, 8);
   page->GetSizer()->Add(line, 1, wxEXPAND);
-  Selector& s = selectors_[tab];
-  s.show = [this, &p](int i) { ShowMarkers(p, i); };
-  s.store = [this, &p](int i) { StoreMarkers(p, i); };
 }
 
-void CTovCanvasStyleDialog::ShowMarkers(MarkerPage& p, int i) {
-  const std::vector<CTovMarker>& m = (p.position ? posMarkers_ : zoomMarkers_)[static_cast<size_t>(i)];
+std::vector<CTovMarker>& CTovCanvasStyleDialog::MarkerPage::Markers(int i) const {
+  return (position_ ? dialog_.posMarkers_ : dialog_.zoomMarkers_)[static_cast<size_t>(i)];
+}
+
+void CTovCanvasStyleDialog::MarkerPage::Show(int i) {
+  const std::vector<CTovMarker>& m = Markers(i);
   const CTovMarker first = m.empty() ? CTovMarker{} : m.front();
-  p.width->SetValue(std::clamp(first.width, 1, 10));
-  if (p.size != nullptr) p.size->SetValue(std::clamp(first.size, 1, 20));
-  show_colour(p.colour, first.colour);
-  select(p.type, first.type);
-  p.show->SetValue(first.show != 0);
-  p.list->Clear();
-  for (const CTovMarker& k : m) p.list->Append(wxString::Format("%f", k.pos));
+  width_->SetValue(std::clamp(first.width, 1, 10));
+  if (size_ != nullptr) size_->SetValue(std::clamp(first.size, 1, 20));
+  show_colour(colour_, first.colour);
+  select(type_, first.type);
+  show_->SetValue(first.show != 0);
+  list_->Clear();
+  for (const CTovMarker& k : m) list_->Append(wxString::Format("%f", k.pos));
 }
 
-void CTovCanvasStyleDialog::StoreMarkers(MarkerPage& p, int i) {
-  std::vector<CTovMarker>& m = (p.position ? posMarkers_ : zoomMarkers_)[static_cast<size_t>(i)];
+void CTovCanvasStyleDialog::MarkerPage::Store(int i) {
+  std::vector<CTovMarker>& m = Markers(i);
   CTovMarker attributes = m.empty() ? CTovMarker{} : m.front();
-  attributes.show = p.show->GetValue() ? 1 : 0;
-  attributes.colour = colour_of(p.colour);
-  attributes.width = p.width->GetValue();
-  attributes.type = chosen(p.type);
-  if (p.size != nullptr) attributes.size = p.size->GetValue();
+  attributes.show = show_->GetValue() ? 1 : 0;
+  attributes.colour = colour_of(colour_);
+  attributes.width = width_->GetValue();
+  attributes.type = chosen(type_);
+  if (size_ != nullptr) attributes.size = size_->GetValue();
   std::vector<CTovMarker> next;
-  for (unsigned k = 0; k < p.list->GetCount(); ++k) {
+  for (unsigned k = 0; k < list_->GetCount(); ++k) {
     CTovMarker marker = attributes;
     marker.pos = 0.0;
-    read_number(to_bytes(p.list->GetString(k)), &marker.pos);
+    read_number(to_bytes(list_->GetString(k)), &marker.pos);
     next.push_back(marker);
   }
   m = std::move(next);
 }
 
-void CTovCanvasStyleDialog::EditMarkers(MarkerPage& p, int edit) {
+void CTovCanvasStyleDialog::MarkerPage::Edit(int edit) {
   std::vector<double> list;
-  for (unsigned k = 0; k < p.list->GetCount(); ++k) {
+  for (unsigned k = 0; k < list_->GetCount(); ++k) {
     double v = 0.0;
-    read_number(to_bytes(p.list->GetString(k)), &v);
+    read_number(to_bytes(list_->GetString(k)), &v);
     list.push_back(v);
   }
   const auto op = static_cast<CTovMarkerEdit>(edit);
   double x = 0.0;
   // Change and Add need a number in "Position X :"; a text that is none does nothing.
-  if (op != CTovMarkerEdit::kDelete && !read_number(to_bytes(p.posX->GetValue()), &x)) return;
-  if (p.position && op != CTovMarkerEdit::kDelete) {
-    const CTovSignal* s = canvas_.blocks[static_cast<size_t>(selectors_[kTabMarker].index)].signal;
+  if (op != CTovMarkerEdit::kDelete && !read_number(to_bytes(posX_->GetValue()), &x)) return;
+  if (position_ && op != CTovMarkerEdit::kDelete) {
+    const CTovSignal* s = dialog_.canvas_.blocks[static_cast<size_t>(selector_.index)].signal;
     if (s != nullptr) x = snap_to_samples(x, s->Shift, s->Scale);
   }
-  if (!edit_marker_list(list, op, p.list->GetSelection(), x, p.position ? kPosMarkers : kZoomMarkers)) return;
-  p.list->Clear();
-  for (double v : list) p.list->Append(wxString::Format("%f", v));
+  if (!edit_marker_list(list, op, list_->GetSelection(), x, position_ ? kPosMarkers : kZoomMarkers)) return;
+  list_->Clear();
+  for (double v : list) list_->Append(wxString::Format("%f", v));
 }
 
 // --- Axis page ----------------------------------------------------------------
 // checkframe3, checkposx3, checkpda3, slidw3, scrollcol3, txtcformatx3,
 // txtcformaty3, txtcunitx3, txtcunity3.
-void CTovCanvasStyleDialog::BuildAxisPage() {
-  wxPanel* page = AddPage(kTabAxis, "Properties", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildAxisPage(wxPanel* page, Selector& s) {
   frame_ = check(page, "Frame", "checkframe3");
   centerX_ = check(page, "X axis at Y=0", "checkposx3");
   drawAxes_ = check(page, "Draw axes", "checkpda3");
@@ -556,7 +661,6 @@ void CTovCanvasStyleDialog::BuildAxisPage() {
   unitY_ = row(g, page, "UnitY : ", text(page, "txtcunity3"));
   font_button(page, page->GetSizer(), 6422, "buttfont3",
               [this]() -> CTovTextItem& { return styles_[static_cast<size_t>(selectors_[kTabAxis].index)].unitText; });
-  Selector& s = selectors_[kTabAxis];
   s.show = [this](int i) {
     const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
     const CTovSigStyle& st = styles_[static_cast<size_t>(i)];
@@ -591,8 +695,7 @@ void CTovCanvasStyleDialog::BuildAxisPage() {
 
 // --- Log page -----------------------------------------------------------------
 // checklogx4, checklogy4, checklogz4, txtcbasex4, txtcbasey4, txtcbasez4.
-void CTovCanvasStyleDialog::BuildLogPage() {
-  wxPanel* page = AddPage(kTabLog, "Axis log", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildLogPage(wxPanel* page, Selector& s) {
   wxFlexGridSizer* g = grid_of(page);
   const char* boxes[3][2] = {{"  Log X ", "checklogx4"}, {"  Log Y ", "checklogy4"}, {"  Log Z", "checklogz4"}};
   const char* bases[3][2] = {{"Log base X : ", "txtcbasex4"}, {"Log base Y : ", "txtcbasey4"}, {"Log base Z : ", "txtcbasez4"}};
@@ -602,7 +705,6 @@ void CTovCanvasStyleDialog::BuildLogPage() {
     g->AddSpacer(1);
     logBase_[k] = row(g, page, bases[k][0], text(page, bases[k][1]));
   }
-  Selector& s = selectors_[kTabLog];
   s.show = [this](int i) {
     const CTovSigBlock& b = canvas_.blocks[static_cast<size_t>(i)];
     const CTovSigStyle& st = styles_[static_cast<size_t>(i)];
@@ -631,9 +733,7 @@ void CTovCanvasStyleDialog::BuildLogPage() {
 // --- Text page ----------------------------------------------------------------
 // txtct6, checkshowt6, chtal6, chrotd, checkframe6, checkanchor6, textcxanch6,
 // textcyanch6, buttrect6 ("Add text", 6639).
-void CTovCanvasStyleDialog::BuildTextPage() {
-  wxPanel* page = AddPage(kTabText, "Text", "Select text area : ", false,
-                          [this] { return std::clamp<int>(canvas_.textCount, 1, kMaxTexts); });
+void CTovCanvasStyleDialog::BuildTextPage(wxPanel* page, Selector& s) {
   text_ = text(page, "txtct6", wxTE_MULTILINE);
   page->GetSizer()->Add(text_, 1, wxEXPAND | wxALL, 8);
   wxFlexGridSizer* g = grid_of(page);
@@ -653,7 +753,6 @@ void CTovCanvasStyleDialog::BuildTextPage() {
   font_button(page, line, 6619, "buttfont6",
               [this]() -> CTovTextItem& { return texts_[static_cast<size_t>(selectors_[kTabText].index)]; });
   page->GetSizer()->Add(line, 0, wxALL, 8);
-  Selector& s = selectors_[kTabText];
   s.show = [this](int i) {
     const CTovTextItem& t = texts_[static_cast<size_t>(i)];
     text_->Enable(canvas_.textCount > 0);
@@ -714,8 +813,15 @@ const ViewBar kViewBars[8] = {
 };
 }  // namespace
 
-void CTovCanvasStyleDialog::BuildGrid3DPage() {
-  wxPanel* page = AddPage(kTabGrid3D, "3D properties", "Select canvas : ", true);
+void CTovCanvasStyleDialog::BuildGrid3DPage(wxPanel* page, Selector& s) {
+  viewPage_ = std::make_unique<ViewPage>(*this, page, s);
+  ViewPage* p = viewPage_.get();
+  s.show = [p](int i) { p->Show(i); };
+  s.store = [p](int i) { p->Store(i); };
+}
+
+CTovCanvasStyleDialog::ViewPage::ViewPage(CTovCanvasStyleDialog& dialog, wxPanel* page, Selector& selector)
+    : dialog_(dialog), selector_(selector) {
   wxFlexGridSizer* g = grid_of(page);
   for (size_t k = 0; k < 8; ++k) {
     const std::string n = std::to_string(k + 1);
@@ -732,56 +838,55 @@ void CTovCanvasStyleDialog::BuildGrid3DPage() {
     for (const auto& kind : scroll_event_kinds())
       view_[k]->Bind(kind, [this, k](wxScrollEvent&) {
         viewText_[k]->ChangeValue(kViewBars[k].text(view_[k]->GetThumbPosition()));
-        Selector& sel = selectors_[kTabGrid3D];
-        sel.store(sel.index);
-        ShowViewPreview();
+        Store(selector_.index);
+        ShowPreview();
       });
   }
   drawStyle_ = row(g, page, "Draw style :", choice(page, "chstgd1", {"line", "hidden-line", "surface grid", "smooth surface"}));
   contour_ = check(page, "Contour plot", "checkcont8");
   page->GetSizer()->Add(contour_, 0, wxLEFT | wxBOTTOM, 8);
-  viewPreview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(90, 90), wxDefaultPosition, wxDefaultSize, 0, "preview3d");
-  page->GetSizer()->Add(viewPreview_, 0, wxLEFT | wxBOTTOM, 8);
-  viewEngine_.BuildDemo();
-  viewEngine_.SetViewport(1, 1, 88, 88);
-  Selector& s = selectors_[kTabGrid3D];
-  s.show = [this](int i) {
-    const CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
-    for (size_t k = 0; k < 8; ++k) {
-      const int p = std::clamp(kViewBars[k].position(v), 0, kViewBars[k].positions - 1);
-      view_[k]->SetThumbPosition(p);
-      viewText_[k]->ChangeValue(kViewBars[k].text(p));
-    }
-    select(drawStyle_, v.drawStyle);
-    contour_->SetValue(v.contour);
-    ShowViewPreview();
-  };
-  s.store = [this](int i) {
-    CTovView3D& v = styles_[static_cast<size_t>(i)].view3D;
-    for (size_t k = 0; k < 8; ++k) kViewBars[k].store(v, view_[k]->GetThumbPosition());
-    v.drawStyle = chosen(drawStyle_);
-    v.contour = contour_->GetValue();
-  };
+  preview_ = new wxStaticBitmap(page, wxID_ANY, wxBitmap(90, 90), wxDefaultPosition, wxDefaultSize, 0, "preview3d");
+  page->GetSizer()->Add(preview_, 0, wxLEFT | wxBOTTOM, 8);
+  engine_.BuildDemo();
+  engine_.SetViewport(1, 1, 88, 88);
+}
+
+void CTovCanvasStyleDialog::ViewPage::Show(int i) {
+  const CTovView3D& v = dialog_.styles_[static_cast<size_t>(i)].view3D;
+  for (size_t k = 0; k < 8; ++k) {
+    const int p = std::clamp(kViewBars[k].position(v), 0, kViewBars[k].positions - 1);
+    view_[k]->SetThumbPosition(p);
+    viewText_[k]->ChangeValue(kViewBars[k].text(p));
+  }
+  select(drawStyle_, v.drawStyle);
+  contour_->SetValue(v.contour);
+  ShowPreview();
+}
+
+void CTovCanvasStyleDialog::ViewPage::Store(int i) {
+  CTovView3D& v = dialog_.styles_[static_cast<size_t>(i)].view3D;
+  for (size_t k = 0; k < 8; ++k) kViewBars[k].store(v, view_[k]->GetThumbPosition());
+  v.drawStyle = chosen(drawStyle_);
+  v.contour = contour_->GetValue();
 }
 
 // The axis triad in grey and the preview object in red, in the view of the
 // record on the page.
-void CTovCanvasStyleDialog::ShowViewPreview() {
-  const Selector& s = selectors_[kTabGrid3D];
-  viewEngine_.SetView(styles_[static_cast<size_t>(std::clamp(s.index, 0, kMaxBlocks - 1))].view3D);
+void CTovCanvasStyleDialog::ViewPage::ShowPreview() {
+  engine_.SetView(dialog_.styles_[static_cast<size_t>(std::clamp(selector_.index, 0, kMaxBlocks - 1))].view3D);
   wxBitmap preview(90, 90);
   {
     wxMemoryDC dc(preview);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     dc.SetPen(*wxMEDIUM_GREY_PEN);
-    viewEngine_.DrawTriad(dc);
+    engine_.DrawTriad(dc);
     dc.SetPen(*wxRED_PEN);
-    viewEngine_.Render(dc, nullptr);
+    engine_.Render(dc, nullptr);
   }
-  viewPreview_->SetBitmap(preview);
-  viewPreview_->Refresh();
-  viewPreview_->Update();
+  preview_->SetBitmap(preview);
+  preview_->Refresh();
+  preview_->Update();
 }
 
 void CTovCanvasStyleDialog::AddText() {

@@ -3,11 +3,19 @@
 // marker lists and writes them back only on OK (5100); Cancel and the close
 // box (5101) discard them. Add text raises the canvas's text count at once.
 //
-// Tabs, in this order (the index of kTab... in the notebook): "Style",
-// "Area", "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text", "3D grid". Every page has a
-// selector slider "slidnr<k>" (1..n) with the index shown in "txtnr<k>" and n
-// in "statnr<k>"; changing it stores the page into the record it showed and
-// shows the chosen one. Controls carry the names listed at each page builder.
+// The pages are the rows of one table (kPages in the source), in notebook
+// order, so the index of a page's tab is its Tab value: "Style", "Area",
+// "Title", "Colour map", "Marker", "Zoom marker", "Axis", "Log", "Text",
+// "3D grid". A row names the tab's title, the page's heading, its selector
+// (label, id, name), what the selector runs over and the page's builder.
+// Every page has a selector slider "slidnr<k>" (1..n) with the index shown
+// in "txtnr<k>" and n in "statnr<k>" (n: see Over); changing it stores the
+// page into the record it showed and shows the chosen one. OK stores every
+// page in tab order before writing back. Controls carry the names listed at
+// each page builder. The marker, colour map and 3D grid pages, which have
+// handlers and previews of their own, are classes (MarkerPage,
+// ColourMapPage, ViewPage, defined in the source); the other pages are a
+// builder and their controls below.
 #pragma once
 
 #include <wx/dialog.h>
@@ -17,14 +25,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "draw/canv_style.h"
-#include "draw/surface_3d.h"
 
 class wxCheckBox;
 class wxChoice;
-class wxListBox;
 class wxStaticBitmap;
 class wxRadioBox;
 class wxScrollBar;
@@ -48,10 +55,12 @@ class CTovColourBar : public wxPanel {
 
 class CTovCanvasStyleDialog : public wxDialog {
  public:
+  // The pages in notebook order (rows of the page table).
   enum Tab : int { kTabStyle, kTabArea, kTabTitle, kTabColourMap, kTabMarker, kTabZoomMarker, kTabAxis, kTabLog, kTabText, kTabGrid3D, kTabCount };
 
   // first: the signal shown first (outside the signals: 0).
   CTovCanvasStyleDialog(wxWindow* parent, CTovCanvStyle& canvas, int first = 0);
+  ~CTovCanvasStyleDialog() override;
   wxNotebook* Tabs() const { return tabs_; }
 
  private:
@@ -64,38 +73,43 @@ class CTovCanvasStyleDialog : public wxDialog {
     std::function<void(int)> show;    // record -> controls
     std::function<void(int)> store;   // controls -> record
   };
-  struct MarkerPage {
-    bool position = false;  // position markers (else zoom markers)
-    wxSlider* width = nullptr;
-    wxSlider* size = nullptr;
-    CTovColourBar* colour = nullptr;
-    wxChoice* type = nullptr;
-    wxCheckBox* show = nullptr;
-    wxListBox* list = nullptr;
-    wxTextCtrl* posX = nullptr;
+  // What a page's selector runs over: the canvas's signals; its signals when
+  // each has a plot of its own (windowKind not 0), else only the first, whose
+  // settings the shared plot uses; its text areas.
+  enum class Over { kSignals, kCanvas, kTextAreas };
+  // A row of the page table.
+  struct Page {
+    Tab tab;
+    const char* tabTitle;
+    const char* heading;        // bold, below the selector
+    const char* selectorLabel;
+    int selectorId;
+    const char* selectorName;   // "slidnr<k>"; "txtnr<k>" and "statnr<k>" follow from it
+    Over over;
+    // Makes the page's controls on the panel and sets the selector's show and store.
+    void (CTovCanvasStyleDialog::*build)(wxPanel* page, Selector& s);
   };
+  static const Page kPages[kTabCount];
+  class MarkerPage;
+  class ColourMapPage;
+  class ViewPage;
 
-  wxPanel* AddPage(Tab tab, const char* title, const char* selectorLabel, bool perCanvas,
-                   std::function<int()> limit = {});
-  void BuildStylePage();
-  void BuildAreaPage();
-  void BuildTitlePage();
-  void BuildColourMapPage();
-  void ShowColourMap(int map);
-  void BuildMarkerPage(Tab tab, bool position);
-  void BuildAxisPage();
-  void BuildLogPage();
-  void BuildTextPage();
-  void BuildGrid3DPage();
-  // Draws the preview object in the view of the record shown.
-  void ShowViewPreview();
+  // The panel with the selector row and heading of the table's row, added as its tab.
+  wxPanel* AddPage(const Page& entry);
+  void BuildStylePage(wxPanel* page, Selector& s);
+  void BuildAreaPage(wxPanel* page, Selector& s);
+  void BuildTitlePage(wxPanel* page, Selector& s);
+  void BuildColourMapPage(wxPanel* page, Selector& s);
+  void BuildMarkerPage(wxPanel* page, Selector& s);
+  void BuildZoomMarkerPage(wxPanel* page, Selector& s);
+  void BuildAxisPage(wxPanel* page, Selector& s);
+  void BuildLogPage(wxPanel* page, Selector& s);
+  void BuildTextPage(wxPanel* page, Selector& s);
+  void BuildGrid3DPage(wxPanel* page, Selector& s);
   void ShowSelector(Selector& s);
   void OnSelector(Selector& s);
   void ShowStyle(int s);
   void StoreStyle(int s);
-  void ShowMarkers(MarkerPage& p, int s);
-  void StoreMarkers(MarkerPage& p, int s);
-  void EditMarkers(MarkerPage& p, int edit);
   void AddText();
   void OnOk(wxCommandEvent& event);
 
@@ -105,10 +119,12 @@ class CTovCanvasStyleDialog : public wxDialog {
   std::array<CTovSigStyle, kMaxBlocks> styles_;
   std::array<CTovTextItem, kMaxTexts> texts_;
   std::array<std::vector<CTovMarker>, kMaxBlocks> zoomMarkers_, posMarkers_;
-  std::array<MarkerPage, 2> markerPages_;  // zoom, position
   int channel_ = 0;
   int addedTexts_ = 0;
   std::vector<int> lineCodes_;  // the code of each "Style : " item
+  std::unique_ptr<MarkerPage> posMarkerPage_, zoomMarkerPage_;
+  std::unique_ptr<ColourMapPage> colourMapPage_;
+  std::unique_ptr<ViewPage> viewPage_;
 
   // Style page
   wxSlider* channelSlider_ = nullptr;
@@ -127,10 +143,6 @@ class CTovCanvasStyleDialog : public wxDialog {
   wxChoice* gridPlace_ = nullptr;
   CTovColourBar* bgColour_ = nullptr;
   CTovColourBar* bgColourArea_ = nullptr;
-  // Colour map page
-  wxSlider* colourMap_ = nullptr;
-  wxTextCtrl* colourMapIndex_ = nullptr;
-  wxStaticBitmap* colourMapPreview_ = nullptr;
   // Title page
   wxTextCtrl* titleText_ = nullptr;
   wxRadioBox* titleShow_ = nullptr;
@@ -153,13 +165,6 @@ class CTovCanvasStyleDialog : public wxDialog {
   // Log page
   std::array<wxCheckBox*, 3> logBox_{};
   std::array<wxTextCtrl*, 3> logBase_{};
-  // 3D grid page: azimuth, elevation, twist, distance, scale Z, offsets X and Y, scale XY
-  std::array<wxScrollBar*, 8> view_{};
-  std::array<wxTextCtrl*, 8> viewText_{};
-  wxChoice* drawStyle_ = nullptr;
-  wxCheckBox* contour_ = nullptr;
-  wxStaticBitmap* viewPreview_ = nullptr;  // "preview3d", 90 x 90
-  CTovPlot3D viewEngine_;                  // the preview object
   // Text page
   wxTextCtrl* text_ = nullptr;
   wxCheckBox* textShow_ = nullptr;
