@@ -39,8 +39,10 @@ void WriteBlock(std::ostream& out, const CTovMenuTree& tree, CTovMenuTree::Id pa
         out << "\n";
       }
     } else {
-      // Menu labels are the user's own text: Latin-1 on disk like the other text fields.
-      out << TextForFileField(tree.GetText(child)) << "," << data << "\n";
+      // Menu labels are the user's own text: Latin-1 on disk like the other
+      // text fields (the reader converts these lines, and only these, back).
+      const bool menu = data == "Menu" || data == "SubMenu";
+      out << (menu ? TextForFileField(tree.GetText(child)) : tree.GetText(child)) << "," << data << "\n";
     }
     if (tree.HasChildren(child) || data == "Menu" || data == "SubMenu") WriteBlock(out, tree, child, catalog);
   }
