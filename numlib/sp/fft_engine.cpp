@@ -31,6 +31,11 @@
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #pragma GCC optimize("O3")
 #endif
+// Eight vectors loaded from consecutive addresses into an array of vectors
+// look like a block copy to the loop-distribution pass, which then makes
+// one of it: a copy through the stack in 16-byte pieces, read back as whole
+// vectors (every read waits for two stores). The kernels keep their loads.
+#pragma GCC optimize("no-tree-loop-distribute-patterns")
 #define FFT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #else
 #define FFT_INDEPENDENT_ITERATIONS
@@ -775,33 +780,58 @@ HALVARIND_INLINE_KERNEL void eight_rows_then_columns(const float* re, const floa
   else if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
 }
 
+// One function per length and vector unit: in one function for all lengths
+// the large stack frame of the longest kept the short ones from holding
+// their values in registers.
+#define FFT_EIGHT_ROWS_WHOLE(N2)                                                              \
+  HALVARIND_INLINE_KERNEL void eight_rows_##N2##_kernel(const float* re, const float* im,    \
+                                                        const float* twr, const float* twi,  \
+                                                        float* ro, float* io) {              \
+    eight_rows_then_columns<N2>(re, im, twr, twi, ro, io);                                   \
+  }                                                                                           \
+  FFT_KERNEL_VERSIONS(void, eight_rows_##N2,                                                  \
+                      (const float* re, const float* im, const float* twr, const float* twi, \
+                       float* ro, float* io),                                                 \
+                      (re, im, twr, twi, ro, io))
+FFT_EIGHT_ROWS_WHOLE(8)
+FFT_EIGHT_ROWS_WHOLE(16)
+FFT_EIGHT_ROWS_WHOLE(32)
+FFT_EIGHT_ROWS_WHOLE(64)
+FFT_EIGHT_ROWS_WHOLE(128)
+FFT_EIGHT_ROWS_WHOLE(256)
+FFT_EIGHT_ROWS_WHOLE(512)
+#undef FFT_EIGHT_ROWS_WHOLE
+
 // False (nothing written) when n2 has no column kernel.
-HALVARIND_INLINE_KERNEL bool eight_rows_whole_kernel(const float* re, const float* im, size_t n2,
-                                                     const float* twr, const float* twi,
-                                                     float* ro, float* io) {
+bool eight_rows_whole(const float* re, const float* im, size_t n2, const float* twr,
+                      const float* twi, float* ro, float* io) {
+  const auto run = [&](auto kernel) {
+    kernel(re, im, twr, twi, ro, io);
+    return true;
+  };
+#define FFT_EIGHT_ROWS_CASE(N2)                                           \
+  case N2:                                                                \
+    switch (vector_unit()) {                                              \
+      case VectorUnit::kAvx512: return run(eight_rows_##N2##_avx512);     \
+      case VectorUnit::kAvx2: return run(eight_rows_##N2##_avx2);         \
+      default: return run(eight_rows_##N2##_baseline);                    \
+    }
   switch (n2) {
-    case 8: eight_rows_then_columns<8>(re, im, twr, twi, ro, io); return true;
-    case 16: eight_rows_then_columns<16>(re, im, twr, twi, ro, io); return true;
-    case 32: eight_rows_then_columns<32>(re, im, twr, twi, ro, io); return true;
-    case 64: eight_rows_then_columns<64>(re, im, twr, twi, ro, io); return true;
-    case 128: eight_rows_then_columns<128>(re, im, twr, twi, ro, io); return true;
-    case 256: eight_rows_then_columns<256>(re, im, twr, twi, ro, io); return true;
-    case 512: eight_rows_then_columns<512>(re, im, twr, twi, ro, io); return true;
+    FFT_EIGHT_ROWS_CASE(8)
+    FFT_EIGHT_ROWS_CASE(16)
+    FFT_EIGHT_ROWS_CASE(32)
+    FFT_EIGHT_ROWS_CASE(64)
+    FFT_EIGHT_ROWS_CASE(128)
+    FFT_EIGHT_ROWS_CASE(256)
+    FFT_EIGHT_ROWS_CASE(512)
     default: return false;
   }
+#undef FFT_EIGHT_ROWS_CASE
 }
-
-FFT_KERNEL_VERSIONS(bool, eight_rows_whole,
-                    (const float* re, const float* im, size_t n2, const float* twr,
-                     const float* twi, float* ro, float* io),
-                    (re, im, n2, twr, twi, ro, io))
 
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
-  const auto whole = [&]() -> bool {
-    FFT_CALL_KERNEL(eight_rows_whole, (re, im, n2, plan.twr.data(), plan.twi.data(), ro, io))
-  };
-  if (whole()) return 0;
+  if (eight_rows_whole(re, im, n2, plan.twr.data(), plan.twi.data(), ro, io)) return 0;
   const Work work(padded_block(n, 6));
   if (!work.get()) return -1;
   float* const t = work.get();
