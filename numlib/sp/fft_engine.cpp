@@ -378,40 +378,102 @@ void pass_general(const Stage& st, int m, const float* sr, const float* si, floa
 }
 
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io);
+float* acquire_work(size_t floats);
+void release_work();
+
+// y = x w over p values, the products in double (a Bluestein stage's chirp).
+HALVARIND_INLINE_KERNEL void chirp_multiply_kernel(const float* __restrict xr,
+                                                   const float* __restrict xi,
+                                                   const float* __restrict wr,
+                                                   const float* __restrict wi, int p,
+                                                   float* __restrict yr, float* __restrict yi) {
+  FFT_INDEPENDENT_ITERATIONS
+  for (int k = 0; k < p; ++k) {
+    const double a = xr[k], b = xi[k];
+    yr[k] = static_cast<float>(a * wr[k] - b * wi[k]);
+    yi[k] = static_cast<float>(a * wi[k] + b * wr[k]);
+  }
+}
+
+FFT_KERNEL_VERSIONS(void, chirp_multiply,
+                    (const float* xr, const float* xi, const float* wr, const float* wi, int p,
+                     float* yr, float* yi),
+                    (xr, xi, wr, wi, p, yr, yi))
+
+void chirp_multiply(const float* xr, const float* xi, const float* wr, const float* wi, int p,
+                    float* yr, float* yi) {
+  FFT_CALL_KERNEL(chirp_multiply, (xr, xi, wr, wi, p, yr, yi))
+}
+
+// z = z b over M values in float (the convolution's spectra).
+HALVARIND_INLINE_KERNEL void spectrum_multiply_kernel(float* __restrict zr, float* __restrict zi,
+                                                      const float* __restrict br,
+                                                      const float* __restrict bi, int M) {
+  FFT_INDEPENDENT_ITERATIONS
+  for (int k = 0; k < M; ++k) {
+    const float a = zr[k], b = zi[k];
+    zr[k] = a * br[k] - b * bi[k];
+    zi[k] = a * bi[k] + b * br[k];
+  }
+}
+
+FFT_KERNEL_VERSIONS(void, spectrum_multiply,
+                    (float* zr, float* zi, const float* br, const float* bi, int M),
+                    (zr, zi, br, bi, M))
+
+void spectrum_multiply(float* zr, float* zi, const float* br, const float* bi, int M) {
+  FFT_CALL_KERNEL(spectrum_multiply, (zr, zi, br, bi, M))
+}
 
 // A prime radix by Bluestein's method: each group is a cyclic convolution of
-// length M with the chirp, through the inner power-of-two plan.
+// length M with the chirp, through the inner plan of that smooth length.
 int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   const Chirp& ch = *st.chirp;
   const int p = ch.p, M = ch.M, l = st.l;
   const size_t lm = static_cast<size_t>(l) * m;
-  // Uninitialised work memory: every value is written before it is read.
-  std::unique_ptr<float[]> buf(new (std::nothrow) float[4 * static_cast<size_t>(M)]);
-  std::unique_ptr<double[]> xr(new (std::nothrow) double[2 * static_cast<size_t>(p)]);
-  if (!buf || !xr) return -1;
-  double* xi = xr.get() + p;
-  float* yr = buf.get();
+  // Work memory kept between calls (fresh megabytes cost page faults on
+  // every call); every value is written before it is read.
+  float* const buf = acquire_work(4 * static_cast<size_t>(M));
+  if (!buf) return -1;
+  struct Release {
+    ~Release() { release_work(); }
+  } release;
+  float* yr = buf;
   float* yi = yr + M;
   float* zr = yi + M;
   float* zi = zr + M;
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, m, sr, si, k1, q, xr.get(), xi);
-      for (int k = 0; k < p; ++k) {
-        yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
-        yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
+      // The p inputs of the group, twiddled in double (as gather does), times
+      // the chirp.
+      const size_t in0 = static_cast<size_t>(k1) * p * m + q;
+      if (l == 1 && m == 1) {
+        chirp_multiply(sr, si, ch.wr.data(), ch.wi.data(), p, yr, yi);
+      } else {
+        for (int k = 0; k < p; ++k) {
+          const size_t at = in0 + static_cast<size_t>(k) * m;
+          double xr = sr[at], xi = si[at];
+          if (k > 0 && l > 1) {
+            const double w_r = st.twr[(k - 1) * l + k1], w_i = st.twi[(k - 1) * l + k1];
+            const double vr = xr, vi = xi;
+            xr = vr * w_r - vi * w_i;
+            xi = vr * w_i + vi * w_r;
+          }
+          yr[k] = static_cast<float>(xr * ch.wr[k] - xi * ch.wi[k]);
+          yi[k] = static_cast<float>(xr * ch.wi[k] + xi * ch.wr[k]);
+        }
       }
       std::fill(yr + p, yr + M, 0.0f);
       std::fill(yi + p, yi + M, 0.0f);
       if (execute(*ch.inner, yr, yi, zr, zi) != 0) return -1;
-      for (int k = 0; k < M; ++k) {
-        const float a = zr[k], b = zi[k];
-        zr[k] = a * ch.br[k] - b * ch.bi[k];
-        zi[k] = a * ch.bi[k] + b * ch.br[k];
-      }
+      spectrum_multiply(zr, zi, ch.br.data(), ch.bi.data(), M);
       // The inverse is the forward transform with real and imaginary exchanged.
       if (execute(*ch.inner, zi, zr, yi, yr) != 0) return -1;
       const size_t out0 = static_cast<size_t>(k1) * m + q;
+      if (lm == 1) {
+        chirp_multiply(yr, yi, ch.wr.data(), ch.wi.data(), p, dr + out0, di + out0);
+        continue;
+      }
       for (int k = 0; k < p; ++k) {
         const double a = yr[k], b = yi[k];
         dr[out0 + k * lm] = static_cast<float>(a * ch.wr[k] - b * ch.wi[k]);
@@ -564,8 +626,9 @@ int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float*
 
 // Work memory of the transforms, kept per thread beside its plans and
 // reused (a fresh array of megabytes costs page faults on every call). A
-// Bluestein stage runs its inner transform while the outer one still holds
-// its array, so each nesting level has one of its own.
+// Bluestein stage holds an array of its own while it runs its inner
+// transform, and the outer transform still holds its array, so each nesting
+// level has one of its own.
 class WorkArrays {
  public:
   // At least `floats` floats for the running transform, or nullptr.
@@ -583,7 +646,7 @@ class WorkArrays {
   void release() { --depth_; }
 
  private:
-  static constexpr int kLevels = 3;
+  static constexpr int kLevels = 4;
   struct Level {
     std::unique_ptr<float[]> data;
     size_t size = 0;
@@ -593,6 +656,9 @@ class WorkArrays {
 };
 
 thread_local WorkArrays work_arrays;
+
+float* acquire_work(size_t floats) { return work_arrays.acquire(floats); }
+void release_work() { work_arrays.release(); }
 
 // The work array of one transform, handed back at the end of its scope.
 class Work {

@@ -44,6 +44,7 @@ const Lengths kPaths[] = {
     {40000, "blocked, 2^6 5^4"},
     {65536, "blocked, 512-point first phase kernel, 128-point second phase in stages"},
     {2 * 2053, "Bluestein stage in a blocked plan"},
+    {4099, "prime: one Bluestein stage"},
 };
 
 struct Complex {
