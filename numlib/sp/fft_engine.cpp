@@ -135,6 +135,9 @@ struct Plan {
   // n1 = 8 with n2 a multiple of 8: phase 1 runs in registers, eight columns
   // at a time, and hands its twiddled, transposed results straight to phase 2.
   bool eight_rows = false;
+  // n1 = 16 with n2 = 64: both phases run as register kernels in
+  // one call, eight columns at a time (twiddles laid out as for eight rows).
+  bool square = false;
   bool two_phase() const { return second.n > 1; }
 };
 
@@ -544,9 +547,9 @@ HALVARIND_INLINE_KERNEL void columns_kernel(Rows in, size_t w, Rows out) {
   }
 }
 
-// The same for N = 128, 256 or 512, through a scratch block in cache (the
-// 128-point one only in eight-row transforms: inside blocked plans it
-// measured slower than the passes).
+// The same for N = 256 or 512, through a scratch block in cache (a
+// 128-point one measured slower than the passes inside blocked plans, and
+// slower than 16 x 64 points in registers for 1024 points).
 template <int N>
 HALVARIND_INLINE_KERNEL void large_columns_kernel(Rows in, size_t w, Rows out) {
   alignas(64) float scratch[2 * N * 8];
@@ -842,8 +845,7 @@ HALVARIND_INLINE_KERNEL void eight_rows_then_columns(const float* re, const floa
                                                      float* ro, float* io) {
   alignas(64) float t[2 * 8 * N2];
   eight_rows_kernel(re, im, N2, twr, twi, t, t + 8 * N2, ro, io);
-  if constexpr (N2 == 128) large_columns_kernel<128>(Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
-  else if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
+  if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
 }
 
 // One function per length and vector unit: in one function for all lengths
@@ -863,7 +865,6 @@ FFT_EIGHT_ROWS_WHOLE(8)
 FFT_EIGHT_ROWS_WHOLE(16)
 FFT_EIGHT_ROWS_WHOLE(32)
 FFT_EIGHT_ROWS_WHOLE(64)
-FFT_EIGHT_ROWS_WHOLE(128)
 FFT_EIGHT_ROWS_WHOLE(256)
 FFT_EIGHT_ROWS_WHOLE(512)
 #undef FFT_EIGHT_ROWS_WHOLE
@@ -887,7 +888,6 @@ bool eight_rows_whole(const float* re, const float* im, size_t n2, const float* 
     FFT_EIGHT_ROWS_CASE(16)
     FFT_EIGHT_ROWS_CASE(32)
     FFT_EIGHT_ROWS_CASE(64)
-    FFT_EIGHT_ROWS_CASE(128)
     FFT_EIGHT_ROWS_CASE(256)
     FFT_EIGHT_ROWS_CASE(512)
     default: return false;
@@ -909,7 +909,86 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
 
+// A whole transform of N1 64 points (plans use N1 = 16) in one call: phase 1
+// the N1-point register transforms of eight columns j2 at a time, their
+// twiddles (8 N1 per block of columns) and 8 x 8 transposes into the rows j2
+// of t on the stack; phase 2 the 64-point register transforms of eight
+// columns k1 at a time, bin k1 + N1 k2 into row k2 of the outputs.
+template <int N1>
+HALVARIND_INLINE_KERNEL void square_kernel(const float* __restrict re, const float* __restrict im,
+                                           const float* __restrict twr,
+                                           const float* __restrict twi, float* __restrict ro,
+                                           float* __restrict io) {
+  constexpr int N2 = 64;
+  alignas(64) float t[2 * N1 * N2];
+  float* const tr = t;
+  float* const ti = t + N1 * N2;
+  for (int c = 0; c < N2; c += 8) {
+    simd::Float8 xr[N1], xi[N1];
+    ColumnDft<N1>::apply(re + c, im + c, N2, xr, xi);
+    const float* wr = twr + c * N1;
+    const float* wi = twi + c * N1;
+    for (int k = 1; k < N1; ++k) {
+      const simd::Float8 a = simd::load8(wr + k * 8), b = simd::load8(wi + k * 8);
+      const simd::Float8 vr = xr[k], vi = xi[k];
+      xr[k] = vr * a - vi * b;
+      xi[k] = vr * b + vi * a;
+    }
+    for (int k = 0; k < N1; k += 8) {
+      simd::transpose8(xr + k);
+      simd::transpose8(xi + k);
+      for (int i = 0; i < 8; ++i) {
+        simd::store8(tr + (c + i) * N1 + k, xr[k + i]);
+        simd::store8(ti + (c + i) * N1 + k, xi[k + i]);
+      }
+    }
+  }
+  for (int c = 0; c < N1; c += 8) {
+    simd::Float8 zr[N2], zi[N2];
+    ColumnDft<N2>::apply(tr + c, ti + c, N1, zr, zi);
+    for (int k = 0; k < N2; ++k) {
+      simd::store8(ro + k * N1 + c, zr[k]);
+      simd::store8(io + k * N1 + c, zi[k]);
+    }
+  }
+}
+
+#define FFT_SQUARE(N1)                                                                          \
+  HALVARIND_INLINE_KERNEL void square_##N1##_kernel(const float* re, const float* im,          \
+                                                    const float* twr, const float* twi,        \
+                                                    float* ro, float* io) {                    \
+    square_kernel<N1>(re, im, twr, twi, ro, io);                                               \
+  }                                                                                             \
+  FFT_KERNEL_VERSIONS(void, square_##N1,                                                        \
+                      (const float* re, const float* im, const float* twr, const float* twi,   \
+                       float* ro, float* io),                                                   \
+                      (re, im, twr, twi, ro, io))
+FFT_SQUARE(16)
+#undef FFT_SQUARE
+
+int execute_square(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const float* twr = plan.twr.data();
+  const float* twi = plan.twi.data();
+  const auto run = [&](auto kernel) {
+    kernel(re, im, twr, twi, ro, io);
+    return 0;
+  };
+#define FFT_SQUARE_CASE(N1)                                          \
+  case N1:                                                           \
+    switch (vector_unit()) {                                         \
+      case VectorUnit::kAvx512: return run(square_##N1##_avx512);    \
+      case VectorUnit::kAvx2: return run(square_##N1##_avx2);        \
+      default: return run(square_##N1##_baseline);                   \
+    }
+  switch (plan.first.n) {
+    FFT_SQUARE_CASE(16)
+    default: return -1;
+  }
+#undef FFT_SQUARE_CASE
+}
+
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  if (plan.square) return execute_square(plan, re, im, ro, io);
   if (plan.eight_rows) return execute_eight_rows(plan, re, im, ro, io);
   return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
                           : execute_single(plan, re, im, ro, io);
@@ -1014,7 +1093,8 @@ void build_phase_twiddles(Plan* plan) {
       if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
       // Eight rows read the roots of eight columns j2 side by side, bin by
       // bin: 64 consecutive values per block of columns.
-      const size_t at = plan->eight_rows ? static_cast<size_t>(j2 / 8) * 64 + k1 * 8 + j2 % 8
+      const size_t at = plan->eight_rows || plan->square
+                            ? static_cast<size_t>(j2 / 8) * 8 * n1 + k1 * 8 + j2 % 8
                                          : static_cast<size_t>(j2) * n1 + k1;
       plan->twr[at] = static_cast<float>(c);
       plan->twi[at] = static_cast<float>(s);
@@ -1057,6 +1137,14 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
     plan->eight_rows = true;
     first = {8};
     second = radices(n / 8);
+  }
+  if (n == 1024) {
+    // 16 x 64 in registers measured faster than eight rows with the
+    // 128-point column kernel (at 2048 and 4096 eight rows stay faster).
+    plan->eight_rows = false;
+    plan->square = true;
+    first = radices(n / 64);
+    second = radices(64);
   }
   if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
   if (plan->two_phase()) build_phase_twiddles(plan.get());
