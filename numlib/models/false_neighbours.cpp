@@ -155,8 +155,9 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
         const double r = reach;
         double bound2 = r * r;
         strips.visit(query.u, query.v, r, [&](const neighbour::Strips::Entry& e) {
-          // The first and the last coordinate alone already part of the
-          // distance (the margin covers the rounding of the full sum).
+          // The first and the last coordinate alone may already put the
+          // point beyond the best distance, without a read of the series
+          // (the margin covers the rounding of the full sum).
           const double du = double(e.u) - query.u, dv = double(e.v) - query.v;
           if (du * du + dv * dv > bound2 * (1.0 + 1e-12)) return;
           const int32_t j = e.t;
