@@ -3,19 +3,35 @@
 // runs with FFTW_ESTIMATE and FFTW_MEASURE plans (plan time excluded), on
 // split arrays through its guru interface and on interleaved arrays.
 // bench/fft_ratios.py prints the ratio of the mixed-radix time to each.
+//
+// HALVARIND_FFT_KERNELS=avx2 (or baseline) runs the engine's narrower kernel
+// set on a processor that has a wider one, so that one machine measures
+// both sets; unset or avx512, the engine chooses by processor.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "numlib/sp/fft.h"
+#include "numlib/sp/fft_engine.h"
 
 namespace {
+
+// Applies HALVARIND_FFT_KERNELS before the first benchmark runs.
+const bool kernels_chosen = [] {
+  const char* v = std::getenv("HALVARIND_FFT_KERNELS");
+  const std::string kernels = v ? v : "";
+  if (kernels == "avx2") fft_engine::limit_vector_unit(fft_engine::VectorUnit::kAvx2);
+  else if (kernels == "baseline") fft_engine::limit_vector_unit(fft_engine::VectorUnit::kBaseline);
+  return true;
+}();
 
 std::vector<int> lengths() {
   std::vector<int> n;

@@ -3,11 +3,15 @@
 times and the ratio of fft_mixed_radix to each FFTW variant. The repetitions of all benchmarks
 run in random interleaved order, so that a slow spell of a shared machine falls on both sides.
 
-    bench/fft_ratios.py [path/to/bench_fft] [repetitions]
+    bench/fft_ratios.py [path/to/bench_fft] [repetitions] [avx2|baseline]
 
-Run it pinned to one core, e.g. taskset -c 5 bench/fft_ratios.py build/bench/bench_fft 9.
+Run it pinned to one core, e.g. taskset -c 5 bench/fft_ratios.py build/bench/bench_fft 9. The
+third argument limits the engine to a narrower kernel set than the processor has (by
+HALVARIND_FFT_KERNELS), so that one machine measures the AVX-512 and the AVX2 kernels; the
+first line printed names the kernel set that ran.
 """
 import json
+import os
 import subprocess
 import sys
 
@@ -15,11 +19,20 @@ import sys
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/bench/bench_fft"
     reps = sys.argv[2] if len(sys.argv) > 2 else "9"
+    env = dict(os.environ)
+    if len(sys.argv) > 3:
+        env["HALVARIND_FFT_KERNELS"] = sys.argv[3]
+    flags = open("/proc/cpuinfo").read().split() if os.path.exists("/proc/cpuinfo") else []
+    widest = "avx512" if "avx512f" in flags else "avx2" if "avx2" in flags else "baseline"
+    order = ["baseline", "avx2", "avx512"]
+    asked = env.get("HALVARIND_FFT_KERNELS", "avx512")
+    ran = order[min(order.index(widest), order.index(asked) if asked in order else 2)]
+    print(f"kernel set: {ran} (processor: {widest})")
     out = subprocess.run(
         [binary, "--benchmark_filter=mixed_radix|fftw", f"--benchmark_repetitions={reps}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True)
+        check=True, capture_output=True, text=True, env=env)
     median = {}
     for b in json.loads(out.stdout)["benchmarks"]:
         if b.get("aggregate_name") == "median":

@@ -32,7 +32,7 @@ void BM_CorrelationSum(benchmark::State& state) {
 BENCHMARK(BM_CorrelationSum)->Unit(benchmark::kMillisecond);
 
 // False nearest neighbours of 20000 points, dimensions 1..8, delay 1.
-// range(0) points: 10k .. 80k show how the time grows with the series.
+// range(0) points: 10k .. 10^6 show how the time grows with the series.
 void BM_FalseNearestNeighbours(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<float> x = henon(n);
@@ -43,7 +43,9 @@ void BM_FalseNearestNeighbours(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_FalseNearestNeighbours)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FalseNearestNeighbours)
+    ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // Auto mutual information of 10^5 points, lags 0..49, dimension 1, radius
 // 0.02 of the data range.

@@ -8,43 +8,32 @@
 
 #include "numlib/bridge.h"
 #include "numlib/models/neighbour_search.h"
+#include "numlib/models/neighbour_strips.h"
 #include "numlib/status.h"
 
 namespace {
 
-// Relative radii: the widest box cells, and the largest distance at which a
+// Relative radii: the widest cells, and the largest distance at which a
 // nearest neighbour of dimension 2 and more is looked for. The search widens
 // from one cell outwards, so small cells keep the usual case cheap; the
 // result does not depend on the cell size.
 constexpr double kCellEps = 0.01;
 constexpr double kSearchEps = 0.21;
-// The cells shrink (the grid wraps at 256 a side) until a point shares its
-// cell with about this many others on average, so the work per query stays
-// the same as the series grows.
+// The cells shrink until a point shares its cell with about this many others
+// on average (estimated from a sample of the points), so the work per query
+// stays the same as the series grows.
 constexpr double kPointsPerCell = 8.0;
+constexpr int32_t kLoadSample = 4096;
 constexpr double kSmallestCellEps = 1e-6;
 
-// Mean over the points of the number of points in their cell.
-double cell_load(const neighbour_box* box, const int32_t* list, int32_t n) {
-  double sum = 0.0;
-  for (int32_t c = 0; c < box->side * box->side; ++c) {
-    double count = 0.0;
-    for (int32_t j = box->cell[c]; j >= 0; j = list[j]) ++count;
-    sum += count * count;
-  }
-  return n > 0 ? sum / n : 0.0;
-}
-
-// Fills the box with cells as small as the points need (see kPointsPerCell);
-// returns the relative cell size used.
-double fill_fitted(neighbour_box* box, int32_t* list, const float* x, int32_t n, float min, float max,
-                   int32_t d) {
+// Relative cell size for the points' first and last coordinates (see
+// kPointsPerCell).
+double fitted_cell_eps(const float* x, int32_t vectors, float min, float max, int32_t last) {
   double eps = kCellEps;
-  box_fill(box, list, x, n, min, max, eps, d);
-  while (eps > kSmallestCellEps && cell_load(box, list, n) > kPointsPerCell) {
+  while (eps > kSmallestCellEps &&
+         neighbour::Strips::cell_load(x, vectors, last, min, neighbour::absolute_radius(eps, min, max),
+                                      kLoadSample) > kPointsPerCell)
     eps /= 2;
-    box_fill(box, list, x, n, min, max, eps, d);
-  }
   return eps;
 }
 
@@ -117,10 +106,8 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
   const double sigma = std::sqrt(static_cast<double>(var / vectors));
   if (!(sigma > 0.0)) return -1;
 
-  std::vector<int32_t> list;
   std::vector<Nearest> nearest;
   try {
-    list.resize(n);
     nearest.resize(vectors);
   } catch (const std::bad_alloc&) {
     msg_error("Calloc failed !\n");
@@ -134,37 +121,47 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
   out[0] = static_cast<float>(100.0 * static_cast<double>(wrong) / vectors);
   if (!gauge.force(0.02)) return status::kAborted;
 
-  neighbour_box* box = box_alloc(kSmallestCellEps);
-  if (box == nullptr) return -1;
-  if (!gauge.force(0.04)) {
-    box_free(box);
-    return status::kAborted;
-  }
+  neighbour::Strips strips;
+  if (!gauge.force(0.04)) return status::kAborted;
   const double search_r = neighbour::absolute_radius(kSearchEps, min, max);
   for (int32_t m = 2; m <= mmax; ++m) {
-    // The box sorts by the first and the last coordinate of the vectors of
+    // The points sort by the first and the last coordinate of the vectors of
     // dimension m: the two lie furthest apart in time, so for dynamics that
     // spread neighbours out they sort out the most candidates.
     const int32_t last = (m - 1) * d;
     const double cell_r =
-        neighbour::absolute_radius(fill_fitted(box, list.data(), x, n, min, max, last), min, max);
+        neighbour::absolute_radius(fitted_cell_eps(x, vectors, min, max, last), min, max);
+    try {
+      strips.build(x, vectors, last, min, max, cell_r);
+    } catch (const std::bad_alloc&) {
+      msg_error("Calloc failed !\n");
+      return -1;
+    }
     int64_t counted = 0;
     wrong = 0;
-    for (int32_t t = 0; t < vectors; ++t) {
-      const double f = 0.04 + 0.96 * ((m - 2) + double(t) / vectors) / (mmax - 1);
-      if (!gauge.update(f)) {
-        box_free(box);
-        return status::kAborted;
-      }
-      // Every point within R cell radii lies in the R rings of cells around
-      // the query, so the nearest one found within that radius is the
-      // nearest overall; without one the search widens.
+    // The queries in the order of the strips: neighbouring queries share
+    // their candidates, which then come from cache.
+    const std::vector<neighbour::Strips::Entry>& order = strips.entries();
+    for (int32_t i = 0; i < vectors; ++i) {
+      const double f = 0.04 + 0.96 * ((m - 2) + double(i) / vectors) / (mmax - 1);
+      if (!gauge.update(f)) return status::kAborted;
+      const neighbour::Strips::Entry& query = order[i];
+      const int32_t t = query.t;
+      // Every point within the reach lies in the strips and the v interval
+      // that the search scans, so the nearest one found within that radius
+      // is the nearest overall; without one the search widens.
       Nearest best;
       for (double reach = cell_r;; reach = std::min(2.0 * reach, search_r)) {
         const double r = reach;
         double bound2 = r * r;
-        neighbour::visit_cells(box, list.data(), x[t], x[t + last], r, false, [&](int32_t j) {
-          if (j == t || j >= vectors) return;
+        strips.visit(query.u, query.v, r, [&](const neighbour::Strips::Entry& e) {
+          // The first and the last coordinate alone may already put the
+          // point beyond the best distance, without a read of the series
+          // (the margin covers the rounding of the full sum).
+          const double du = double(e.u) - query.u, dv = double(e.v) - query.v;
+          if (du * du + dv * dv > bound2 * (1.0 + 1e-12)) return;
+          const int32_t j = e.t;
+          if (j == t) return;
           const double dist2 = neighbour::within(x, t, j, m, d, r, bound2);
           if (dist2 < 0.0 || (dist2 == bound2 && best.j >= 0 && j > best.j)) return;
           best = {j, dist2};
@@ -178,6 +175,5 @@ int false_nearest_neighbours(const float* x, int32_t n, float min, float max, in
     }
     out[m - 1] = counted > 0 ? static_cast<float>(100.0 * static_cast<double>(wrong) / counted) : 0.0f;
   }
-  box_free(box);
   return 0;
 }

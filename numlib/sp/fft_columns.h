@@ -120,8 +120,7 @@ struct ColumnDft {
                                             simd::Float8* out_r, simd::Float8* out_i) {
     constexpr int A = ColumnRadices<N>::A, B = ColumnRadices<N>::B;
     simd::Float8 yr[N], yi[N];  // A-point results of b at b A + k1
-#pragma GCC unroll 8
-    for (int b = 0; b < B; ++b) {
+    const auto first = [&](int b) HALVARIND_INLINE_LAMBDA {
       simd::Float8* xr = yr + b * A;
       simd::Float8* xi = yi + b * A;
 #pragma GCC unroll 8
@@ -139,9 +138,8 @@ struct ColumnDft {
         xr[k1] = vr * c - vi * s;
         xi[k1] = vr * s + vi * c;
       }
-    }
-#pragma GCC unroll 8
-    for (int k1 = 0; k1 < A; ++k1) {
+    };
+    const auto second = [&](int k1) HALVARIND_INLINE_LAMBDA {
       simd::Float8 zr[B], zi[B];
 #pragma GCC unroll 8
       for (int b = 0; b < B; ++b) {
@@ -154,6 +152,21 @@ struct ColumnDft {
         out_r[k1 + A * k2] = zr[k2];
         out_i[k1 + A * k2] = zi[k2];
       }
+    };
+    if constexpr (N == 64) {
+      // The 64-point transform keeps its loops over the butterflies rolled:
+      // with all eight radix-8 butterflies unrolled the scheduler spreads
+      // them over more values than 16 AVX2 registers hold, and the spills
+      // cost more than the loop (about 10 % at 512 and 1024 points).
+#pragma GCC unroll 1
+      for (int b = 0; b < B; ++b) first(b);
+#pragma GCC unroll 1
+      for (int k1 = 0; k1 < A; ++k1) second(k1);
+    } else {
+#pragma GCC unroll 8
+      for (int b = 0; b < B; ++b) first(b);
+#pragma GCC unroll 8
+      for (int k1 = 0; k1 < A; ++k1) second(k1);
     }
   }
 };

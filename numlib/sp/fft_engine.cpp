@@ -31,6 +31,11 @@
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #pragma GCC optimize("O3")
 #endif
+// Eight vectors loaded from consecutive addresses into an array of vectors
+// look like a block copy to the loop-distribution pass, which then makes
+// one of it: a copy through the stack in 16-byte pieces, read back as whole
+// vectors (every read waits for two stores). The kernels keep their loads.
+#pragma GCC optimize("no-tree-loop-distribute-patterns")
 #define FFT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #else
 #define FFT_INDEPENDENT_ITERATIONS
@@ -130,6 +135,9 @@ struct Plan {
   // n1 = 8 with n2 a multiple of 8: phase 1 runs in registers, eight columns
   // at a time, and hands its twiddled, transposed results straight to phase 2.
   bool eight_rows = false;
+  // n1 = 16 with n2 = 64: both phases run as register kernels in
+  // one call, eight columns at a time (twiddles laid out as for eight rows).
+  bool square = false;
   bool two_phase() const { return second.n > 1; }
 };
 
@@ -373,40 +381,102 @@ void pass_general(const Stage& st, int m, const float* sr, const float* si, floa
 }
 
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io);
+float* acquire_work(size_t floats);
+void release_work();
+
+// y = x w over p values, the products in double (a Bluestein stage's chirp).
+HALVARIND_INLINE_KERNEL void chirp_multiply_kernel(const float* __restrict xr,
+                                                   const float* __restrict xi,
+                                                   const float* __restrict wr,
+                                                   const float* __restrict wi, int p,
+                                                   float* __restrict yr, float* __restrict yi) {
+  FFT_INDEPENDENT_ITERATIONS
+  for (int k = 0; k < p; ++k) {
+    const double a = xr[k], b = xi[k];
+    yr[k] = static_cast<float>(a * wr[k] - b * wi[k]);
+    yi[k] = static_cast<float>(a * wi[k] + b * wr[k]);
+  }
+}
+
+FFT_KERNEL_VERSIONS(void, chirp_multiply,
+                    (const float* xr, const float* xi, const float* wr, const float* wi, int p,
+                     float* yr, float* yi),
+                    (xr, xi, wr, wi, p, yr, yi))
+
+void chirp_multiply(const float* xr, const float* xi, const float* wr, const float* wi, int p,
+                    float* yr, float* yi) {
+  FFT_CALL_KERNEL(chirp_multiply, (xr, xi, wr, wi, p, yr, yi))
+}
+
+// z = z b over M values in float (the convolution's spectra).
+HALVARIND_INLINE_KERNEL void spectrum_multiply_kernel(float* __restrict zr, float* __restrict zi,
+                                                      const float* __restrict br,
+                                                      const float* __restrict bi, int M) {
+  FFT_INDEPENDENT_ITERATIONS
+  for (int k = 0; k < M; ++k) {
+    const float a = zr[k], b = zi[k];
+    zr[k] = a * br[k] - b * bi[k];
+    zi[k] = a * bi[k] + b * br[k];
+  }
+}
+
+FFT_KERNEL_VERSIONS(void, spectrum_multiply,
+                    (float* zr, float* zi, const float* br, const float* bi, int M),
+                    (zr, zi, br, bi, M))
+
+void spectrum_multiply(float* zr, float* zi, const float* br, const float* bi, int M) {
+  FFT_CALL_KERNEL(spectrum_multiply, (zr, zi, br, bi, M))
+}
 
 // A prime radix by Bluestein's method: each group is a cyclic convolution of
-// length M with the chirp, through the inner power-of-two plan.
+// length M with the chirp, through the inner plan of that smooth length.
 int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* dr, float* di) {
   const Chirp& ch = *st.chirp;
   const int p = ch.p, M = ch.M, l = st.l;
   const size_t lm = static_cast<size_t>(l) * m;
-  // Uninitialised work memory: every value is written before it is read.
-  std::unique_ptr<float[]> buf(new (std::nothrow) float[4 * static_cast<size_t>(M)]);
-  std::unique_ptr<double[]> xr(new (std::nothrow) double[2 * static_cast<size_t>(p)]);
-  if (!buf || !xr) return -1;
-  double* xi = xr.get() + p;
-  float* yr = buf.get();
+  // Work memory kept between calls (fresh megabytes cost page faults on
+  // every call); every value is written before it is read.
+  float* const buf = acquire_work(4 * static_cast<size_t>(M));
+  if (!buf) return -1;
+  struct Release {
+    ~Release() { release_work(); }
+  } release;
+  float* yr = buf;
   float* yi = yr + M;
   float* zr = yi + M;
   float* zi = zr + M;
   for (int k1 = 0; k1 < l; ++k1) {
     for (int q = 0; q < m; ++q) {
-      gather(st, m, sr, si, k1, q, xr.get(), xi);
-      for (int k = 0; k < p; ++k) {
-        yr[k] = static_cast<float>(xr[k] * ch.wr[k] - xi[k] * ch.wi[k]);
-        yi[k] = static_cast<float>(xr[k] * ch.wi[k] + xi[k] * ch.wr[k]);
+      // The p inputs of the group, twiddled in double (as gather does), times
+      // the chirp.
+      const size_t in0 = static_cast<size_t>(k1) * p * m + q;
+      if (l == 1 && m == 1) {
+        chirp_multiply(sr, si, ch.wr.data(), ch.wi.data(), p, yr, yi);
+      } else {
+        for (int k = 0; k < p; ++k) {
+          const size_t at = in0 + static_cast<size_t>(k) * m;
+          double xr = sr[at], xi = si[at];
+          if (k > 0 && l > 1) {
+            const double w_r = st.twr[(k - 1) * l + k1], w_i = st.twi[(k - 1) * l + k1];
+            const double vr = xr, vi = xi;
+            xr = vr * w_r - vi * w_i;
+            xi = vr * w_i + vi * w_r;
+          }
+          yr[k] = static_cast<float>(xr * ch.wr[k] - xi * ch.wi[k]);
+          yi[k] = static_cast<float>(xr * ch.wi[k] + xi * ch.wr[k]);
+        }
       }
       std::fill(yr + p, yr + M, 0.0f);
       std::fill(yi + p, yi + M, 0.0f);
       if (execute(*ch.inner, yr, yi, zr, zi) != 0) return -1;
-      for (int k = 0; k < M; ++k) {
-        const float a = zr[k], b = zi[k];
-        zr[k] = a * ch.br[k] - b * ch.bi[k];
-        zi[k] = a * ch.bi[k] + b * ch.br[k];
-      }
+      spectrum_multiply(zr, zi, ch.br.data(), ch.bi.data(), M);
       // The inverse is the forward transform with real and imaginary exchanged.
       if (execute(*ch.inner, zi, zr, yi, yr) != 0) return -1;
       const size_t out0 = static_cast<size_t>(k1) * m + q;
+      if (lm == 1) {
+        chirp_multiply(yr, yi, ch.wr.data(), ch.wi.data(), p, dr + out0, di + out0);
+        continue;
+      }
       for (int k = 0; k < p; ++k) {
         const double a = yr[k], b = yi[k];
         dr[out0 + k * lm] = static_cast<float>(a * ch.wr[k] - b * ch.wi[k]);
@@ -477,9 +547,9 @@ HALVARIND_INLINE_KERNEL void columns_kernel(Rows in, size_t w, Rows out) {
   }
 }
 
-// The same for N = 128, 256 or 512, through a scratch block in cache (the
-// 128-point one only in eight-row transforms: inside blocked plans it
-// measured slower than the passes).
+// The same for N = 256 or 512, through a scratch block in cache (a
+// 128-point one measured slower than the passes inside blocked plans, and
+// slower than 16 x 64 points in registers for 1024 points).
 template <int N>
 HALVARIND_INLINE_KERNEL void large_columns_kernel(Rows in, size_t w, Rows out) {
   alignas(64) float scratch[2 * N * 8];
@@ -559,8 +629,9 @@ int run_factors(const Factors& f, size_t w, Rows src, float* const s1[2], float*
 
 // Work memory of the transforms, kept per thread beside its plans and
 // reused (a fresh array of megabytes costs page faults on every call). A
-// Bluestein stage runs its inner transform while the outer one still holds
-// its array, so each nesting level has one of its own.
+// Bluestein stage holds an array of its own while it runs its inner
+// transform, and the outer transform still holds its array, so each nesting
+// level has one of its own.
 class WorkArrays {
  public:
   // At least `floats` floats for the running transform, or nullptr.
@@ -578,7 +649,7 @@ class WorkArrays {
   void release() { --depth_; }
 
  private:
-  static constexpr int kLevels = 3;
+  static constexpr int kLevels = 4;
   struct Level {
     std::unique_ptr<float[]> data;
     size_t size = 0;
@@ -588,6 +659,9 @@ class WorkArrays {
 };
 
 thread_local WorkArrays work_arrays;
+
+float* acquire_work(size_t floats) { return work_arrays.acquire(floats); }
+void release_work() { work_arrays.release(); }
 
 // The work array of one transform, handed back at the end of its scope.
 class Work {
@@ -771,37 +845,59 @@ HALVARIND_INLINE_KERNEL void eight_rows_then_columns(const float* re, const floa
                                                      float* ro, float* io) {
   alignas(64) float t[2 * 8 * N2];
   eight_rows_kernel(re, im, N2, twr, twi, t, t + 8 * N2, ro, io);
-  if constexpr (N2 == 128) large_columns_kernel<128>(Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
-  else if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
+  if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
 }
+
+// One function per length and vector unit: in one function for all lengths
+// the large stack frame of the longest kept the short ones from holding
+// their values in registers.
+#define FFT_EIGHT_ROWS_WHOLE(N2)                                                              \
+  HALVARIND_INLINE_KERNEL void eight_rows_##N2##_kernel(const float* re, const float* im,    \
+                                                        const float* twr, const float* twi,  \
+                                                        float* ro, float* io) {              \
+    eight_rows_then_columns<N2>(re, im, twr, twi, ro, io);                                   \
+  }                                                                                           \
+  FFT_KERNEL_VERSIONS(void, eight_rows_##N2,                                                  \
+                      (const float* re, const float* im, const float* twr, const float* twi, \
+                       float* ro, float* io),                                                 \
+                      (re, im, twr, twi, ro, io))
+FFT_EIGHT_ROWS_WHOLE(8)
+FFT_EIGHT_ROWS_WHOLE(16)
+FFT_EIGHT_ROWS_WHOLE(32)
+FFT_EIGHT_ROWS_WHOLE(64)
+FFT_EIGHT_ROWS_WHOLE(256)
+FFT_EIGHT_ROWS_WHOLE(512)
+#undef FFT_EIGHT_ROWS_WHOLE
 
 // False (nothing written) when n2 has no column kernel.
-HALVARIND_INLINE_KERNEL bool eight_rows_whole_kernel(const float* re, const float* im, size_t n2,
-                                                     const float* twr, const float* twi,
-                                                     float* ro, float* io) {
+bool eight_rows_whole(const float* re, const float* im, size_t n2, const float* twr,
+                      const float* twi, float* ro, float* io) {
+  const auto run = [&](auto kernel) {
+    kernel(re, im, twr, twi, ro, io);
+    return true;
+  };
+#define FFT_EIGHT_ROWS_CASE(N2)                                           \
+  case N2:                                                                \
+    switch (vector_unit()) {                                              \
+      case VectorUnit::kAvx512: return run(eight_rows_##N2##_avx512);     \
+      case VectorUnit::kAvx2: return run(eight_rows_##N2##_avx2);         \
+      default: return run(eight_rows_##N2##_baseline);                    \
+    }
   switch (n2) {
-    case 8: eight_rows_then_columns<8>(re, im, twr, twi, ro, io); return true;
-    case 16: eight_rows_then_columns<16>(re, im, twr, twi, ro, io); return true;
-    case 32: eight_rows_then_columns<32>(re, im, twr, twi, ro, io); return true;
-    case 64: eight_rows_then_columns<64>(re, im, twr, twi, ro, io); return true;
-    case 128: eight_rows_then_columns<128>(re, im, twr, twi, ro, io); return true;
-    case 256: eight_rows_then_columns<256>(re, im, twr, twi, ro, io); return true;
-    case 512: eight_rows_then_columns<512>(re, im, twr, twi, ro, io); return true;
+    FFT_EIGHT_ROWS_CASE(8)
+    FFT_EIGHT_ROWS_CASE(16)
+    FFT_EIGHT_ROWS_CASE(32)
+    FFT_EIGHT_ROWS_CASE(64)
+    FFT_EIGHT_ROWS_CASE(256)
+    FFT_EIGHT_ROWS_CASE(512)
     default: return false;
   }
+#undef FFT_EIGHT_ROWS_CASE
 }
-
-FFT_KERNEL_VERSIONS(bool, eight_rows_whole,
-                    (const float* re, const float* im, size_t n2, const float* twr,
-                     const float* twi, float* ro, float* io),
-                    (re, im, n2, twr, twi, ro, io))
 
 int execute_eight_rows(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const size_t n = plan.n, n2 = plan.second.n;
-  const auto whole = [&]() -> bool {
-    FFT_CALL_KERNEL(eight_rows_whole, (re, im, n2, plan.twr.data(), plan.twi.data(), ro, io))
-  };
-  if (whole()) return 0;
+  if (eight_rows_whole(re, im, n2, plan.twr.data(), plan.twi.data(), ro, io)) return 0;
   const Work work(padded_block(n, 6));
   if (!work.get()) return -1;
   float* const t = work.get();
@@ -813,7 +909,86 @@ int execute_eight_rows(const Plan& plan, const float* re, const float* im, float
   return run_factors(plan.second, 8, Rows{t, ti, 8}, a, b, Rows{ro, io, 8}, &y);
 }
 
+// A whole transform of N1 64 points (plans use N1 = 16) in one call: phase 1
+// the N1-point register transforms of eight columns j2 at a time, their
+// twiddles (8 N1 per block of columns) and 8 x 8 transposes into the rows j2
+// of t on the stack; phase 2 the 64-point register transforms of eight
+// columns k1 at a time, bin k1 + N1 k2 into row k2 of the outputs.
+template <int N1>
+HALVARIND_INLINE_KERNEL void square_kernel(const float* __restrict re, const float* __restrict im,
+                                           const float* __restrict twr,
+                                           const float* __restrict twi, float* __restrict ro,
+                                           float* __restrict io) {
+  constexpr int N2 = 64;
+  alignas(64) float t[2 * N1 * N2];
+  float* const tr = t;
+  float* const ti = t + N1 * N2;
+  for (int c = 0; c < N2; c += 8) {
+    simd::Float8 xr[N1], xi[N1];
+    ColumnDft<N1>::apply(re + c, im + c, N2, xr, xi);
+    const float* wr = twr + c * N1;
+    const float* wi = twi + c * N1;
+    for (int k = 1; k < N1; ++k) {
+      const simd::Float8 a = simd::load8(wr + k * 8), b = simd::load8(wi + k * 8);
+      const simd::Float8 vr = xr[k], vi = xi[k];
+      xr[k] = vr * a - vi * b;
+      xi[k] = vr * b + vi * a;
+    }
+    for (int k = 0; k < N1; k += 8) {
+      simd::transpose8(xr + k);
+      simd::transpose8(xi + k);
+      for (int i = 0; i < 8; ++i) {
+        simd::store8(tr + (c + i) * N1 + k, xr[k + i]);
+        simd::store8(ti + (c + i) * N1 + k, xi[k + i]);
+      }
+    }
+  }
+  for (int c = 0; c < N1; c += 8) {
+    simd::Float8 zr[N2], zi[N2];
+    ColumnDft<N2>::apply(tr + c, ti + c, N1, zr, zi);
+    for (int k = 0; k < N2; ++k) {
+      simd::store8(ro + k * N1 + c, zr[k]);
+      simd::store8(io + k * N1 + c, zi[k]);
+    }
+  }
+}
+
+#define FFT_SQUARE(N1)                                                                          \
+  HALVARIND_INLINE_KERNEL void square_##N1##_kernel(const float* re, const float* im,          \
+                                                    const float* twr, const float* twi,        \
+                                                    float* ro, float* io) {                    \
+    square_kernel<N1>(re, im, twr, twi, ro, io);                                               \
+  }                                                                                             \
+  FFT_KERNEL_VERSIONS(void, square_##N1,                                                        \
+                      (const float* re, const float* im, const float* twr, const float* twi,   \
+                       float* ro, float* io),                                                   \
+                      (re, im, twr, twi, ro, io))
+FFT_SQUARE(16)
+#undef FFT_SQUARE
+
+int execute_square(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  const float* twr = plan.twr.data();
+  const float* twi = plan.twi.data();
+  const auto run = [&](auto kernel) {
+    kernel(re, im, twr, twi, ro, io);
+    return 0;
+  };
+#define FFT_SQUARE_CASE(N1)                                          \
+  case N1:                                                           \
+    switch (vector_unit()) {                                         \
+      case VectorUnit::kAvx512: return run(square_##N1##_avx512);    \
+      case VectorUnit::kAvx2: return run(square_##N1##_avx2);        \
+      default: return run(square_##N1##_baseline);                   \
+    }
+  switch (plan.first.n) {
+    FFT_SQUARE_CASE(16)
+    default: return -1;
+  }
+#undef FFT_SQUARE_CASE
+}
+
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+  if (plan.square) return execute_square(plan, re, im, ro, io);
   if (plan.eight_rows) return execute_eight_rows(plan, re, im, ro, io);
   return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
                           : execute_single(plan, re, im, ro, io);
@@ -918,7 +1093,8 @@ void build_phase_twiddles(Plan* plan) {
       if (k1 % 32 == 0) unit_root(static_cast<int64_t>(j2) * k1, plan->n, &c, &s);
       // Eight rows read the roots of eight columns j2 side by side, bin by
       // bin: 64 consecutive values per block of columns.
-      const size_t at = plan->eight_rows ? static_cast<size_t>(j2 / 8) * 64 + k1 * 8 + j2 % 8
+      const size_t at = plan->eight_rows || plan->square
+                            ? static_cast<size_t>(j2 / 8) * 8 * n1 + k1 * 8 + j2 % 8
                                          : static_cast<size_t>(j2) * n1 + k1;
       plan->twr[at] = static_cast<float>(c);
       plan->twi[at] = static_cast<float>(s);
@@ -961,6 +1137,14 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
     plan->eight_rows = true;
     first = {8};
     second = radices(n / 8);
+  }
+  if (n == 1024) {
+    // 16 x 64 in registers measured faster than eight rows with the
+    // 128-point column kernel (at 2048 and 4096 eight rows stay faster).
+    plan->eight_rows = false;
+    plan->square = true;
+    first = radices(n / 64);
+    second = radices(64);
   }
   if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
   if (plan->two_phase()) build_phase_twiddles(plan.get());

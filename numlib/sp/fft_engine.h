@@ -9,9 +9,10 @@
 // Lengths from 64 on are split as n1 n2 and run in two phases, block by
 // block in cache; the multiples of 64 up to 4096 start with a radix-8 step
 // in registers, and where the rest has a column kernel the whole transform
-// runs in one call. Phases of 16, 32 or 64 points run in registers, phases of
-// 128 to 512 points as one radix step through a scratch block in cache and
-// 64-point register transforms. Plans (twiddle tables) and work arrays are
+// runs in one call (1024 points as 16 x 64, both phases in registers).
+// Phases of 16, 32 or 64 points run in registers, phases of 256 or 512
+// points as one radix step through a scratch block in cache and 64-point
+// register transforms. Plans (twiddle tables) and work arrays are
 // built once and kept per thread.
 #pragma once
 

@@ -13,11 +13,13 @@
 #define HALVARIND_TARGET_AVX512 \
   __attribute__((target("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw")))
 #define HALVARIND_INLINE_KERNEL inline __attribute__((always_inline))
+#define HALVARIND_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define HALVARIND_HAS_AVX2_VERSION 0
 #define HALVARIND_TARGET_AVX2
 #define HALVARIND_TARGET_AVX512
 #define HALVARIND_INLINE_KERNEL inline
+#define HALVARIND_INLINE_LAMBDA
 #endif
 
 // True when the AVX2 versions may run on this processor (never on other

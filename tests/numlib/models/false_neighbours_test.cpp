@@ -23,18 +23,31 @@ std::vector<float> noise(int n, unsigned seed) {
   return v;
 }
 
-int run(const std::vector<float>& x, int d, int mmax, double rtol, double atol, std::vector<float>& out) {
+struct Range {
+  float min, max;
+};
+
+Range range_of(const std::vector<float>& x) {
+  return {*std::min_element(x.begin(), x.end()), *std::max_element(x.begin(), x.end())};
+}
+
+int run(const std::vector<float>& x, int d, int mmax, double rtol, double atol, std::vector<float>& out,
+        Range range) {
   out.assign(mmax, -1.0f);
-  const float mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
-  return false_nearest_neighbours(x.data(), int(x.size()), mn, mx, d, mmax, rtol, atol, out.data());
+  return false_nearest_neighbours(x.data(), int(x.size()), range.min, range.max, d, mmax, rtol, atol,
+                                  out.data());
+}
+
+int run(const std::vector<float>& x, int d, int mmax, double rtol, double atol, std::vector<float>& out) {
+  return run(x, d, mmax, rtol, atol, out, range_of(x));
 }
 
 // The definition, searched exhaustively: nearest j (smallest index on ties),
 // within 0.21 of the range from dimension 2 on.
-std::vector<float> brute(const std::vector<float>& x, int d, int mmax, double rtol, double atol) {
+std::vector<float> brute(const std::vector<float>& x, int d, int mmax, double rtol, double atol,
+                         Range range) {
   const int n = int(x.size()), vectors = n - mmax * d;
-  const float mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
-  const double r = 0.21 * (mx - mn);
+  const double r = 0.21 * (range.max - range.min);
   double mean = 0, var = 0;
   for (int t = 0; t < vectors; ++t) mean += x[t];
   mean /= vectors;
@@ -64,6 +77,10 @@ std::vector<float> brute(const std::vector<float>& x, int d, int mmax, double rt
   return out;
 }
 
+std::vector<float> brute(const std::vector<float>& x, int d, int mmax, double rtol, double atol) {
+  return brute(x, d, mmax, rtol, atol, range_of(x));
+}
+
 TEST(FalseNearestNeighbours, MatchesTheExhaustiveDefinition) {
   std::vector<float> x = noise(500, 3);
   x[10] = x[20] = x[400];  // equal samples: D = 1e-30 in dimension 1
@@ -87,6 +104,27 @@ TEST(FalseNearestNeighbours, SmallerCellsForLongSeriesKeepTheExhaustiveResult) {
   ASSERT_EQ(run(x, 1, 5, 3.0, 2.0, out), 0);
   const std::vector<float> want = brute(x, 1, 5, 3.0, 2.0);
   for (int m = 0; m < 5; ++m) EXPECT_FLOAT_EQ(out[m], want[m]) << "m " << m + 1;
+}
+
+// Samples on a coarse ladder: many candidates lie at exactly the same
+// distance, so the nearest is the one of the smallest index wherever the
+// search meets it first. The second case passes extremes that cover only
+// part of the samples (the range of the first half), so points lie beyond
+// the outermost cells on both sides.
+TEST(FalseNearestNeighbours, EqualDistancesAndSamplesBeyondTheRangeKeepTheExhaustiveResult) {
+  std::vector<float> x = noise(3000, 8);
+  for (float& v : x) v = std::round(v * 4.0f) / 4.0f;
+  const std::vector<float> half(x.begin(), x.begin() + 1500);
+  for (Range range : {range_of(x), Range{range_of(half).min + 0.5f, range_of(half).max - 0.5f}}) {
+    for (int d : {1, 2}) {
+      std::vector<float> out;
+      ASSERT_EQ(run(x, d, 4, 3.0, 2.0, out, range), 0);
+      const std::vector<float> want = brute(x, d, 4, 3.0, 2.0, range);
+      for (int m = 0; m < 4; ++m)
+        EXPECT_FLOAT_EQ(out[m], want[m]) << "range " << range.min << ".." << range.max << " d " << d
+                                         << " m " << m + 1;
+    }
+  }
 }
 
 TEST(FalseNearestNeighbours, HenonDropsToZeroAtDimension2NoiseDoesNot) {

@@ -1,9 +1,10 @@
 // The transform engine on every set of vector kernels (the AVX-512 and AVX2
 // versions and the SSE2 baseline), at lengths that reach each way of running
 // a transform: one register-resident 64-point step, eight rows followed by
-// stages or by 256- and 512-point column kernels through the cache, the
-// blocked two-phase transform with full and partial column blocks, odd
-// radices with scalar tails and a Bluestein stage inside a blocked plan.
+// stages or by 256- and 512-point column kernels through the cache, 16 x 64
+// points in registers, the blocked two-phase transform with full and partial
+// column blocks, odd radices with scalar tails, and Bluestein stages alone
+// and inside a blocked plan.
 #include "numlib/sp/fft_engine.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ const Lengths kPaths[] = {
     {256, "eight rows, 32-point columns in registers"},
     {512, "eight rows, 64-point columns in registers"},
     {320, "eight rows, radix 5 and 8"},
-    {1024, "eight rows, 128-point column kernel"},
+    {1024, "16 x 64 points, both phases in registers"},
     {1536, "eight rows, radix 3, 8, 8"},
     {2048, "eight rows, 256-point column kernel"},
     {4096, "longest eight-row plan, 512-point column kernel"},
@@ -44,6 +45,7 @@ const Lengths kPaths[] = {
     {40000, "blocked, 2^6 5^4"},
     {65536, "blocked, 512-point first phase kernel, 128-point second phase in stages"},
     {2 * 2053, "Bluestein stage in a blocked plan"},
+    {4099, "prime: one Bluestein stage"},
 };
 
 struct Complex {
