@@ -376,6 +376,87 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
   }
 }
 
+// The smooth map drawn cell by cell as the plain rule says: rows from the
+// last, columns from the first, every pixel i, j of a cell (W and H its
+// pixel width and height, each 1 when 0) the bilinear blend of its corners,
+// cells with an undefined corner left out, into the plot rectangle.
+void draw_smooth_cells_one_by_one(wxImage& img, const CTovCanvStyle& style, const CTovSignal& s,
+                                  const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+  const CTovSigGrid& grid = s.Grid;
+  double lo = 0, hi = 0;
+  grid.GetValueRange(lo, hi);
+  const int px = static_cast<int>(style.plotRect.x), py = static_cast<int>(style.plotRect.y);
+  const int right = px + static_cast<int>(style.plotRect.w), bottom = py + static_cast<int>(style.plotRect.h);
+  auto defined = [](float v) { return v != kUndefined && std::isfinite(v); };
+  for (int32_t row = grid.ysize - 1; row >= 1; --row) {
+    const float *a = grid.rows[row], *p = grid.rows[row - 1];
+    const int y0 = style.WorldToPixelY(row * grid.yscale), y1 = style.WorldToPixelY((row - 1) * grid.yscale);
+    const int H = std::max(1, y1 - y0);
+    for (int32_t c = 0; c + 1 < grid.xsize; ++c) {
+      if (!defined(a[c]) || !defined(a[c + 1]) || !defined(p[c]) || !defined(p[c + 1])) continue;
+      const int x0 = style.WorldToPixelX(c * double(s.Scale)), x1 = style.WorldToPixelX((c + 1) * double(s.Scale));
+      const int W = std::max(1, x1 - x0);
+      for (int j = 0; j < H; ++j)
+        for (int i = 0; i < W; ++i) {
+          const int x = x0 + i, y = y0 + j;
+          if (x < px || x > right || y < py || y > bottom) continue;
+          const double v = ((H - j) * ((W - i) * double(a[c]) + i * double(a[c + 1])) +
+                            j * ((W - i) * double(p[c]) + i * double(p[c + 1]))) /
+                           (double(W) * H);
+          const int k = contour_index(v, lo, hi);
+          img.SetRGB(x, y, r[k], g[k], b[k]);
+        }
+    }
+  }
+}
+
+TEST_F(DrawGridTest, SmoothMapEqualsItsCellsDrawnOneByOne) {
+  // Wide cells, cells of a few pixels, cells below a pixel (many to a
+  // pixel), a world window that shows part of the grid, a window that
+  // starts before the grid, and undefined cells among cells below a pixel.
+  const struct {
+    const char* name;
+    int32_t nx, ny;
+    double x0, y0, x1, y1;  // the world window on the plot 100..300 x 100..200
+    bool holes;
+  } cases[] = {{"wide cells", 6, 5, 0, 0, 5, 8, false},
+               {"3..4 px cells", 58, 30, 0, 0, 57, 58, false},
+               {"sub-pixel cells", 700, 300, 0, 0, 699, 598, false},
+               {"zoomed in", 40, 30, 3, 5, 10, 20, false},
+               {"window before the grid", 20, 10, -5, -4, 19, 18, false},
+               {"wide cells with gaps", 8, 6, 0, 0, 7, 10, true},
+               {"sub-pixel cells with gaps", 700, 300, 0, 0, 699, 598, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = std::make_unique<CTovSignal>();
+    float** rows = s->Grid.Alloc(c.nx, c.ny);
+    for (int32_t r = 0; r < c.ny; ++r)
+      for (int32_t k = 0; k < c.nx; ++k) {
+        rows[r][k] = static_cast<float>(std::sin(0.3 * r) * std::cos(0.2 * k) * 10 + (r * 7 + k * 3) % 5);
+        if (c.holes && (r * 13 + k * 7) % 17 == 0) rows[r][k] = kUndefined;
+      }
+    s->Grid.yscale = 2.0;
+    s->Type = kSigGrid;
+    s->Scale = 1.0f;
+    CTovCanvStyle st;
+    show_alone(st, s.get(), c.x0, c.y0, c.x1, c.y1);
+    st.blocks[0].style.lineType[0] = kSmoothZ;
+    st.blocks[0].style.colourMap = 5;
+    wxImage fast(400, 300), slow(400, 300);
+    slow.SetRGB(wxRect(0, 0, 400, 300), 255, 255, 255);
+    {
+      CTovImageDC idc(fast);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetBackground(*wxWHITE_BRUSH);
+      idc.dc().Clear();
+      CTovSignalDrawGrid d;
+      d.DrawSignal(idc.dc(), st, 0);
+    }
+    draw_smooth_cells_one_by_one(slow, st, *s, r, g, b);
+    EXPECT_EQ(differing_pixels(fast, slow), 0);
+  }
+}
+
 TEST_F(DrawGridTest, ContourSignalIsMadeOncePerLevelCountAndGrid) {
   CTovSigBlock& blk = style.blocks[0];
   blk.style.isolines = 3;
