@@ -580,9 +580,7 @@ void CTovPlot3D::DrawFaces(wxDC& d) {
 // The smooth surface: every face cut into cells, one per step of the colour
 // index between its corners, each cell in the colour of its highest corner.
 template <class Cell>
-void CTovPlot3D::SmoothCells(int32_t f, Cell cell) const {
-  int32_t k[4];
-  FaceCorners(f, k);
+void CTovPlot3D::SmoothCells(int32_t f, const int32_t k[4], Cell cell) const {
   const float* v[4];
   for (int j = 0; j < 4; ++j) v[j] = &vertices[3 * static_cast<size_t>(k[j])];
   int ci[4];
@@ -602,25 +600,43 @@ void CTovPlot3D::SmoothCells(int32_t f, Cell cell) const {
   auto height = [&](double u, double w) {
     return (((W - u) * v[0][2] + u * v[1][2]) * (H - w) + ((W - u) * v[3][2] + u * v[2][2]) * w) / (W * H);
   };
-  for (int j = 0; j < ny; ++j) {
-    const double w0 = H * j / ny, w1 = H * (j + 1) / ny;
-    for (int i = 0; i < nx; ++i) {
-      const double u0 = W * i / nx, u1 = W * (i + 1) / nx;
-      const double us[4] = {u0, u1, u1, u0}, ws[4] = {w0, w0, w1, w1};
-      ScreenPoint p[4];
-      double top = -1e300;
-      for (int c = 0; c < 4; ++c) {
-        const double h = height(us[c], ws[c]);
-        top = std::max(top, h);
-        p[c] = ProjectPoint(v[0][0] + us[c], v[0][1] + ws[c], h);
-      }
-      cell(p, contour_index(top, zBottom, zTop));
-    }
+  // Cell i, j spans u from W i / nx to W (i + 1) / nx and w from H j / ny to
+  // H (j + 1) / ny; neighbouring cells share their corners, each worked
+  // out once.
+  constexpr int kMost = kContourColours + 1;
+  double h[kMost * kMost];
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) h[j * kMost + i] = height(W * i / nx, H * j / ny);
+  auto top_of = [&](int i, int j) {
+    return std::max(std::max(h[j * kMost + i], h[j * kMost + i + 1]), std::max(h[(j + 1) * kMost + i + 1], h[(j + 1) * kMost + i]));
+  };
+  ScreenPoint corners[4];
+  for (int j = 0; j < 4; ++j)
+    corners[j] = {projected[2 * static_cast<size_t>(k[j])], projected[2 * static_cast<size_t>(k[j]) + 1]};
+  bool onePixel = true;
+  for (int j = 1; j < 4 && onePixel; ++j)
+    onePixel = to_pixel(corners[j].x) == to_pixel(corners[0].x) && to_pixel(corners[j].y) == to_pixel(corners[0].y);
+  if (onePixel) {
+    // The face on one pixel: its cells lie inside it (a projected point of
+    // the face lies between its projected corners), so the last cell shows.
+    cell(corners, contour_index(top_of(nx - 1, ny - 1), zBottom, zTop));
+    return;
   }
+  ScreenPoint at[kMost * kMost];
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i)
+      at[j * kMost + i] = ProjectPoint(v[0][0] + W * i / nx, v[0][1] + H * j / ny, h[j * kMost + i]);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const ScreenPoint p[4] = {at[j * kMost + i], at[j * kMost + i + 1], at[(j + 1) * kMost + i + 1], at[(j + 1) * kMost + i]};
+      cell(p, contour_index(top_of(i, j), zBottom, zTop));
+    }
 }
 
 void CTovPlot3D::DrawSmoothFace(wxDC& d, int32_t f) {
-  SmoothCells(f, [&](const ScreenPoint* s, int colour) {
+  int32_t k[4];
+  FaceCorners(f, k);
+  SmoothCells(f, k, [&](const ScreenPoint* s, int colour) {
     wxPoint p[4];
     for (int c = 0; c < 4; ++c) p[c] = wxPoint(to_pixel(s[c].x), to_pixel(s[c].y));
     if (red) {
@@ -787,14 +803,19 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
     orderCurrent = false;
     raster.UseDepth();
     const Rgb fill(d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE);
-    for (int32_t f = faceCount - 1; f >= 0; --f) {
+    // Face f lies in mesh row `row`, column `column`.
+    for (int32_t f = faceCount - 1, row = rows - 2, column = columns - 2; f >= 0; --f, --column) {
+      if (column < 0) column = columns - 2, --row;
       if (faceColour[static_cast<size_t>(f)] == kGapFace) continue;
       raster.SetDepth(DistanceKey(f));
       int32_t k[4];
-      FaceCorners(f, k);
+      k[0] = row * columns + column;
+      k[1] = k[0] + 1;
+      k[2] = k[1] + columns;
+      k[3] = k[0] + columns;
       const CTovSurfaceRaster::Point p[4] = {at(k[0]), at(k[1]), at(k[2]), at(k[3])};
       if (colourMode == 3 && red) {
-        SmoothCells(f, [&](const ScreenPoint* s, int c) {
+        SmoothCells(f, k, [&](const ScreenPoint* s, int c) {
           const CTovSurfaceRaster::Point q[4] = {{s[0].x, s[0].y}, {s[1].x, s[1].y}, {s[2].x, s[2].y}, {s[3].x, s[3].y}};
           const Rgb col(red[c], green[c], blue[c]);
           raster.Quad(q, col, col);

@@ -116,9 +116,10 @@ class CTovPlot3D {
   void DrawWireFrame(wxDC& dc);
   void DrawFaces(wxDC& dc);
   void DrawSmoothFace(wxDC& dc, int32_t f);
-  // The cells of face f's smooth colouring: cell(screen corners[4], colour index).
+  // The cells of face f's smooth colouring (k its corners): cell(screen
+  // corners[4], colour index).
   template <class Cell>
-  void SmoothCells(int32_t f, Cell cell) const;
+  void SmoothCells(int32_t f, const int32_t k[4], Cell cell) const;
   void DrawOverlay(wxDC& dc);
   bool RasteriseSurface(wxDC& dc);
   // Clipped line between two screen points (integer outcodes, at most four

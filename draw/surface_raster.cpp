@@ -102,11 +102,6 @@ void CTovSurfaceRaster::FillRows(const int32_t ix[4], const int32_t iy[4], int64
   }
 }
 
-void CTovSurfaceRaster::Put(int64_t x, int64_t y, Rgb c) {
-  if (x < x_ || y < y_ || x >= x_ + w_ || y >= y_ + h_) return;
-  Plot(static_cast<size_t>(y - y_) * w_ + static_cast<size_t>(x - x_), c);
-}
-
 void CTovSurfaceRaster::UseDepth() {
   if (IsOk()) depth_.assign(static_cast<size_t>(w_) * h_, UINT32_MAX);
 }

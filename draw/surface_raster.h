@@ -47,7 +47,10 @@ class CTovSurfaceRaster {
   void Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c);
   void FillRows(const int32_t ix[4], const int32_t iy[4], int64_t from, int64_t to, Rgb fill);
   // One pixel, where it lies in the image.
-  void Put(int64_t x, int64_t y, Rgb c);
+  void Put(int64_t x, int64_t y, Rgb c) {
+    if (x < x_ || y < y_ || x >= int64_t{x_} + w_ || y >= int64_t{y_} + h_) return;
+    Plot(static_cast<size_t>(y - y_) * w_ + static_cast<size_t>(x - x_), c);
+  }
   // Pixel `at` of the image in colour c, where the depth lets it.
   void Plot(size_t at, Rgb c) {
     if (!depth_.empty()) {
