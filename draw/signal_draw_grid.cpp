@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -47,6 +48,18 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
   return at;
 }
 
+struct PixelBox {
+  int32_t left, top, right, bottom;
+};
+
+// The plot and an outline's reach around it: what a drawing without a
+// clipping box can change.
+PixelBox PlotBox(const CTovCanvStyle& style) {
+  const CTovRect& pr = style.plotRect;
+  const int32_t reach = 3;
+  return {to_pixel(pr.x) - reach, to_pixel(pr.y) - reach, to_pixel(pr.x + pr.w) + reach, to_pixel(pr.y + pr.h) + reach};
+}
+
 bool thin_solid_pen(const wxPen& pen) {
   return pen.GetWidth() == 1 && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetJoin() != wxJOIN_MITER;
 }
@@ -73,10 +86,6 @@ bool steps_within_a_pixel(const std::vector<int32_t>& X) {
     if (std::abs(int64_t{X[q]} - X[q - 1]) > 1) return false;
   return true;
 }
-
-struct PixelBox {
-  int32_t left, top, right, bottom;
-};
 
 // The profile pictures of a grid whose positions lie at most a pixel apart,
 // filled into an image column by column as the cells drawn one by one, each
@@ -288,8 +297,9 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value, bool outlined) {
 // 0, each cell after cell from position 0: valueAt(k, q) is the value of
 // profile k at position q, X[q] its pixel column. Cells with an undefined
 // value are gaps. Positions closer than an outline needs (cell_outline.h)
-// give cells drawn in their colour alone: one pixel wide in their fill
-// colour, or, at most a pixel apart, by columns into an image.
+// give cells drawn in their colour alone: outlined one pixel wide in their
+// fill colour by the image rasteriser (one image for the picture), or, at
+// most a pixel apart, by columns into an image.
 //
 // A cell's quadrilateral is left out when what comes later covers it: with
 // a solid one-pixel pen a quadrilateral touches no pixel outside its own
@@ -314,12 +324,7 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
     // The image covers the visible box; without a clipping box, the plot
     // and an outline's reach around it.
     PixelBox box = seen;
-    if (seen.left == INT32_MIN) {
-      const CTovRect& pr = style.plotRect;
-      const int32_t reach = 3;
-      box = {to_pixel(pr.x) - reach, to_pixel(pr.y) - reach, to_pixel(pr.x + pr.w) + reach,
-             to_pixel(pr.y + pr.h) + reach};
-    }
+    if (seen.left == INT32_MIN) box = PlotBox(style);
     draw_profile_columns(dc, X, profiles, zAt, valueAt, ColourRamp{red, green, blue, lo, hi}, box);
   } else {
     auto defined = [&](int32_t k, int32_t q) {
@@ -357,6 +362,16 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
         }
       }
     }
+    // Cells without outline (a few pixels wide) are filled and outlined in
+    // their colour by the image rasteriser, in the same order: one image
+    // instead of a polygon call per cell.
+    std::unique_ptr<CTovSurfaceRaster> raster;
+    if (!outlined) {
+      PixelBox box = seen;
+      if (seen.left == INT32_MIN) box = PlotBox(style);
+      raster = std::make_unique<CTovSurfaceRaster>(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1);
+      if (!raster->IsOk()) raster.reset();
+    }
     for (int32_t k = 0; k + 1 < profiles; ++k) {
       for (size_t j = 0; j < n; ++j) {
         if (!hidden.empty() && hidden[static_cast<size_t>(k) * n + j]) continue;
@@ -366,9 +381,19 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
         const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
         points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
                   wxPoint(x1, style.WorldToPixelZ(p1)), wxPoint(x0, style.WorldToPixelZ(p0))};
-        FillQuad(dc, max4(a0, a1, p1, p0), outlined);
+        if (!raster) {
+          FillQuad(dc, max4(a0, a1, p1, p0), outlined);
+          continue;
+        }
+        const int c = contour_index(max4(a0, a1, p1, p0), lo, hi);
+        const CTovSurfaceRaster::Rgb colour(red[c], green[c], blue[c]);
+        CTovSurfaceRaster::Point corners[4];
+        for (int e = 0; e < 4; ++e)
+          corners[e] = {static_cast<float>(points[static_cast<size_t>(e)].x), static_cast<float>(points[static_cast<size_t>(e)].y)};
+        raster->StrokedQuad(corners, colour);
       }
     }
+    if (raster) raster->DrawOn(dc);
     dc.SetPen(pen);
   }
   if (gc) gc->SetAntialiasMode(was);

@@ -76,6 +76,69 @@ void CTovSurfaceRaster::Quad(const Point p[4], Rgb fill, Rgb outline) {
   }
 }
 
+void CTovSurfaceRaster::StrokedQuad(const Point p[4], Rgb c) {
+  int32_t ix[4], iy[4];
+  for (int k = 0; k < 4; ++k) ix[k] = to_pixel(p[k].x), iy[k] = to_pixel(p[k].y);
+  // The fill: the pixels whose corner lies inside (a corner on a side is
+  // the stroke's).
+  const auto [yl, yh] = std::minmax({iy[0], iy[1], iy[2], iy[3]});
+  const int64_t from = std::max<int64_t>(yl, y_), to = std::min<int64_t>(yh, int64_t{y_} + h_ - 1);
+  for (int64_t y = from; y <= to; ++y) {
+    double xs[4];
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int j = (k + 1) % 4;
+      if ((iy[k] <= y) != (iy[j] <= y))
+        xs[n++] = ix[k] + static_cast<double>(y - iy[k]) * (ix[j] - ix[k]) / static_cast<double>(iy[j] - iy[k]);
+    }
+    for (int i = 1; i < n; ++i)
+      for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+    for (int s = 0; s + 1 < n; s += 2) {
+      const int64_t left = std::max<int64_t>(ceil_of(xs[s]), x_);
+      const int64_t right = std::min<int64_t>(-ceil_of(-xs[s + 1]), int64_t{x_} + w_ - 1);
+      const size_t row = static_cast<size_t>(y - y_) * w_;
+      for (int64_t x = left; x <= right; ++x) Plot(row + static_cast<size_t>(x - x_), c);
+    }
+  }
+  for (int k = 0; k < 4; ++k) StrokeSide(ix[k], iy[k], ix[(k + 1) % 4], iy[(k + 1) % 4], c);
+}
+
+void CTovSurfaceRaster::StrokeSide(int64_t ax, int64_t ay, int64_t bx, int64_t by, Rgb c) {
+  const int64_t dx = bx - ax, dy = by - ay;
+  const int64_t from = std::max<int64_t>(std::min(ay, by), y_), to = std::min<int64_t>(std::max(ay, by), int64_t{y_} + h_ - 1);
+  if (from > to) return;
+  // A point (x, y) lies within half a pixel of the segment when |dx (y - ay)
+  // - dy (x - ax)| <= L / 2 and 0 <= dx (x - ax) + dy (y - ay) <= L^2 (L its
+  // length). Integer points lie within half a pixel of the rows between
+  // the ends only, and of an end only at the end itself.
+  const double L = std::sqrt(static_cast<double>(dx * dx + dy * dy)), L2 = static_cast<double>(dx * dx + dy * dy);
+  for (int64_t y = from; y <= to; ++y) {
+    double lo, hi;
+    const double t = static_cast<double>(y - ay);
+    if (dy == 0) {
+      lo = static_cast<double>(std::min(ax, bx));
+      hi = static_cast<double>(std::max(ax, bx));
+    } else {
+      // The strip around the line.
+      double a = (dx * t - 0.5 * L) / static_cast<double>(dy), b = (dx * t + 0.5 * L) / static_cast<double>(dy);
+      if (a > b) std::swap(a, b);
+      lo = ax + a;
+      hi = ax + b;
+      if (dx != 0) {
+        // Between the perpendiculars through the ends.
+        double e = -dy * t / static_cast<double>(dx), f = (L2 - dy * t) / static_cast<double>(dx);
+        if (e > f) std::swap(e, f);
+        lo = std::max(lo, ax + e);
+        hi = std::min(hi, ax + f);
+      }
+    }
+    const int64_t left = std::max<int64_t>(ceil_of(lo), x_);
+    const int64_t right = std::min<int64_t>(-ceil_of(-hi), int64_t{x_} + w_ - 1);
+    const size_t row = static_cast<size_t>(y - y_) * w_;
+    for (int64_t x = left; x <= right; ++x) Plot(row + static_cast<size_t>(x - x_), c);
+  }
+}
+
 // The pixel rows from..to of the quadrilateral of integer corners: the
 // pixels whose centres lie inside it (odd-even rule).
 void CTovSurfaceRaster::FillRows(const int32_t ix[4], const int32_t iy[4], int64_t from, int64_t to, Rgb fill) {

@@ -33,6 +33,12 @@ class CTovSurfaceRaster {
   // The quadrilateral filled, then outlined one pixel wide.
   void Quad(const Point p[4], Rgb fill, Rgb outline);
   void Line(Point a, Point b, Rgb c);
+  // The quadrilateral as a polygon call without antialiasing draws it with
+  // a solid one-pixel pen of its fill colour: the pixels whose centres lie
+  // inside it (odd-even rule), and those whose corner (x, y) lies within
+  // half a pixel of a side (the pen's stroke, half a pixel to the right of
+  // and below the corners).
+  void StrokedQuad(const Point p[4], Rgb c);
   void DrawOn(wxDC& dc);
 
   // With depth keys, a pixel takes a colour only from a drawing whose key
@@ -46,6 +52,8 @@ class CTovSurfaceRaster {
  private:
   void Walk(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c);
   void FillRows(const int32_t ix[4], const int32_t iy[4], int64_t from, int64_t to, Rgb fill);
+  // The pixels whose corner lies within half a pixel of the segment.
+  void StrokeSide(int64_t ax, int64_t ay, int64_t bx, int64_t by, Rgb c);
   // One pixel, where it lies in the image.
   void Put(int64_t x, int64_t y, Rgb c) {
     if (x < x_ || y < y_ || x >= int64_t{x_} + w_ || y >= int64_t{y_} + h_) return;

@@ -11,6 +11,7 @@
 #include "draw/contour_maps.h"
 #include "draw/signal_draw_grid.h"
 #include "draw/style_names.h"
+#include "draw/surface_raster.h"
 #include "draw_test_support.h"
 
 namespace {
@@ -269,9 +270,11 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
 // largest value: rows over x from the last row, each from its first column;
 // columns over y from the first column, each from its first row. Cells
 // less than five pixels (or four pen widths) wide are outlined one pixel
-// wide in their fill colour.
+// wide in their fill colour; with `raster` by the image rasteriser, whose
+// picture is drawn at the end.
 void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const CTovSignal& s, int16_t mode,
-                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b,
+                                   CTovSurfaceRaster* raster = nullptr) {
   const CTovSigGrid& grid = s.Grid;
   double lo = 0, hi = 0;
   grid.GetValueRange(lo, hi);
@@ -284,9 +287,15 @@ void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const C
   // Corners (x0, v00), (x1, v01), (x1, v11), (x0, v10).
   auto quad = [&](int x0, int x1, float v00, float v01, float v11, float v10) {
     const int k = contour_index(std::max(std::max(v00, v01), std::max(v11, v10)), lo, hi);
+    const wxPoint q[4] = {{x0, z(v00)}, {x1, z(v01)}, {x1, z(v11)}, {x0, z(v10)}};
+    if (raster && !outlined) {
+      CTovSurfaceRaster::Point p[4];
+      for (int e = 0; e < 4; ++e) p[e] = {static_cast<float>(q[e].x), static_cast<float>(q[e].y)};
+      raster->StrokedQuad(p, CTovSurfaceRaster::Rgb(r[k], g[k], b[k]));
+      return;
+    }
     dc.SetBrush(wxBrush(wxColour(r[k], g[k], b[k])));
     if (!outlined) dc.SetPen(wxPen(wxColour(r[k], g[k], b[k]), 1));
-    const wxPoint q[4] = {{x0, z(v00)}, {x1, z(v01)}, {x1, z(v11)}, {x0, z(v10)}};
     dc.DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
   };
   if (mode == kSurfaceX) {
@@ -300,6 +309,7 @@ void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const C
         quad(style.WorldToPixelX(row * grid.yscale), style.WorldToPixelX((row + 1) * grid.yscale), v(row, c),
              v(row + 1, c), v(row + 1, c + 1), v(row, c + 1));
   }
+  if (raster) raster->DrawOn(dc);
 }
 
 TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
@@ -358,7 +368,27 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
       ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) {
         draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b);
       }));
-      if (c.shown < 200) {
+      // Cells narrower than an outline, more than a pixel apart, are
+      // rasterised into one image: the same picture as that rasteriser
+      // drawing every cell in turn, and the polygons' picture but for a
+      // pixel here and there on their edges (more where a band's profiles
+      // cross inside a cell).
+      const int positionStep = std::abs(st.WorldToPixelX(1) - st.WorldToPixelX(0));
+      const bool rasterised = c.shown < 200 && positionStep < std::max(5, 4 * c.width);
+      if (rasterised) {
+        wxImage same(400, 300);
+        ASSERT_TRUE(draw_both(fast, same, st, [&](wxDC& dc) {
+          CTovSurfaceRaster raster(0, 0, 400, 300);
+          draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b, &raster);
+        }));
+        EXPECT_EQ(differing_pixels(fast, same), 0);
+        int drawn = 0;
+        for (int y = 94; y < 206; ++y)
+          for (int x = 94; x < 306; ++x) drawn += slow.GetRed(x, y) + slow.GetGreen(x, y) + slow.GetBlue(x, y) < 3 * 255;
+        int far = 0;
+        EXPECT_LT(pixels_off_by_one(fast, slow, &far), drawn * 3 / 100) << drawn;
+        EXPECT_LT(far, drawn * 2 / 100) << drawn;
+      } else if (c.shown < 200) {
         EXPECT_EQ(differing_pixels(fast, slow), 0);
       } else {
         // Positions at most a pixel apart are filled column by column: the

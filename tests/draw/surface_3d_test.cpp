@@ -792,6 +792,56 @@ TEST(SurfaceRaster, SmallQuadsCoverThePixelsOfTheirFillAndOutline) {
   EXPECT_EQ(checked, 600 * 144);
 }
 
+TEST(SurfaceRaster, StrokedQuadsAreThePolygonsOfAOnePixelPen) {
+  // Cells of profile pictures, one to four pixels wide and up to twenty
+  // high, as a polygon call draws them without antialiasing with a
+  // one-pixel pen of the fill colour: the same pixels but for one or two on
+  // an edge now and then; a little more where the cell's two profiles
+  // cross inside it.
+  init_headless_wx();
+  uint32_t seed = 3;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  long drawn[2] = {0, 0}, differ[2] = {0, 0}, quads[2] = {0, 0};
+  int worstSimple = 0;
+  for (int t = 0; t < 3000; ++t) {
+    const int w = 1 + next(4);
+    const wxPoint q[4] = {{10, 5 + next(20)}, {10 + w, 5 + next(20)}, {10 + w, 5 + next(20)}, {10, 5 + next(20)}};
+    const int crossing = (q[0].y < q[3].y) != (q[1].y < q[2].y) && q[0].y != q[3].y && q[1].y != q[2].y;
+    wxImage polygon(30, 30);
+    polygon.SetRGB(wxRect(0, 0, 30, 30), 255, 255, 255);
+    {
+      CTovImageDC idc(polygon);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetPen(wxPen(wxColour(200, 0, 0), 1));
+      idc.dc().SetBrush(wxBrush(wxColour(200, 0, 0)));
+      idc.dc().DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
+    }
+    const wxImage raster = raster_picture(30, 30, [&](CTovSurfaceRaster& r) {
+      CTovSurfaceRaster::Point p[4];
+      for (int k = 0; k < 4; ++k) p[k] = {static_cast<float>(q[k].x), static_cast<float>(q[k].y)};
+      r.StrokedQuad(p, CTovSurfaceRaster::Rgb(200, 0, 0));
+    });
+    int d = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const bool a = polygon.GetGreen(x, y) == 0, b = raster.GetGreen(x, y) == 0;
+        drawn[crossing] += a;
+        d += a != b;
+      }
+    differ[crossing] += d;
+    ++quads[crossing];
+    if (!crossing) worstSimple = std::max(worstSimple, d);
+  }
+  ASSERT_GT(quads[0], 1000);
+  ASSERT_GT(quads[1], 1000);
+  EXPECT_LE(worstSimple, 2);
+  EXPECT_LT(differ[0], drawn[0] / 200) << differ[0] << " of " << drawn[0];
+  EXPECT_LT(differ[1], drawn[1] / 25) << differ[1] << " of " << drawn[1];
+}
+
 TEST(SurfaceRaster, DepthKeysGiveThePictureOfTheFarthestDrawnFirst) {
   // Three overlapping squares with keys 3, 1, 2 drawn in that order, and a
   // fourth with key 1 after them: where they overlap the smallest key
