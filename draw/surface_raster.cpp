@@ -89,7 +89,7 @@ void CTovSurfaceRaster::StrokedQuad(const Point p[4], Rgb c) {
     for (int k = 0; k < 4; ++k) {
       const int j = (k + 1) % 4;
       if ((iy[k] <= y) != (iy[j] <= y))
-        xs[n++] = ix[k] + static_cast<double>(y - iy[k]) * (ix[j] - ix[k]) / static_cast<double>(iy[j] - iy[k]);
+        xs[n++] = ix[k] + static_cast<double>(y - iy[k]) * (static_cast<double>(ix[j]) - ix[k]) / (static_cast<double>(iy[j]) - iy[k]);
     }
     for (int i = 1; i < n; ++i)
       for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
@@ -111,7 +111,7 @@ void CTovSurfaceRaster::StrokeSide(int64_t ax, int64_t ay, int64_t bx, int64_t b
   // - dy (x - ax)| <= L / 2 and 0 <= dx (x - ax) + dy (y - ay) <= L^2 (L its
   // length). Integer points lie within half a pixel of the rows between
   // the ends only, and of an end only at the end itself.
-  const double L = std::sqrt(static_cast<double>(dx * dx + dy * dy)), L2 = static_cast<double>(dx * dx + dy * dy);
+  const double L2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy, L = std::sqrt(L2);
   for (int64_t y = from; y <= to; ++y) {
     double lo, hi;
     const double t = static_cast<double>(y - ay);

@@ -33,11 +33,12 @@ class CTovSurfaceRaster {
   // The quadrilateral filled, then outlined one pixel wide.
   void Quad(const Point p[4], Rgb fill, Rgb outline);
   void Line(Point a, Point b, Rgb c);
-  // The quadrilateral as a polygon call without antialiasing draws it with
-  // a solid one-pixel pen of its fill colour: the pixels whose centres lie
-  // inside it (odd-even rule), and those whose corner (x, y) lies within
-  // half a pixel of a side (the pen's stroke, half a pixel to the right of
-  // and below the corners).
+  // The quadrilateral about as a polygon call without antialiasing draws
+  // it with a solid one-pixel pen of its fill colour, filling and stroking
+  // half a pixel to the right of and below the corners: the pixels whose
+  // top left corner (x, y) lies inside it (odd-even rule) or within half a
+  // pixel of a side. (The toolkit's own rounding differs on a pixel now
+  // and then.)
   void StrokedQuad(const Point p[4], Rgb c);
   void DrawOn(wxDC& dc);
 
