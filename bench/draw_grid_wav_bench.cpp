@@ -129,5 +129,5 @@ BENCHMARK(BM_GridCellsNoise)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GridContours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridContourLines)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridSmooth)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridPicture)->Args({2000, kSurfaceZ})->Args({2000, kContour})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPicture)->Args({2000, kSurfaceZ})->Args({2000, kSmoothZ})->Args({2000, kContour})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CwtDensity)->Arg(1000000)->Unit(benchmark::kMillisecond);

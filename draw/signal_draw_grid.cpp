@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,18 @@ std::vector<int32_t> line_positions(int32_t n, double step, ToPixel to_pixel, st
   return at;
 }
 
+struct PixelBox {
+  int32_t left, top, right, bottom;
+};
+
+// The plot and an outline's reach around it: what a drawing without a
+// clipping box can change.
+PixelBox PlotBox(const CTovCanvStyle& style) {
+  const CTovRect& pr = style.plotRect;
+  const int32_t reach = 3;
+  return {to_pixel(pr.x) - reach, to_pixel(pr.y) - reach, to_pixel(pr.x + pr.w) + reach, to_pixel(pr.y + pr.h) + reach};
+}
+
 bool thin_solid_pen(const wxPen& pen) {
   return pen.GetWidth() == 1 && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetJoin() != wxJOIN_MITER;
 }
@@ -72,10 +86,6 @@ bool steps_within_a_pixel(const std::vector<int32_t>& X) {
     if (std::abs(int64_t{X[q]} - X[q - 1]) > 1) return false;
   return true;
 }
-
-struct PixelBox {
-  int32_t left, top, right, bottom;
-};
 
 // The profile pictures of a grid whose positions lie at most a pixel apart,
 // filled into an image column by column as the cells drawn one by one, each
@@ -287,8 +297,9 @@ void CTovSignalDrawGrid::FillQuad(wxDC& dc, double value, bool outlined) {
 // 0, each cell after cell from position 0: valueAt(k, q) is the value of
 // profile k at position q, X[q] its pixel column. Cells with an undefined
 // value are gaps. Positions closer than an outline needs (cell_outline.h)
-// give cells drawn in their colour alone: one pixel wide in their fill
-// colour, or, at most a pixel apart, by columns into an image.
+// give cells drawn in their colour alone: outlined one pixel wide in their
+// fill colour by the image rasteriser (one image for the picture), or, at
+// most a pixel apart, by columns into an image.
 //
 // A cell's quadrilateral is left out when what comes later covers it: with
 // a solid one-pixel pen a quadrilateral touches no pixel outside its own
@@ -313,12 +324,7 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
     // The image covers the visible box; without a clipping box, the plot
     // and an outline's reach around it.
     PixelBox box = seen;
-    if (seen.left == INT32_MIN) {
-      const CTovRect& pr = style.plotRect;
-      const int32_t reach = 3;
-      box = {to_pixel(pr.x) - reach, to_pixel(pr.y) - reach, to_pixel(pr.x + pr.w) + reach,
-             to_pixel(pr.y + pr.h) + reach};
-    }
+    if (seen.left == INT32_MIN) box = PlotBox(style);
     draw_profile_columns(dc, X, profiles, zAt, valueAt, ColourRamp{red, green, blue, lo, hi}, box);
   } else {
     auto defined = [&](int32_t k, int32_t q) {
@@ -356,6 +362,16 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
         }
       }
     }
+    // Cells without outline (a few pixels wide) are filled and outlined in
+    // their colour by the image rasteriser, in the same order: one image
+    // instead of a polygon call per cell.
+    std::unique_ptr<CTovSurfaceRaster> raster;
+    if (!outlined) {
+      PixelBox box = seen;
+      if (seen.left == INT32_MIN) box = PlotBox(style);
+      raster = std::make_unique<CTovSurfaceRaster>(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1);
+      if (!raster->IsOk()) raster.reset();
+    }
     for (int32_t k = 0; k + 1 < profiles; ++k) {
       for (size_t j = 0; j < n; ++j) {
         if (!hidden.empty() && hidden[static_cast<size_t>(k) * n + j]) continue;
@@ -365,9 +381,19 @@ void CTovSignalDrawGrid::DrawProfiles(wxDC& dc, const CTovCanvStyle& style, cons
         const float a0 = valueAt(k, q), a1 = valueAt(k, q + 1), p1 = valueAt(k + 1, q + 1), p0 = valueAt(k + 1, q);
         points = {wxPoint(x0, style.WorldToPixelZ(a0)), wxPoint(x1, style.WorldToPixelZ(a1)),
                   wxPoint(x1, style.WorldToPixelZ(p1)), wxPoint(x0, style.WorldToPixelZ(p0))};
-        FillQuad(dc, max4(a0, a1, p1, p0), outlined);
+        if (!raster) {
+          FillQuad(dc, max4(a0, a1, p1, p0), outlined);
+          continue;
+        }
+        const int c = contour_index(max4(a0, a1, p1, p0), lo, hi);
+        const CTovSurfaceRaster::Rgb colour(red[c], green[c], blue[c]);
+        CTovSurfaceRaster::Point corners[4];
+        for (int e = 0; e < 4; ++e)
+          corners[e] = {static_cast<float>(points[static_cast<size_t>(e)].x), static_cast<float>(points[static_cast<size_t>(e)].y)};
+        raster->StrokedQuad(corners, colour);
       }
     }
+    if (raster) raster->DrawOn(dc);
     dc.SetPen(pen);
   }
   if (gc) gc->SetAntialiasMode(was);
@@ -564,6 +590,66 @@ void CTovSignalDrawGrid::DrawColourMap(wxDC& dc, CTovCanvStyle& style, int i) {
     if (x >= left && x <= right) dc.DrawLine(x, ty, x, by);
 }
 
+namespace {
+
+// Per pixel row or column of the smooth map, the cells that reach it and
+// each one's pixel offset in it, in the order their pixels win: the cell
+// drawn last first. Cell k spans the pixels from at[k] over max(1, at[k + 1]
+// - at[k]); a cell whose span misses the image's from..to entirely is left
+// out, as the cell-by-cell drawing leaves it out.
+struct SpanCover {
+  struct Entry {
+    int32_t cell, offset, size;
+  };
+  std::vector<int32_t> first;  // per pixel, one more than pixels
+  std::vector<Entry> entries;
+  const Entry* begin(int32_t pixel) const { return entries.data() + first[static_cast<size_t>(pixel)]; }
+  const Entry* end(int32_t pixel) const { return entries.data() + first[static_cast<size_t>(pixel) + 1]; }
+};
+
+// cells in drawing order (the last drawn wins), at[] the pixel positions,
+// from..to the image's pixels.
+SpanCover cover_spans(const std::vector<int32_t>& cells, const std::vector<int32_t>& at, int32_t from, int32_t to) {
+  SpanCover s;
+  const int32_t n = to - from + 1;
+  s.first.assign(static_cast<size_t>(n) + 1, 0);
+  auto span = [&](int32_t k, int32_t* a, int32_t* b, int32_t* size) {
+    const int32_t p0 = at[static_cast<size_t>(k)], p1 = at[static_cast<size_t>(k) + 1];
+    *size = static_cast<int32_t>(std::max<int64_t>(1, int64_t{p1} - p0));
+    if (p1 < from || p0 > to) return false;
+    *a = std::max(p0, from);
+    *b = static_cast<int32_t>(std::min<int64_t>(int64_t{p0} + *size - 1, to));
+    return *a <= *b;
+  };
+  for (int32_t k : cells) {
+    int32_t a, b, size;
+    if (!span(k, &a, &b, &size)) continue;
+    for (int32_t p = a; p <= b; ++p) ++s.first[static_cast<size_t>(p - from) + 1];
+  }
+  for (int32_t p = 0; p < n; ++p) s.first[static_cast<size_t>(p) + 1] += s.first[static_cast<size_t>(p)];
+  s.entries.resize(static_cast<size_t>(s.first.back()));
+  // Filled from the back of each pixel's slots: the last drawn comes first.
+  std::vector<int32_t> fill(s.first.begin() + 1, s.first.end());
+  for (int32_t k : cells) {
+    int32_t a, b, size;
+    if (!span(k, &a, &b, &size)) continue;
+    const int32_t p0 = at[static_cast<size_t>(k)];
+    for (int32_t p = a; p <= b; ++p)
+      s.entries[static_cast<size_t>(--fill[static_cast<size_t>(p - from)])] = {k, p - p0, size};
+  }
+  return s;
+}
+
+}  // namespace
+
+// Every pixel of the plot gets the value the cell drawn last over it gives
+// it: cells are drawn rows from the last, columns from the first, pixel i, j
+// of a cell of W x H pixels (each at least 1) taking the bilinear blend
+// ((H - j) ((W - i) v(r, c) + i v(r, c + 1)) + j ((W - i) v(r - 1, c) + i
+// v(r - 1, c + 1))) / (W H). The cells reaching each pixel column and row
+// are found once, so the picture costs one blend per pixel however many
+// cells share a pixel. A cell with an undefined corner is a gap: the pixel
+// takes the cell drawn before it there, if any.
 void CTovSignalDrawGrid::DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i) {
   const CTovSignal& s = *style.Block(i).listed;
   const CTovSigGrid& g = s.Grid;
@@ -572,48 +658,67 @@ void CTovSignalDrawGrid::DrawSmoothMap(wxDC& dc, CTovCanvStyle& style, int i) {
   // pixels no cell reaches stay transparent.
   const int32_t px = to_pixel(pr.x), py = to_pixel(pr.y);
   const int32_t iw = std::max<int32_t>(1, to_pixel(pr.w) + 1), ih = std::max<int32_t>(1, to_pixel(pr.h) + 1);
+  std::vector<int32_t> X(static_cast<size_t>(g.xsize)), Y(static_cast<size_t>(g.ysize));
+  for (int32_t c = 0; c < g.xsize; ++c) X[static_cast<size_t>(c)] = style.WorldToPixelX(c * static_cast<double>(s.Scale));
+  for (int32_t r = 0; r < g.ysize; ++r) Y[static_cast<size_t>(r)] = style.WorldToPixelY(r * g.yscale);
+  // Columns: cell c from X(c); rows: cell r (between rows r and r - 1) from
+  // Y(r), listed as r - 1 against the reversed positions.
+  std::vector<int32_t> columnCells(static_cast<size_t>(g.xsize - 1)), rowCells(static_cast<size_t>(g.ysize - 1));
+  std::iota(columnCells.begin(), columnCells.end(), 0);
+  std::vector<int32_t> rowAt(static_cast<size_t>(g.ysize));
+  for (int32_t k = 0; k + 1 < g.ysize; ++k) {
+    rowCells[static_cast<size_t>(k)] = k;  // k-th drawn: row ysize - 1 - k
+    rowAt[static_cast<size_t>(k)] = Y[static_cast<size_t>(g.ysize - 1 - k)];
+  }
+  rowAt[static_cast<size_t>(g.ysize) - 1] = Y[0];
+  const SpanCover columns = cover_spans(columnCells, X, px, px + iw - 1);
+  const SpanCover rowSpans = cover_spans(rowCells, rowAt, py, py + ih - 1);
   wxImage img(iw, ih, true);
   img.InitAlpha();
   std::fill_n(img.GetAlpha(), static_cast<size_t>(iw) * ih, 0);
   unsigned char* rgb = img.GetData();
   unsigned char* alpha = img.GetAlpha();
-  for (int32_t r = g.ysize - 1; r >= 1; --r) {
-    const float *a = g.rows[r], *p = g.rows[r - 1];
-    const int32_t y0 = style.WorldToPixelY(r * g.yscale), y1 = style.WorldToPixelY((r - 1) * g.yscale);
-    const int32_t H = std::max(1, y1 - y0);
-    if (y1 < py || y0 > py + ih - 1) continue;
-    for (int32_t c = 0; c + 1 < g.xsize; ++c) {
-      // A cell with an undefined corner stays a gap.
-      if (gaps && !(defined_cell(a[c]) && defined_cell(a[c + 1]) && defined_cell(p[c]) && defined_cell(p[c + 1])))
-        continue;
-      const int32_t x0 = style.WorldToPixelX(c * static_cast<double>(s.Scale));
-      const int32_t x1 = style.WorldToPixelX((c + 1) * static_cast<double>(s.Scale));
-      if (x1 < px || x0 > px + iw - 1) continue;
-      const int32_t W = std::max(1, x1 - x0);
-      const int32_t jFrom = std::max(0, py - y0), jTo = std::min(H, py + ih - y0);
-      const int32_t iFrom = std::max(0, px - x0), iTo = std::min(W, px + iw - x0);
-      for (int32_t j = jFrom; j < jTo; ++j) {
-        // Bilinear between the cell's corners: row r at j = 0, row r - 1 at j = H.
+  const double range = hi - lo;
+  const bool flat = hi == lo || std::isnan(lo) || std::isnan(hi);
+  auto index = [&](double v) {
+    // contour_index, the same arithmetic inline.
+    if (flat) return 0;
+    const double f = (v - lo) / range * 31;
+    if (!(f > 0)) return 0;
+    if (f >= 31) return 31;
+    return static_cast<int>(f);
+  };
+  auto defined = [](const float* a, const float* p, int32_t c) {
+    return defined_cell(a[c]) && defined_cell(a[c + 1]) && defined_cell(p[c]) && defined_cell(p[c + 1]);
+  };
+  for (int32_t y = 0; y < ih; ++y) {
+    const SpanCover::Entry *rowFrom = rowSpans.begin(y), *rowTo = rowSpans.end(y);
+    if (rowFrom == rowTo) continue;
+    unsigned char* out = rgb + 3 * static_cast<size_t>(y) * iw;
+    unsigned char* outAlpha = alpha + static_cast<size_t>(y) * iw;
+    for (int32_t x = 0; x < iw; ++x) {
+      const SpanCover::Entry *colFrom = columns.begin(x), *colTo = columns.end(x);
+      if (colFrom == colTo) continue;
+      for (const SpanCover::Entry* re = rowFrom; re != rowTo; ++re) {
+        const int32_t r = g.ysize - 1 - re->cell;
+        const float *a = g.rows[r], *p = g.rows[r - 1];
+        const SpanCover::Entry* ce = colFrom;
+        if (gaps)
+          while (ce != colTo && !defined(a, p, ce->cell)) ++ce;
+        if (ce == colTo) continue;
+        const int32_t c = ce->cell, W = ce->size, k = ce->offset, H = re->size, j = re->offset;
         const double top = 0.0 + (H - j), bottom = j;
-        for (int32_t k = iFrom; k < iTo; ++k) {
-          const double v = (top * ((W - k) * static_cast<double>(a[c]) + k * static_cast<double>(a[c + 1])) +
-                            bottom * ((W - k) * static_cast<double>(p[c]) + k * static_cast<double>(p[c + 1]))) /
-                           (static_cast<double>(W) * H);
-          const int ci = contour_index(v, lo, hi);
-          const size_t at = static_cast<size_t>(y0 + j - py) * iw + static_cast<size_t>(x0 + k - px);
-          rgb[3 * at] = red[ci];
-          rgb[3 * at + 1] = green[ci];
-          rgb[3 * at + 2] = blue[ci];
-          alpha[at] = 255;
-        }
+        const double v = (top * ((W - k) * static_cast<double>(a[c]) + k * static_cast<double>(a[c + 1])) +
+                          bottom * ((W - k) * static_cast<double>(p[c]) + k * static_cast<double>(p[c + 1]))) /
+                         (static_cast<double>(W) * H);
+        const int ci = index(v);
+        out[3 * x] = red[ci];
+        out[3 * x + 1] = green[ci];
+        out[3 * x + 2] = blue[ci];
+        outAlpha[x] = 255;
+        break;
       }
     }
   }
-  if (auto* gdc = dynamic_cast<wxGCDC*>(&dc); gdc && gdc->GetGraphicsContext()) {
-    // Without a display: the graphics context makes its bitmap from the image.
-    wxGraphicsContext* gc = gdc->GetGraphicsContext();
-    gc->DrawBitmap(gc->CreateBitmapFromImage(img), px, py, iw, ih);
-  } else {
-    dc.DrawBitmap(wxBitmap(img), px, py, true);
-  }
+  draw_image_on(dc, img, px, py);
 }

@@ -6,7 +6,8 @@
 // (signal_draw_grid_3d.cpp); 13 the rows as profiles over x and 14 the
 // columns as profiles over y, the band between neighbours filled by value
 // (cells that later bands cover left out; positions at most a pixel apart
-// filled column by column into an image); 15 a colour map of filled cells
+// filled column by column into an image, other cells too small for an
+// outline rasterised into one image); 15 a colour map of filled cells
 // (runs of one colour filled at once, the cell outlines drawn as the grid's
 // lines; dense cells filled into an image); 16 a colour map interpolated
 // pixel by pixel, filled into an image and drawn in one piece. Colours come

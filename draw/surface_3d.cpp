@@ -83,6 +83,7 @@ void CTovPlot3D::FreeMesh() {
   projected = {};
   edges = {};
   faceColour = {};
+  vertexColour = {};
   gapVertex = {};
   faceOrder = {};
   faceDistance = {};
@@ -220,6 +221,9 @@ bool CTovPlot3D::BuildSurface(const CTovSignal& s) {
     for (int j = 1; j < 4; ++j) top = std::max(top, vertices[3 * static_cast<size_t>(k[j]) + 2]);
     faceColour[static_cast<size_t>(f)] = static_cast<uint8_t>(contour_index(top, zBottom, zTop));
   }
+  vertexColour.resize(static_cast<size_t>(count));
+  for (int64_t k = 0; k < count; ++k)
+    vertexColour[static_cast<size_t>(k)] = static_cast<uint8_t>(contour_index(vertices[3 * static_cast<size_t>(k) + 2], zBottom, zTop));
   FinishMesh();
   return true;
 }
@@ -461,6 +465,13 @@ void CTovPlot3D::DrawWireFrame(wxDC& d) {
 }
 
 void CTovPlot3D::SortFaces() {
+  FaceDistances();
+  faceOrder = OrderOfDistances();
+  faceOrder.push_back(0);
+  orderCurrent = true;
+}
+
+void CTovPlot3D::FaceDistances() {
   // Face centres and the eye, both in the projection frame.
   for (int32_t f = 0; f < faceCount; ++f) {
     int32_t k[4];
@@ -472,15 +483,23 @@ void CTovPlot3D::SortFaces() {
     const double ex = q.x - eye[0], ey = q.y - eye[1], ez = q.z - eye[2];
     faceDistance[static_cast<size_t>(f)] = static_cast<float>(ex * ex + ey * ey + ez * ez);
   }
+}
+
+uint32_t CTovPlot3D::DistanceKey(int32_t f) const {
+  // Non-negative floats order as their bit patterns.
+  const float d = faceDistance[static_cast<size_t>(f)];
+  return std::bit_cast<uint32_t>(std::isnan(d) ? std::numeric_limits<float>::infinity() : d);
+}
+
+std::vector<int32_t> CTovPlot3D::OrderOfDistances() const {
   // Ascending distance, equal distances by face index: a stable radix sort
-  // of the distances' bit patterns (non-negative floats order as their bits).
+  // of the distances' bit patterns.
   const size_t n = static_cast<size_t>(faceCount);
   std::vector<uint32_t> key(n), keyTmp(n);
-  std::vector<int32_t> tmp(n);
+  std::vector<int32_t> order(n), tmp(n);
   for (size_t f = 0; f < n; ++f) {
-    const float d = faceDistance[f];
-    key[f] = std::bit_cast<uint32_t>(std::isnan(d) ? std::numeric_limits<float>::infinity() : d);
-    faceOrder[f] = static_cast<int32_t>(f);
+    key[f] = DistanceKey(static_cast<int32_t>(f));
+    order[f] = static_cast<int32_t>(f);
   }
   for (int shift = 0; shift < 32; shift += 8) {
     size_t count[257] = {};
@@ -489,15 +508,21 @@ void CTovPlot3D::SortFaces() {
     for (size_t i = 0; i < n; ++i) {
       const size_t at = count[(key[i] >> shift) & 0xFF]++;
       keyTmp[at] = key[i];
-      tmp[at] = faceOrder[i];
+      tmp[at] = order[i];
     }
     key.swap(keyTmp);
-    std::copy(tmp.begin(), tmp.end(), faceOrder.begin());
+    order.swap(tmp);
   }
+  return order;
 }
 
 std::vector<int32_t> CTovPlot3D::DrawOrder() const {
   if (faceCount <= 0 || faceOrder.empty()) return {};
+  if (!orderCurrent) {
+    // A rasterised drawing measured the distances without sorting them.
+    std::vector<int32_t> order = OrderOfDistances();
+    return std::vector<int32_t>(order.rbegin(), order.rend());
+  }
   return std::vector<int32_t>(faceOrder.rbegin() + 1, faceOrder.rend());
 }
 
@@ -555,49 +580,63 @@ void CTovPlot3D::DrawFaces(wxDC& d) {
 // The smooth surface: every face cut into cells, one per step of the colour
 // index between its corners, each cell in the colour of its highest corner.
 template <class Cell>
-void CTovPlot3D::SmoothCells(int32_t f, Cell cell) const {
-  int32_t k[4];
-  FaceCorners(f, k);
+void CTovPlot3D::SmoothCells(int32_t f, const int32_t k[4], Cell cell) const {
   const float* v[4];
   for (int j = 0; j < 4; ++j) v[j] = &vertices[3 * static_cast<size_t>(k[j])];
   int ci[4];
-  for (int j = 0; j < 4; ++j) ci[j] = contour_index(v[j][2], zBottom, zTop);
+  for (int j = 0; j < 4; ++j) ci[j] = vertexColour[static_cast<size_t>(k[j])];
   const int nx = std::max(std::abs(ci[0] - ci[1]), std::abs(ci[2] - ci[3])) + 1;
   const int ny = std::max(std::abs(ci[0] - ci[3]), std::abs(ci[1] - ci[2])) + 1;
   if (nx == 1 && ny == 1) {
-    // One cell: the face itself, already projected.
+    // One cell: the face itself, already projected, in the face's colour
+    // (that of its highest corner).
     ScreenPoint p[4];
-    float top = v[0][2];
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < 4; ++j)
       p[j] = {projected[2 * static_cast<size_t>(k[j])], projected[2 * static_cast<size_t>(k[j]) + 1]};
-      top = std::max(top, v[j][2]);
-    }
-    cell(p, contour_index(top, zBottom, zTop));
+    cell(p, faceColour[static_cast<size_t>(f)]);
     return;
   }
   const double W = v[1][0] - v[0][0], H = v[3][1] - v[0][1];
   auto height = [&](double u, double w) {
     return (((W - u) * v[0][2] + u * v[1][2]) * (H - w) + ((W - u) * v[3][2] + u * v[2][2]) * w) / (W * H);
   };
-  for (int j = 0; j < ny; ++j) {
-    const double w0 = H * j / ny, w1 = H * (j + 1) / ny;
-    for (int i = 0; i < nx; ++i) {
-      const double u0 = W * i / nx, u1 = W * (i + 1) / nx;
-      const double us[4] = {u0, u1, u1, u0}, ws[4] = {w0, w0, w1, w1};
-      ScreenPoint p[4];
-      double top = -1e300;
-      for (int c = 0; c < 4; ++c) {
-        const double h = height(us[c], ws[c]);
-        top = std::max(top, h);
-        p[c] = ProjectPoint(v[0][0] + us[c], v[0][1] + ws[c], h);
-      }
-      cell(p, contour_index(top, zBottom, zTop));
-    }
+  // Cell i, j spans u from W i / nx to W (i + 1) / nx and w from H j / ny to
+  // H (j + 1) / ny; neighbouring cells share their corners, each worked
+  // out once.
+  constexpr int kMost = kContourColours + 1;
+  double h[kMost * kMost];
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) h[j * kMost + i] = height(W * i / nx, H * j / ny);
+  auto top_of = [&](int i, int j) {
+    return std::max(std::max(h[j * kMost + i], h[j * kMost + i + 1]), std::max(h[(j + 1) * kMost + i + 1], h[(j + 1) * kMost + i]));
+  };
+  ScreenPoint corners[4];
+  for (int j = 0; j < 4; ++j)
+    corners[j] = {projected[2 * static_cast<size_t>(k[j])], projected[2 * static_cast<size_t>(k[j]) + 1]};
+  bool onePixel = true;
+  for (int j = 1; j < 4 && onePixel; ++j)
+    onePixel = to_pixel(corners[j].x) == to_pixel(corners[0].x) && to_pixel(corners[j].y) == to_pixel(corners[0].y);
+  if (onePixel) {
+    // The face on one pixel: its cells lie inside it (a projected point of
+    // the face lies between its projected corners), so the last cell shows.
+    cell(corners, contour_index(top_of(nx - 1, ny - 1), zBottom, zTop));
+    return;
   }
+  ScreenPoint at[kMost * kMost];
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i)
+      at[j * kMost + i] = ProjectPoint(v[0][0] + W * i / nx, v[0][1] + H * j / ny, h[j * kMost + i]);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const ScreenPoint p[4] = {at[j * kMost + i], at[j * kMost + i + 1], at[(j + 1) * kMost + i + 1], at[(j + 1) * kMost + i]};
+      cell(p, contour_index(top_of(i, j), zBottom, zTop));
+    }
 }
 
 void CTovPlot3D::DrawSmoothFace(wxDC& d, int32_t f) {
-  SmoothCells(f, [&](const ScreenPoint* s, int colour) {
+  int32_t k[4];
+  FaceCorners(f, k);
+  SmoothCells(f, k, [&](const ScreenPoint* s, int colour) {
     wxPoint p[4];
     for (int c = 0; c < 4; ++c) p[c] = wxPoint(to_pixel(s[c].x), to_pixel(s[c].y));
     if (red) {
@@ -720,6 +759,18 @@ void CTovPlot3D::Render(wxDC& d, const CTovCanvStyle* style) {
   dc = nullptr;
 }
 
+namespace {
+
+// Whether the four points lie within a box of fewer than `pixels` pixels
+// either way: then no side is as long as `pixels` * sqrt(2).
+bool Within(const CTovSurfaceRaster::Point p[4], float pixels) {
+  const auto [xl, xh] = std::minmax({p[0].x, p[1].x, p[2].x, p[3].x});
+  const auto [yl, yh] = std::minmax({p[0].y, p[1].y, p[2].y, p[3].y});
+  return xh - xl < pixels && yh - yl < pixels;
+}
+
+}  // namespace
+
 bool CTovPlot3D::RasteriseSurface(wxDC& d) {
   const bool faces = colourMode != 0 && faceCount > 0;
   if ((faces ? faceCount : edgeCount) <= rasterLimit || demo) return false;
@@ -742,16 +793,29 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
           raster.Line(at(r * columns + c), at((r + 1) * columns + c), line);
     }
   } else {
-    SortFaces();
+    // The painter's picture without the painter's order: each face drawn
+    // with its distance as depth key, from the last face to the first, so
+    // that every pixel keeps the colour of the nearest face that covers it
+    // (of equal ones the first), as when the faces are drawn far to near.
+    // The faces go in the order of the mesh, whose neighbours lie side by
+    // side in memory and on the screen.
+    FaceDistances();
+    orderCurrent = false;
+    raster.UseDepth();
     const Rgb fill(d.GetBrush().IsOk() ? d.GetBrush().GetColour() : *wxWHITE);
-    for (int32_t i = faceCount - 1; i >= 0; --i) {
-      const int32_t f = faceOrder[static_cast<size_t>(i)];
+    // Face f lies in mesh row `row`, column `column`.
+    for (int32_t f = faceCount - 1, row = rows - 2, column = columns - 2; f >= 0; --f, --column) {
+      if (column < 0) column = columns - 2, --row;
       if (faceColour[static_cast<size_t>(f)] == kGapFace) continue;
+      raster.SetDepth(DistanceKey(f));
       int32_t k[4];
-      FaceCorners(f, k);
+      k[0] = row * columns + column;
+      k[1] = k[0] + 1;
+      k[2] = k[1] + columns;
+      k[3] = k[0] + columns;
       const CTovSurfaceRaster::Point p[4] = {at(k[0]), at(k[1]), at(k[2]), at(k[3])};
       if (colourMode == 3 && red) {
-        SmoothCells(f, [&](const ScreenPoint* s, int c) {
+        SmoothCells(f, k, [&](const ScreenPoint* s, int c) {
           const CTovSurfaceRaster::Point q[4] = {{s[0].x, s[0].y}, {s[1].x, s[1].y}, {s[2].x, s[2].y}, {s[3].x, s[3].y}};
           const Rgb col(red[c], green[c], blue[c]);
           raster.Quad(q, col, col);
@@ -762,7 +826,7 @@ bool CTovPlot3D::RasteriseSurface(wxDC& d) {
       if (colourMode == 2 && red) {
         // A face too small for its outline shows its colour alone.
         const Rgb col(red[c], green[c], blue[c]);
-        raster.Quad(p, col, OutlineFits(k, 1) ? line : col);
+        raster.Quad(p, col, !Within(p, 3) && OutlineFits(k, 1) ? line : col);
       } else if (lineStep > 1) {
         // Hidden lines of a dense mesh: only the sides on the grid lines kept.
         raster.Quad(p, fill, fill);

@@ -107,12 +107,19 @@ class CTovPlot3D {
   void ProjectMesh();
   void ProjectOverlay();
   void SortFaces();
+  // Each face's squared distance from the eye, into faceDistance.
+  void FaceDistances();
+  // The faces by ascending distance, equal ones by index.
+  std::vector<int32_t> OrderOfDistances() const;
+  // Face f's distance as an integer of the same order.
+  uint32_t DistanceKey(int32_t f) const;
   void DrawWireFrame(wxDC& dc);
   void DrawFaces(wxDC& dc);
   void DrawSmoothFace(wxDC& dc, int32_t f);
-  // The cells of face f's smooth colouring: cell(screen corners[4], colour index).
+  // The cells of face f's smooth colouring (k its corners): cell(screen
+  // corners[4], colour index).
   template <class Cell>
-  void SmoothCells(int32_t f, Cell cell) const;
+  void SmoothCells(int32_t f, const int32_t k[4], Cell cell) const;
   void DrawOverlay(wxDC& dc);
   bool RasteriseSurface(wxDC& dc);
   // Clipped line between two screen points (integer outcodes, at most four
@@ -166,8 +173,10 @@ class CTovPlot3D {
   std::vector<float> projected;  // screen x, y per vertex
   std::vector<std::array<int32_t, 2>> edges;  // the preview object's edges
   std::vector<uint8_t> faceColour;            // colour index per face
+  std::vector<uint8_t> vertexColour;          // colour index per vertex height
   std::vector<uint8_t> gapVertex;             // 1 per undefined cell; empty without any
   std::vector<int32_t> faceOrder;
+  bool orderCurrent = true;  // faceOrder sorts faceDistance of the last drawing
   std::vector<float> faceDistance;
   bool demo = false;
   int32_t vertexCount = 0, edgeCount = 0, faceCount = 0;

@@ -11,6 +11,7 @@
 #include "draw/contour_maps.h"
 #include "draw/signal_draw_grid.h"
 #include "draw/style_names.h"
+#include "draw/surface_raster.h"
 #include "draw_test_support.h"
 
 namespace {
@@ -269,9 +270,11 @@ TEST_F(DrawGridTest, ColourMapEqualsItsCellsDrawnOneByOne) {
 // largest value: rows over x from the last row, each from its first column;
 // columns over y from the first column, each from its first row. Cells
 // less than five pixels (or four pen widths) wide are outlined one pixel
-// wide in their fill colour.
+// wide in their fill colour; with `raster` by the image rasteriser, whose
+// picture is drawn at the end.
 void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const CTovSignal& s, int16_t mode,
-                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+                                   const wxPen& pen, const uint8_t* r, const uint8_t* g, const uint8_t* b,
+                                   CTovSurfaceRaster* raster = nullptr) {
   const CTovSigGrid& grid = s.Grid;
   double lo = 0, hi = 0;
   grid.GetValueRange(lo, hi);
@@ -284,9 +287,15 @@ void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const C
   // Corners (x0, v00), (x1, v01), (x1, v11), (x0, v10).
   auto quad = [&](int x0, int x1, float v00, float v01, float v11, float v10) {
     const int k = contour_index(std::max(std::max(v00, v01), std::max(v11, v10)), lo, hi);
+    const wxPoint q[4] = {{x0, z(v00)}, {x1, z(v01)}, {x1, z(v11)}, {x0, z(v10)}};
+    if (raster && !outlined) {
+      CTovSurfaceRaster::Point p[4];
+      for (int e = 0; e < 4; ++e) p[e] = {static_cast<float>(q[e].x), static_cast<float>(q[e].y)};
+      raster->StrokedQuad(p, CTovSurfaceRaster::Rgb(r[k], g[k], b[k]));
+      return;
+    }
     dc.SetBrush(wxBrush(wxColour(r[k], g[k], b[k])));
     if (!outlined) dc.SetPen(wxPen(wxColour(r[k], g[k], b[k]), 1));
-    const wxPoint q[4] = {{x0, z(v00)}, {x1, z(v01)}, {x1, z(v11)}, {x0, z(v10)}};
     dc.DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
   };
   if (mode == kSurfaceX) {
@@ -300,6 +309,7 @@ void draw_profile_cells_one_by_one(wxDC& dc, const CTovCanvStyle& style, const C
         quad(style.WorldToPixelX(row * grid.yscale), style.WorldToPixelX((row + 1) * grid.yscale), v(row, c),
              v(row + 1, c), v(row + 1, c + 1), v(row, c + 1));
   }
+  if (raster) raster->DrawOn(dc);
 }
 
 TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
@@ -358,7 +368,27 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
       ASSERT_TRUE(draw_both(fast, slow, st, [&](wxDC& dc) {
         draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b);
       }));
-      if (c.shown < 200) {
+      // Cells narrower than an outline, more than a pixel apart, are
+      // rasterised into one image: the same picture as that rasteriser
+      // drawing every cell in turn, and the polygons' picture but for a
+      // pixel here and there on their edges (more where a band's profiles
+      // cross inside a cell).
+      const int positionStep = std::abs(st.WorldToPixelX(1) - st.WorldToPixelX(0));
+      const bool rasterised = c.shown < 200 && positionStep < std::max(5, 4 * c.width);
+      if (rasterised) {
+        wxImage same(400, 300);
+        ASSERT_TRUE(draw_both(fast, same, st, [&](wxDC& dc) {
+          CTovSurfaceRaster raster(0, 0, 400, 300);
+          draw_profile_cells_one_by_one(dc, st, *s, mode, pen, r, g, b, &raster);
+        }));
+        EXPECT_EQ(differing_pixels(fast, same), 0);
+        int drawn = 0;
+        for (int y = 94; y < 206; ++y)
+          for (int x = 94; x < 306; ++x) drawn += slow.GetRed(x, y) + slow.GetGreen(x, y) + slow.GetBlue(x, y) < 3 * 255;
+        int far = 0;
+        EXPECT_LT(pixels_off_by_one(fast, slow, &far), drawn * 3 / 100) << drawn;
+        EXPECT_LT(far, drawn * 2 / 100) << drawn;
+      } else if (c.shown < 200) {
         EXPECT_EQ(differing_pixels(fast, slow), 0);
       } else {
         // Positions at most a pixel apart are filled column by column: the
@@ -373,6 +403,87 @@ TEST_F(DrawGridTest, ProfilesEqualTheirCellsDrawnOneByOne) {
         for (int x = 100; x <= 300; ++x) drawn += fast.GetRed(x, y) + fast.GetGreen(x, y) + fast.GetBlue(x, y) < 3 * 255;
       EXPECT_GT(drawn, 200);
     }
+  }
+}
+
+// The smooth map drawn cell by cell as the plain rule says: rows from the
+// last, columns from the first, every pixel i, j of a cell (W and H its
+// pixel width and height, each 1 when 0) the bilinear blend of its corners,
+// cells with an undefined corner left out, into the plot rectangle.
+void draw_smooth_cells_one_by_one(wxImage& img, const CTovCanvStyle& style, const CTovSignal& s,
+                                  const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+  const CTovSigGrid& grid = s.Grid;
+  double lo = 0, hi = 0;
+  grid.GetValueRange(lo, hi);
+  const int px = static_cast<int>(style.plotRect.x), py = static_cast<int>(style.plotRect.y);
+  const int right = px + static_cast<int>(style.plotRect.w), bottom = py + static_cast<int>(style.plotRect.h);
+  auto defined = [](float v) { return v != kUndefined && std::isfinite(v); };
+  for (int32_t row = grid.ysize - 1; row >= 1; --row) {
+    const float *a = grid.rows[row], *p = grid.rows[row - 1];
+    const int y0 = style.WorldToPixelY(row * grid.yscale), y1 = style.WorldToPixelY((row - 1) * grid.yscale);
+    const int H = std::max(1, y1 - y0);
+    for (int32_t c = 0; c + 1 < grid.xsize; ++c) {
+      if (!defined(a[c]) || !defined(a[c + 1]) || !defined(p[c]) || !defined(p[c + 1])) continue;
+      const int x0 = style.WorldToPixelX(c * double(s.Scale)), x1 = style.WorldToPixelX((c + 1) * double(s.Scale));
+      const int W = std::max(1, x1 - x0);
+      for (int j = 0; j < H; ++j)
+        for (int i = 0; i < W; ++i) {
+          const int x = x0 + i, y = y0 + j;
+          if (x < px || x > right || y < py || y > bottom) continue;
+          const double v = ((H - j) * ((W - i) * double(a[c]) + i * double(a[c + 1])) +
+                            j * ((W - i) * double(p[c]) + i * double(p[c + 1]))) /
+                           (double(W) * H);
+          const int k = contour_index(v, lo, hi);
+          img.SetRGB(x, y, r[k], g[k], b[k]);
+        }
+    }
+  }
+}
+
+TEST_F(DrawGridTest, SmoothMapEqualsItsCellsDrawnOneByOne) {
+  // Wide cells, cells of a few pixels, cells below a pixel (many to a
+  // pixel), a world window that shows part of the grid, a window that
+  // starts before the grid, and undefined cells among cells below a pixel.
+  const struct {
+    const char* name;
+    int32_t nx, ny;
+    double x0, y0, x1, y1;  // the world window on the plot 100..300 x 100..200
+    bool holes;
+  } cases[] = {{"wide cells", 6, 5, 0, 0, 5, 8, false},
+               {"3..4 px cells", 58, 30, 0, 0, 57, 58, false},
+               {"sub-pixel cells", 700, 300, 0, 0, 699, 598, false},
+               {"zoomed in", 40, 30, 3, 5, 10, 20, false},
+               {"window before the grid", 20, 10, -5, -4, 19, 18, false},
+               {"wide cells with gaps", 8, 6, 0, 0, 7, 10, true},
+               {"sub-pixel cells with gaps", 700, 300, 0, 0, 699, 598, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = std::make_unique<CTovSignal>();
+    float** rows = s->Grid.Alloc(c.nx, c.ny);
+    for (int32_t r = 0; r < c.ny; ++r)
+      for (int32_t k = 0; k < c.nx; ++k) {
+        rows[r][k] = static_cast<float>(std::sin(0.3 * r) * std::cos(0.2 * k) * 10 + (r * 7 + k * 3) % 5);
+        if (c.holes && (r * 13 + k * 7) % 17 == 0) rows[r][k] = kUndefined;
+      }
+    s->Grid.yscale = 2.0;
+    s->Type = kSigGrid;
+    s->Scale = 1.0f;
+    CTovCanvStyle st;
+    show_alone(st, s.get(), c.x0, c.y0, c.x1, c.y1);
+    st.blocks[0].style.lineType[0] = kSmoothZ;
+    st.blocks[0].style.colourMap = 5;
+    wxImage fast(400, 300), slow(400, 300);
+    slow.SetRGB(wxRect(0, 0, 400, 300), 255, 255, 255);
+    {
+      CTovImageDC idc(fast);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetBackground(*wxWHITE_BRUSH);
+      idc.dc().Clear();
+      CTovSignalDrawGrid d;
+      d.DrawSignal(idc.dc(), st, 0);
+    }
+    draw_smooth_cells_one_by_one(slow, st, *s, r, g, b);
+    EXPECT_EQ(differing_pixels(fast, slow), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 // calls per colour mode, the frame box and the preview object.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -11,10 +12,12 @@
 
 #include "draw/canv_draw.h"
 #include "draw/canv_style.h"
+#include "draw/cell_outline.h"
 #include "draw/contour_maps.h"
 #include "draw/signal_draw_grid.h"
 #include "draw/style_names.h"
 #include "draw/surface_3d.h"
+#include "draw/surface_raster.h"
 #include "draw_test_support.h"
 
 namespace {
@@ -706,6 +709,302 @@ TEST_F(Surface3DTest, BoxLabelsCountFromTheGridOriginAfterTheFormChanged) {
     EXPECT_EQ(shown.count(c.first), 1u);
     EXPECT_EQ(shown.count(c.last), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of the rasteriser: on white, the image it drew.
+template <class Draw>
+wxImage raster_picture(int w, int h, Draw draw) {
+  wxImage img(w, h);
+  img.SetRGB(wxRect(0, 0, w, h), 255, 255, 255);
+  CTovSurfaceRaster raster(0, 0, w, h);
+  draw(raster);
+  CTovImageDC idc(img);
+  if (idc.IsOk()) raster.DrawOn(idc.dc());
+  return img;
+}
+
+TEST(SurfaceRaster, SmallQuadsCoverThePixelsOfTheirFillAndOutline) {
+  // Quadrilaterals with corners a few pixels apart (in one column, one row,
+  // two by two pixels, and wider), against the plain rule: a pixel whose
+  // centre lies inside (odd-even, integer corners) takes the fill, and the
+  // Bresenham walk of each side takes the outline colour over it.
+  init_headless_wx();
+  uint32_t seed = 99;
+  auto next = [&](double span) {
+    seed = seed * 1664525u + 1013904223u;
+    return span * static_cast<double>(seed >> 8) / 16777216.0;
+  };
+  const CTovSurfaceRaster::Rgb fill(200, 40, 40), outline(20, 20, 180);
+  int checked = 0;
+  for (int q = 0; q < 600; ++q) {
+    // Corners within 1, 2, 3 or 5 pixels, some in a single column or row.
+    const double span = std::array<double, 4>{1.99, 2.99, 3.99, 5.99}[static_cast<size_t>(q % 4)];
+    CTovSurfaceRaster::Point p[4];
+    for (auto& c : p) c = {static_cast<float>(2 + next(span)), static_cast<float>(2 + next(span))};
+    if (q % 7 == 0)
+      for (auto& c : p) c.x = 3.5f;
+    if (q % 11 == 0)
+      for (auto& c : p) c.y = 4.25f;
+    const wxImage img = raster_picture(12, 12, [&](CTovSurfaceRaster& r) { r.Quad(p, fill, outline); });
+    int ix[4], iy[4];
+    for (int k = 0; k < 4; ++k) ix[k] = static_cast<int>(p[k].x), iy[k] = static_cast<int>(p[k].y);
+    std::set<std::pair<int, int>> line;
+    for (int k = 0; k < 4; ++k) {
+      int x = ix[k], y = iy[k];
+      const int x2 = ix[(k + 1) % 4], y2 = iy[(k + 1) % 4];
+      const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y), sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
+      int err = dx + dy;
+      for (;;) {
+        line.insert({x, y});
+        if (x == x2 && y == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+      }
+    }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        // Crossings of the row through the pixel centre, left of it.
+        int left = 0;
+        bool onCrossing = false;
+        for (int k = 0; k < 4; ++k) {
+          const double ax = ix[k], ay = iy[k], bx = ix[(k + 1) % 4], by = iy[(k + 1) % 4];
+          const double cy = y + 0.5;
+          if ((ay <= cy) == (by <= cy)) continue;
+          const double xs = ax + (cy - ay) * (bx - ax) / (by - ay);
+          // A pixel is filled from ceil(xs - 0.5): its centre at or right of xs.
+          left += xs <= x + 0.5;
+          onCrossing = onCrossing || xs == x + 0.5;
+        }
+        (void)onCrossing;
+        wxColour want = *wxWHITE;
+        if (left % 2 == 1) want = wxColour(fill.r, fill.g, fill.b);
+        if (line.count({x, y})) want = wxColour(outline.r, outline.g, outline.b);
+        const wxColour got(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+        EXPECT_EQ(got, want) << "quad " << q << " pixel " << x << "," << y;
+        ++checked;
+      }
+  }
+  EXPECT_EQ(checked, 600 * 144);
+}
+
+TEST(SurfaceRaster, StrokedQuadsAreThePolygonsOfAOnePixelPen) {
+  // Cells of profile pictures, one to four pixels wide and up to twenty
+  // high, as a polygon call draws them without antialiasing with a
+  // one-pixel pen of the fill colour: the same pixels but for one or two on
+  // an edge now and then; a little more where the cell's two profiles
+  // cross inside it.
+  init_headless_wx();
+  uint32_t seed = 3;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  long drawn[2] = {0, 0}, differ[2] = {0, 0}, quads[2] = {0, 0};
+  int worstSimple = 0;
+  for (int t = 0; t < 3000; ++t) {
+    const int w = 1 + next(4);
+    const wxPoint q[4] = {{10, 5 + next(20)}, {10 + w, 5 + next(20)}, {10 + w, 5 + next(20)}, {10, 5 + next(20)}};
+    const int crossing = (q[0].y < q[3].y) != (q[1].y < q[2].y) && q[0].y != q[3].y && q[1].y != q[2].y;
+    wxImage polygon(30, 30);
+    polygon.SetRGB(wxRect(0, 0, 30, 30), 255, 255, 255);
+    {
+      CTovImageDC idc(polygon);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetPen(wxPen(wxColour(200, 0, 0), 1));
+      idc.dc().SetBrush(wxBrush(wxColour(200, 0, 0)));
+      idc.dc().DrawPolygon(4, q, 0, 0, wxODDEVEN_RULE);
+    }
+    const wxImage raster = raster_picture(30, 30, [&](CTovSurfaceRaster& r) {
+      CTovSurfaceRaster::Point p[4];
+      for (int k = 0; k < 4; ++k) p[k] = {static_cast<float>(q[k].x), static_cast<float>(q[k].y)};
+      r.StrokedQuad(p, CTovSurfaceRaster::Rgb(200, 0, 0));
+    });
+    int d = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const bool a = polygon.GetGreen(x, y) == 0, b = raster.GetGreen(x, y) == 0;
+        drawn[crossing] += a;
+        d += a != b;
+      }
+    differ[crossing] += d;
+    ++quads[crossing];
+    if (!crossing) worstSimple = std::max(worstSimple, d);
+  }
+  ASSERT_GT(quads[0], 1000);
+  ASSERT_GT(quads[1], 1000);
+  EXPECT_LE(worstSimple, 2);
+  EXPECT_LT(differ[0], drawn[0] / 200) << differ[0] << " of " << drawn[0];
+  EXPECT_LT(differ[1], drawn[1] / 25) << differ[1] << " of " << drawn[1];
+}
+
+TEST(SurfaceRaster, DepthKeysGiveThePictureOfTheFarthestDrawnFirst) {
+  // Three overlapping squares with keys 3, 1, 2 drawn in that order, and a
+  // fourth with key 1 after them: where they overlap the smallest key
+  // shows, of equal keys the one drawn last.
+  init_headless_wx();
+  const CTovSurfaceRaster::Rgb colours[4] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
+  const uint32_t keys[4] = {3, 1, 2, 1};
+  const float at[4][2] = {{2, 2}, {6, 6}, {4, 4}, {8, 8}};
+  const wxImage img = raster_picture(20, 20, [&](CTovSurfaceRaster& r) {
+    r.UseDepth();
+    for (int k = 0; k < 4; ++k) {
+      const float x = at[k][0], y = at[k][1];
+      const CTovSurfaceRaster::Point p[4] = {{x, y}, {x + 6, y}, {x + 6, y + 6}, {x, y + 6}};
+      r.SetDepth(keys[k]);
+      r.Quad(p, colours[k], colours[k]);
+    }
+  });
+  auto is = [&](int x, int y, int k) {
+    return img.GetRed(x, y) == colours[k].r && img.GetGreen(x, y) == colours[k].g && img.GetBlue(x, y) == colours[k].b;
+  };
+  EXPECT_TRUE(is(3, 3, 0));    // the first square alone
+  EXPECT_TRUE(is(5, 5, 2));    // key 2 over key 3
+  EXPECT_TRUE(is(7, 7, 1));    // key 1 over keys 2 and 3
+  EXPECT_TRUE(is(9, 9, 3));    // equal keys: the one drawn last
+  EXPECT_TRUE(is(13, 13, 3));  // the last square alone
+  EXPECT_EQ(img.GetRed(18, 2), 255);
+}
+
+// The picture of the engine's last view drawn by the rasteriser face by
+// face in the engine's order (far to near) with the surface-grid rule:
+// each face in the colour of its highest corner, outlined in black where
+// the outline fits (in the hidden-line mode white, outlined in black).
+wxImage painted_in_order(const CTovPlot3D& e, int32_t columns, int w, int h, int mode) {
+  const uint8_t *r, *g, *b;
+  contour_colour_map(0, &r, &g, &b);
+  return raster_picture(w, h, [&](CTovSurfaceRaster& raster) {
+    for (int32_t f : e.DrawOrder()) {
+      const int32_t row = f / (columns - 1), c = f % (columns - 1);
+      const int32_t k[4] = {row * columns + c, row * columns + c + 1, (row + 1) * columns + c + 1, (row + 1) * columns + c};
+      CTovSurfaceRaster::Point p[4];
+      float top = -1e30f;
+      for (int j = 0; j < 4; ++j) {
+        const auto v = e.Vertex(k[j]);
+        double x, y;
+        e.Project(v[0], v[1], v[2], &x, &y);
+        p[j] = {static_cast<float>(x), static_cast<float>(y)};
+        top = std::max(top, v[2]);
+      }
+      auto side = [&](int a, int bb) { return std::hypot(double(p[a].x) - p[bb].x, double(p[a].y) - p[bb].y); };
+      const double size = std::min(std::max(side(0, 1), side(3, 2)), std::max(side(0, 3), side(1, 2)));
+      const int ci = contour_index(top, 0.1, e.ZTop());
+      const CTovSurfaceRaster::Rgb col = mode == 1 ? CTovSurfaceRaster::Rgb(255, 255, 255)
+                                                   : CTovSurfaceRaster::Rgb(r[ci], g[ci], b[ci]);
+      const CTovSurfaceRaster::Rgb black(0, 0, 0);
+      raster.Quad(p, col, mode == 1 || outline_fits(size, 1) ? black : col);
+    }
+  });
+}
+
+TEST_F(Surface3DTest, RasterisedSurfaceIsThePaintersPicture) {
+  // Rough surfaces seen low, so that faces hide others: dense ones (faces
+  // of a pixel or less) and coarse ones with outlines, from several sides.
+  const struct {
+    int32_t n;
+    int mode;
+    double az, el;
+  } cases[] = {{150, 2, 230, 20}, {150, 2, 40, 10}, {16, 2, 230, 15}, {16, 1, 120, 25}, {300, 2, 0, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " mode " << c.mode << " azimuth " << c.az);
+    std::vector<float> v(static_cast<size_t>(c.n) * c.n);
+    uint32_t seed = 5;
+    for (int32_t r = 0; r < c.n; ++r)
+      for (int32_t k = 0; k < c.n; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        v[static_cast<size_t>(r * c.n + k)] =
+            static_cast<float>(std::sin(0.2 * k) * std::cos(0.15 * r) + 0.5 * static_cast<double>(seed >> 8) / 16777216.0);
+      }
+    auto g = make_grid(c.n, c.n, v);
+    show_grid(style, g.get(), 0, 0, c.n - 1, c.n - 1);
+    CTovPlot3D e;
+    e.BuildMesh(style, 0);
+    e.SetViewport(0, 0, 300, 200);
+    e.SetView(view_of(c.az, c.el, 0, 50, 10, 1.0, c.mode));
+    e.SetRasterLimit(0);
+    wxImage img(300, 200);
+    img.SetRGB(wxRect(0, 0, 300, 200), 255, 255, 255);
+    {
+      CTovImageDC idc(img);
+      ASSERT_TRUE(idc.IsOk());
+      idc.dc().SetPen(*wxBLACK_PEN);
+      idc.dc().SetBrush(*wxWHITE_BRUSH);
+      e.Render(idc.dc(), &style);
+    }
+    const wxImage want = painted_in_order(e, c.n, 300, 200, c.mode);
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) {
+        drawn += want.GetRed(x, y) != 255 || want.GetGreen(x, y) != 255 || want.GetBlue(x, y) != 255;
+        differ += img.GetRed(x, y) != want.GetRed(x, y) || img.GetGreen(x, y) != want.GetGreen(x, y) ||
+                  img.GetBlue(x, y) != want.GetBlue(x, y);
+      }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+TEST_F(Surface3DTest, DenseTiltedPlaneRisesAcrossThePictureAndKeepsItsGaps) {
+  // A plane rising with the column over 400 x 400 cells, seen from above
+  // the first row: in the rasterised picture the colour index grows from
+  // the left to the right along every pixel row over the surface, and a
+  // block of undefined cells in the middle shows the background.
+  std::vector<float> v(400 * 400);
+  for (int r = 0; r < 400; ++r)
+    for (int c = 0; c < 400; ++c)
+      v[static_cast<size_t>(r * 400 + c)] = r >= 180 && r < 220 && c >= 180 && c < 220 ? kUndefined : 0.01f * c;
+  auto g = make_grid(400, 400, v);
+  show_grid(style, g.get(), 0, 0, 399, 399);
+  CTovPlot3D e;
+  e.BuildMesh(style, 0);
+  e.SetViewport(0, 0, 400, 300);
+  e.SetView(view_of(270, 60, 0, 50, 2, 1.0, 2));
+  wxImage img(400, 300);
+  img.SetRGB(wxRect(0, 0, 400, 300), 255, 255, 255);
+  {
+    CTovImageDC idc(img);
+    ASSERT_TRUE(idc.IsOk());
+    idc.dc().SetPen(*wxBLACK_PEN);
+    idc.dc().SetBrush(*wxWHITE_BRUSH);
+    e.Render(idc.dc(), &style);
+  }
+  const uint8_t *r, *gr, *b;
+  contour_colour_map(0, &r, &gr, &b);
+  auto index_at = [&](int x, int y) {
+    for (int k = 0; k < kContourColours; ++k)
+      if (img.GetRed(x, y) == r[k] && img.GetGreen(x, y) == gr[k] && img.GetBlue(x, y) == b[k]) return k;
+    return -1;
+  };
+  // The left and right ends of the plane on the screen (column 0 and the
+  // last column, half way up the rows).
+  double lx, ly, rx, ry;
+  e.Project(1, 100, e.Vertex(100 * 400)[2], &lx, &ly);
+  e.Project(400, 100, e.Vertex(100 * 400 + 399)[2], &rx, &ry);
+  ASSERT_LT(lx + 50, rx);
+  int rows = 0;
+  for (int y = 0; y < 300; ++y) {
+    int last = -1, seen = 0;
+    for (int x = 0; x < 400; ++x) {
+      const int k = index_at(x, y);
+      if (k < 0) continue;
+      EXPECT_GE(k, last) << x << "," << y;
+      last = std::max(last, k);
+      ++seen;
+    }
+    rows += seen > 100;
+  }
+  EXPECT_GT(rows, 100);
+  // The middle of the gap (row 200, column 200) on the screen is white.
+  double gx, gy;
+  e.Project(201, 201, 0.1 + 0.5 * (e.ZTop() - 0.1), &gx, &gy);
+  const int x = static_cast<int>(gx), y = static_cast<int>(gy);
+  ASSERT_TRUE(x > 2 && x < 397 && y > 2 && y < 297);
+  for (int d = -2; d <= 2; ++d) EXPECT_EQ(index_at(x + d, y), -1) << "at " << x + d << "," << y;
+  EXPECT_EQ(img.GetRed(x, y), 255);
 }
 
 }  // namespace
