@@ -1,6 +1,8 @@
 #include "numlib/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,31 @@ bool write_all(int fd, const char* p, size_t n) {
   return true;
 }
 
+// Whether the digits after ".hvtmp-" name a process that no longer lives
+// ("<pid>-<n>" and nothing else).
+bool left_by_ended_run(const std::string& suffix) {
+  const size_t dash = suffix.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i)
+    if (i != dash && (suffix[i] < '0' || suffix[i] > '9')) return false;
+  const pid_t pid = static_cast<pid_t>(std::stol(suffix.substr(0, dash)));
+  return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of the target that killed runs left.
+void remove_stale(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0 || !left_by_ended_run(name.substr(prefix.size()))) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 bool fail(int error_number, std::string* error) {
   if (error) *error = std::strerror(error_number ? error_number : EIO);
   return false;
@@ -49,6 +76,7 @@ numlib_write_call set_replace_file_write_call(numlib_write_call call) { return g
 
 bool replace_file(const std::string& path, const std::string& content, unsigned mode, std::string* error) {
   if (path.empty()) return fail(ENOENT, error);
+  remove_stale(folder_of(path), name_of(path) + ".hvtmp-");
   // Counted apart from the program's other writers; O_EXCL settles a clash.
   static std::atomic<unsigned> counter{1u << 20};
   const std::string stem = folder_of(path) + "/" + name_of(path) + ".hvtmp-" + std::to_string(::getpid()) + "-";

@@ -6,7 +6,8 @@
 // removes when its process is gone); every write, the flush to disk and the
 // close are checked before the file is renamed over the target, and the
 // folder is flushed after the rename. On any failure the temporary file is
-// removed and the old target stays as it was.
+// removed and the old target stays as it was. Temporary files of the same
+// target left by runs that no longer live are removed first.
 #pragma once
 
 #include <sys/types.h>

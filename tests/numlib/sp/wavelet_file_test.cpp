@@ -1,6 +1,7 @@
 #include "numlib/sp/wavelet_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -187,8 +188,17 @@ TEST_F(WaveletFile, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(g_written.rfind(p + ".hvtmp-" + std::to_string(::getpid()) + "-", 0), 0u) << g_written;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   // Saved again with room on the disk, the file is replaced, private to its
-  // owner.
+  // owner, and what a killed save of it left is gone.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string stale = path("new.txt") + ".hvtmp-" + std::to_string(child) + "-3";
+  const std::string running = path("new.txt") + ".hvtmp-" + std::to_string(::getppid()) + "-3";
+  write(stale, "half");
+  write(running, "being written");
   ASSERT_EQ(save_wavelet(path("new.txt").c_str()), 1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
   EXPECT_EQ(fs::status(path("new.txt")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   destroy_wavelet();
 }
