@@ -1,9 +1,12 @@
 #include "app/app_core.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <ostream>
@@ -184,8 +187,24 @@ void CTovAppCore::LoadStartMacros() {
 void CTovAppCore::LoadStartSignals() {
   if (!switches_.load_start_files || switches_.start_afresh) return;
   // The session's windows name their signals by their places in this set.
-  set_session_signal_base(bar_->GetCount());
-  bar_->LoadSignalSet(user_dir_ + "/sig.hvs", true);
+  const int32_t before = bar_->GetCount();
+  set_session_signal_base(before);
+  const std::string set = user_dir_ + "/sig.hvs";
+  if (bar_->LoadSignalSet(set, true) != 0) return;
+  // No set saved yet, or an empty one (saved while restoring was off): nothing
+  // to report. Anything else that does not read is damaged; the signals read
+  // before the fault stay, and the file is moved aside before the save at
+  // exit can replace it.
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  const int32_t loaded = bar_->GetCount() - before;
+  const std::string aside = set + ".damaged";
+  const bool kept = ::rename(set.c_str(), aside.c_str()) == 0;
+  std::string text = "The saved signal set " + set + " is damaged: ";
+  text += loaded > 0 ? std::to_string(loaded) + (loaded == 1 ? " signal was" : " signals were") + " restored from it"
+                     : "no signal was restored from it";
+  text += kept ? ". It is kept as " + aside + "." : ", and it could not be moved aside (" + std::string(std::strerror(errno)) + ").";
+  WriteError(text, 0);
 }
 
 int32_t CTovAppCore::ParseCommandLine(const std::vector<std::string>& args) { return line_.Parse(args); }

@@ -16,6 +16,7 @@
 #include "app/tool_bar.h"
 #include "macro/macro_manager.h"
 #include "signal/frame_services.h"
+#include "signal/safe_file.h"
 
 namespace {
 
@@ -142,19 +143,17 @@ bool CTovTextChild::LoadText(const std::string& path) {
 
 bool CTovTextChild::SaveText(const std::string& path) {
   const std::string utf8 = editor_->GetValue().utf8_string();
-  const std::string temp = path + ".part";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-      out.close();
-      ok = static_cast<bool>(out);
-    }
+  // The old file stays as it was unless the whole text reached the disk.
+  CTovSafeFile file;
+  bool ok = file.Open(path, 0666);
+  if (ok) {
+    file.Write(utf8.data(), utf8.size());
+    ok = file.Commit();
   }
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    frame_services().WriteError("Can't save the text file :" + path, 0);
+  if (!ok) {
+    std::string text = "Can't save the text file :" + path;
+    if (!file.Error().empty()) text += " (" + file.Error() + ")";
+    frame_services().WriteError(text, 0);
     return false;
   }
   editor_->SetFileName(path);

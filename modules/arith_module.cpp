@@ -226,8 +226,6 @@ short CTovCModulArith::MultConst(double factor) {
   for (long i = 0; i < in.Size; ++i) out[i] = Gap(in.Data[i]) ? kUndefined : static_cast<float>(factor * in.Data[i]);
   SetData(out, in.Size);
   SetTitle(wxString::Format("%5.3f*", factor), 0);
-  // A rescaled grid keeps the unit of its values.
-  if (CTovSignal* s = CurrentSignal(); s && in.Signal && in.Signal->Type == kSigGrid) s->UnitZ = in.Signal->UnitZ;
   return 1;
 }
 

@@ -273,6 +273,7 @@ void CTovSigRecord::Clear() {
 void CTovSigRecord::CopyAttributes(const CTovSigRecord& other) {
   UnitX = other.UnitX;
   UnitY = other.UnitY;
+  UnitZ = other.UnitZ;
   SetTitle(other.Title, 0);
   Comment = other.Comment;
   Shift = other.Shift;

@@ -94,8 +94,8 @@ class CTovSigRecord : public CTovChannel {
   CTovSigRecord();
   ~CTovSigRecord();
   CTovSigRecord(const CTovSigRecord&) = delete;
-  // Deep copy of channels, attributes and grid (not UnitZ, not the contour
-  // list). When copying the channels fails, only the channels copied so far stay.
+  // Deep copy of channels, attributes (all three units) and grid (not the
+  // contour list). When copying the channels fails, only the channels copied so far stay.
   CTovSigRecord& operator=(const CTovSigRecord& other);
 
   // --- data -----------------------------------------------------------
@@ -145,8 +145,8 @@ class CTovSigRecord : public CTovChannel {
   // FreeData, empties comment, title and units; Type 1, Noct, Nvoice, Dim,
   // Shift and Scale 0. The contour list stays.
   void Clear();
-  // Clear, then copies UnitX, UnitY, title, comment, Shift, Scale, Type,
-  // Noct, Nvoice and the grid header; no samples, no UnitZ, no contours.
+  // Clear, then copies the three units, title, comment, Shift, Scale, Type,
+  // Noct, Nvoice and the grid header; no samples, no contours.
   void CopyHeader(const CTovSigRecord& other);
 
   // --- queries --------------------------------------------------------

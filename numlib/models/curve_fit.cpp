@@ -17,6 +17,7 @@
 
 #include "numlib/bridge.h"
 #include "numlib/matrix_helpers.h"
+#include "numlib/replace_file.h"
 
 namespace {
 
@@ -74,49 +75,30 @@ void log_state(double chi2, double s, double rel, const float* a, int16_t order,
   log_parameters(a, order, nparams, final_block);
 }
 
-// Appends line to the file at path by writing old contents plus the line to
-// a temporary file beside it and renaming that over the file.
+// Appends line to the file at path: the old contents and the line go to a
+// new file that replaces the old one only when it is complete on disk.
 bool append_replacing(const char* path, const std::string& line) {
   if (!path || !*path) return false;
-  std::string name = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(name.data());  // created with mode 0600
-  if (fd < 0) return false;
-  bool ok = true;
-  auto put = [&](const char* p, size_t len) {
-    while (ok && len > 0) {
-      ssize_t w = ::write(fd, p, len);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else {
-        p += w;
-        len -= static_cast<size_t>(w);
-      }
-    }
-  };
+  std::string content;
   int in = ::open(path, O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  const bool existed = in >= 0;
-  if (existed) {
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) ok = false;
+  if (in >= 0) {
+    struct stat st {};
+    bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode);
     char buf[65536];
     while (ok) {
       ssize_t r = ::read(in, buf, sizeof buf);
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) ok = false;
       if (r <= 0) break;
-      put(buf, static_cast<size_t>(r));
+      content.append(buf, static_cast<size_t>(r));
     }
     ::close(in);
+    if (!ok) return false;
   } else if (errno != ENOENT) {
-    ok = false;
+    return false;
   }
-  put(line.data(), line.size());
-  if (ok && existed) ok = fchmod(fd, st.st_mode & 07777) == 0;
-  if (ok) ok = fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(name.c_str(), path) == 0;
-  if (!ok) ::unlink(name.c_str());
-  return ok;
+  content += line;
+  return replace_file(path, content, 0600);
 }
 
 std::string protocol_line(const char* title, double chi2, double s, const float* a, int32_t ma) {

@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "numlib/bridge.h"
+#include "numlib/replace_file.h"
 
 namespace {
 
@@ -79,11 +80,12 @@ void write_wavelet_header(std::FILE* out, const wavelet_record& w) {
   for (int i = 0; i < 4; ++i) std::fprintf(out, "%s %i\n", kSizeLabels[i], lens[i]);
 }
 
-std::string temporary_beside(const std::string& path) {
-  std::random_device rd;
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp%08x", static_cast<unsigned>(rd()));
-  return path + suffix;
+// Whether the folder a file would be created in exists.
+bool folder_exists(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  std::error_code ec;
+  return std::filesystem::is_directory(slash == 0 ? std::string("/") : path.substr(0, slash), ec);
 }
 
 int read_failed() {
@@ -170,15 +172,19 @@ int save_wavelet(const char* path) {
     return 0;
   }
   const std::string target = path ? path : "";
-  const std::string tmp = target.empty() ? std::string() : temporary_beside(target);
-  std::FILE* out = tmp.empty() ? nullptr : std::fopen(tmp.c_str(), "wx");
-  if (!out) {
+  if (target.empty() || !folder_exists(target)) {
     msg_error("\nCould not open file for wavelet!\n");
     return 0;
   }
-  std::error_code ec;
-  std::filesystem::permissions(tmp, std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_write, ec);
+  // The text is formed in memory and replaces the old file only when all of
+  // it reached the disk.
+  char* text = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&text, &length);
+  if (!out) {
+    msg_error("\nCould not write wavelet filter file!\n");
+    return 0;
+  }
   write_wavelet_header(out, *w);
   write_filter_coefficients(out, w->lo_ana);
   write_filter_coefficients(out, w->hi_ana);
@@ -188,9 +194,10 @@ int save_wavelet(const char* path) {
   }
   bool ok = std::fflush(out) == 0 && !std::ferror(out);
   ok = (std::fclose(out) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+  const std::string content = text ? std::string(text, length) : std::string();
+  std::free(text);
+  if (ok) ok = replace_file(target, content, 0600);
   if (!ok) {
-    std::remove(tmp.c_str());
     msg_error("\nCould not write wavelet filter file!\n");
     return 0;
   }

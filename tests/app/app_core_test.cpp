@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -118,6 +119,55 @@ TEST_F(AppCoreTest, InteractiveCloseSavesWhatTheNextStartReads) {
   EXPECT_EQ(next.GetLastDir(7), home_.string() + "/");
   next.LoadStartSignals();
   EXPECT_EQ(next.Bar()->GetCount(), 1);
+}
+
+TEST_F(AppCoreTest, ADamagedSavedSetIsReportedAndKeptAside) {
+  const std::string ramp = std::string(HALVARIND_TEST_DATA) + "/ramp.hva";
+  std::string good;
+  {
+    RecordingCore core(0);
+    ASSERT_TRUE(core.LoadArgumentFile(ramp));
+    ASSERT_TRUE(core.LoadArgumentFile(ramp));
+    ASSERT_TRUE(core.RequestClose());
+    std::ifstream in(User() / "sig.hvs", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(good.size(), 20u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+    int loaded;
+  };
+  const Case cases[] = {
+      {"the second record cut short", good.substr(0, good.size() - 10), true, 1},
+      {"not a signal set", "x" + good.substr(1), true, 0},
+      {"a count of more records than it holds", good.substr(0, 1) + "\x03" + good.substr(2), true, 2},
+      {"saved while restoring was off", "", false, 0},
+      {"a sound set", good, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(User() / "sig.hvs.damaged");
+    std::ofstream(User() / "sig.hvs", std::ios::binary | std::ios::trunc) << c.bytes;
+    RecordingCore core(0);
+    core.LoadStartSignals();
+    EXPECT_EQ(core.Bar()->GetCount(), c.loaded);
+    if (!c.damaged) {
+      EXPECT_EQ(core.errors.find("damaged"), std::string::npos) << core.errors;
+      EXPECT_TRUE(fs::exists(User() / "sig.hvs"));
+      EXPECT_FALSE(fs::exists(User() / "sig.hvs.damaged"));
+      continue;
+    }
+    const std::string set = (User() / "sig.hvs").string();
+    EXPECT_NE(core.errors.find(set + " is damaged"), std::string::npos) << core.errors;
+    EXPECT_NE(core.errors.find(set + ".damaged"), std::string::npos) << core.errors;
+    // The damaged file lies aside as it was, so the save at exit cannot
+    // overwrite what might still be recovered from it.
+    EXPECT_FALSE(fs::exists(User() / "sig.hvs"));
+    std::ifstream in(User() / "sig.hvs.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes);
+  }
 }
 
 TEST_F(AppCoreTest, StartAfreshDeletesTheIniFile) {

@@ -11,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/main_frame.h"
 #include "app/printout.h"
 #include "app/text_window.h"
@@ -101,13 +105,29 @@ TEST_F(TextWindowFixture, EditsAndSaves) {
   EXPECT_EQ(w->Text()->FileName(), file.string());
   EXPECT_FALSE(fs::exists(file.string() + ".part"));
 
+  // Saving again keeps a private file private and removes what a killed
+  // earlier save left beside it.
+  ::chmod(file.c_str(), 0600);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path stale = file.string() + ".hvtmp-" + std::to_string(child) + "-0";
+  write_file(stale, "half a text");
+  w->Text()->AppendText("third line\n");
+  ASSERT_TRUE(w->SaveText(file.string()));
+  EXPECT_EQ(read_file(file), "first line\nsecond line\nthird line\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(fs::exists(stale));
+
   // A file that cannot be written leaves the text and says why.
   const fs::path bad = wx_test::g_home / "no such dir" / "x.txt";
   EXPECT_FALSE(w->SaveText(bad.string()));
   EXPECT_EQ(w->Text()->FileName(), file.string());
   EXPECT_NE(frame->MessageWindowOf(1)->Text()->GetValue().Find("Can't save the text file :"), wxNOT_FOUND);
   EXPECT_FALSE(w->LoadText((wx_test::g_home / "missing.txt").string()));
-  EXPECT_EQ(w->Text()->GetValue(), "first line\nsecond line\n");
+  EXPECT_EQ(w->Text()->GetValue(), "first line\nsecond line\nthird line\n");
 
   // Clear empties the text.
   wxCommandEvent clear(wxEVT_MENU, CTovChild::kClear);

@@ -233,6 +233,20 @@ TEST(ArithmeticModule, PolarRoundTripAndGrids) {
   EXPECT_EQ(scaled.out->Type, kSigGrid);
   EXPECT_EQ(scaled.out->Grid.rows[1][0], 6);
   EXPECT_EQ(scaled.out->UnitZ, "mV");
+
+  // Every function that flattens a grid and builds it anew keeps the unit
+  // of its values, not only rescaling.
+  struct Case {
+    int id;
+    std::vector<const char*> params;
+  };
+  const Case keeping[] = {{2550, {}}, {2004, {"1"}}, {2001, {"-1"}}};
+  for (const Case& c : keeping) {
+    Outcome o = RunArith(c.id, {&grid}, c.params);
+    ASSERT_EQ(o.valid, 1) << c.id << " " << bridge.errors();
+    EXPECT_EQ(o.out->Type, kSigGrid) << c.id;
+    EXPECT_EQ(o.out->UnitZ, "mV") << c.id;
+  }
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST(Record, ClearCopyHeaderAndAssignment) {
   EXPECT_EQ(h.Data, nullptr);
   EXPECT_EQ(h.GetTitle(), "t");
   EXPECT_EQ(h.Comment, r.Comment);
-  EXPECT_EQ(h.UnitZ, "");
+  EXPECT_EQ(h.UnitZ, "z");  // a result built from a grid keeps the unit of its values
   EXPECT_EQ(h.Type, kSigCwt);
   EXPECT_EQ(h.Nvoice, 4);
 
@@ -256,7 +256,7 @@ TEST(Record, ClearCopyHeaderAndAssignment) {
   EXPECT_EQ(c.Data[1], 5);
   EXPECT_EQ(c.MaxY, 5);
   EXPECT_EQ(c.ArgMaxY, r.ArgMaxY);  // positions travel with the extremes
-  EXPECT_EQ(c.UnitZ, "");
+  EXPECT_EQ(c.UnitZ, "z");
   EXPECT_EQ(c.Shift, 0.25f);
   c = c;
   EXPECT_EQ(c.Size, 3);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "numlib/replace_file.h"
 #include "recording_bridge.h"
 
 namespace {
@@ -327,6 +329,44 @@ TEST(CurveFit, ProtocolLineIsAppendedSafely) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::remove(path.c_str());
   std::remove(fresh.c_str());
+}
+
+// A write call that fails as a full disk does, noting which file it was
+// asked to write.
+std::string g_written;
+ssize_t full_disk(int fd, const void*, size_t) {
+  char link[4096];
+  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+  g_written.assign(link, n > 0 ? static_cast<size_t>(n) : 0);
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST(CurveFit, ProtocolOnAFullDiskKeepsTheOldFile) {
+  Data d = sample(model_gauss, {2, 0.5f, 0.8f}, -4, 4);
+  const char* starts[] = {"1.8", "0.4", "0.9"};
+  const char* flags[] = {"1", "1", "1"};
+  std::vector<float> curve(d.x.size());
+  const std::string path = testing::TempDir() + "/fit_protocol_full.txt";
+  {
+    std::ofstream f(path);
+    f << "earlier line\n";
+  }
+  RecordingBridge rec;
+  g_written.clear();
+  const numlib_write_call before = set_replace_file_write_call(full_disk);
+  const int status = marquardt_fit(d.y.data(), d.x.data(), d.w.data(), 60, 1, 3, starts, flags, curve.data(), 1,
+                                   path.c_str(), "peak 1", model_gauss);
+  set_replace_file_write_call(before);
+  EXPECT_EQ(status, -3);
+  EXPECT_EQ(rec.errors(), "Could not open file");
+  EXPECT_EQ(read_file(path), "earlier line\n");
+  // The new text went to a temporary file the start-up cleanup knows by
+  // name, and that file is gone.
+  const std::string name = "/fit_protocol_full.txt.hvtmp-" + std::to_string(getpid()) + "-";
+  EXPECT_NE(g_written.find(name), std::string::npos) << g_written;
+  EXPECT_NE(access(g_written.c_str(), F_OK), 0);
+  std::remove(path.c_str());
 }
 
 TEST(CurveFit, UnwritableProtocolFails) {

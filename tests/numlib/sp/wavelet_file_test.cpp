@@ -1,6 +1,10 @@
 #include "numlib/sp/wavelet_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -8,11 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "numlib/replace_file.h"
 #include "recording_bridge.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A write call that fails as a full disk does, noting which file it was
+// asked to write.
+std::string g_written;
+ssize_t full_disk(int fd, const void*, size_t) {
+  char link[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+  g_written.assign(link, n > 0 ? static_cast<size_t>(n) : 0);
+  errno = ENOSPC;
+  return -1;
+}
 
 class WaveletFile : public ::testing::Test {
  protected:
@@ -153,6 +169,38 @@ TEST_F(WaveletFile, MissingFileAndFailedSaves) {
   RecordingBridge rec3;
   EXPECT_EQ(save_wavelet(p.c_str()), 0);
   EXPECT_EQ(rec3.errors(), "\nWavelet ist not set!\n");
+}
+
+TEST_F(WaveletFile, AFullDiskKeepsTheOldFile) {
+  ASSERT_EQ(create_wavelet(0, 2, 0, nullptr), 1);
+  const std::string p = path("keep.txt");
+  write(p, "precious");
+  RecordingBridge rec;
+  g_written.clear();
+  const numlib_write_call before = set_replace_file_write_call(full_disk);
+  const int saved = save_wavelet(p.c_str());
+  set_replace_file_write_call(before);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(rec.errors(), "\nCould not write wavelet filter file!\n");
+  EXPECT_EQ(lines(p), std::vector<std::string>{"precious"});
+  // The text went to a temporary file the start-up cleanup knows by name,
+  // and nothing of it is left.
+  EXPECT_EQ(g_written.rfind(p + ".hvtmp-" + std::to_string(::getpid()) + "-", 0), 0u) << g_written;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  // Saved again with room on the disk, the file is replaced, private to its
+  // owner, and what a killed save of it left is gone.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string stale = path("new.txt") + ".hvtmp-" + std::to_string(child) + "-3";
+  const std::string running = path("new.txt") + ".hvtmp-" + std::to_string(::getppid()) + "-3";
+  write(stale, "half");
+  write(running, "being written");
+  ASSERT_EQ(save_wavelet(path("new.txt").c_str()), 1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_EQ(fs::status(path("new.txt")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  destroy_wavelet();
 }
 
 }  // namespace
