@@ -10,12 +10,13 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "widget_picture.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
@@ -83,34 +84,9 @@ inline bool screenshot(wxWindow* window, const std::string& name) {
   window->Show();
   window->Raise();
   settle();
-  using Create = void* (*)(int, int, int);
-  using Context = void* (*)(void*);
-  using Draw = void (*)(void*, void*);
-  using Extent = int (*)(void*);
-  using Write = int (*)(void*, const char*);
-  using Release = void (*)(void*);
-  auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-  auto context = reinterpret_cast<Context>(dlsym(RTLD_DEFAULT, "cairo_create"));
-  auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-  auto width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-  auto height = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
-  auto write = reinterpret_cast<Write>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
-  auto release_context = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-  auto release_surface = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-  if (!create || !context || !draw || !width || !height || !write || !release_context || !release_surface)
-    return false;
-  void* widget = window->GetHandle();
-  const int w = width(widget), h = height(widget);
-  if (w < 1 || h < 1) return false;
-  void* surface = create(0 /* ARGB32 */, w, h);
-  void* cr = context(surface);
-  draw(widget, cr);
-  release_context(cr);
   const std::filesystem::path dir = build_dir() / "screenshots";
   std::filesystem::create_directories(dir);
-  const bool ok = write(surface, (dir / (name + ".png")).c_str()) == 0;
-  release_surface(surface);
-  return ok;
+  return test_pictures::write_widget_png(window, (dir / (name + ".png")).string());
 }
 
 }  // namespace gui_test

@@ -9,7 +9,6 @@
 #include <wx/dcscreen.h>
 #include <wx/toplevel.h>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "dialogs/modal_hooks.h"
@@ -17,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "widget_picture.h"
 
 // GTK, fontconfig and D-Bus keep caches for the life of the process. (Each
 // GUI test program is one source file, so this is defined once.)
@@ -104,32 +105,7 @@ inline bool save_drawn_window(wxWindow* window, const std::string& name) {
   window->Show();
   window->Raise();
   pump();
-  using Create = void* (*)(int, int, int);
-  using Context = void* (*)(void*);
-  using Draw = void (*)(void*, void*);
-  using Extent = int (*)(void*);
-  using Write = int (*)(void*, const char*);
-  using Release = void (*)(void*);
-  auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-  auto context = reinterpret_cast<Context>(dlsym(RTLD_DEFAULT, "cairo_create"));
-  auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-  auto width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-  auto height = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
-  auto write = reinterpret_cast<Write>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
-  auto release_context = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-  auto release_surface = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-  if (!create || !context || !draw || !width || !height || !write || !release_context || !release_surface)
-    return false;
-  void* widget = window->GetHandle();
-  const int w = width(widget), h = height(widget);
-  if (w < 1 || h < 1) return false;
-  void* surface = create(0 /* ARGB32 */, w, h);
-  void* cr = context(surface);
-  draw(widget, cr);
-  release_context(cr);
-  const bool ok = write(surface, (screenshot_dir() + "/" + name + ".png").c_str()) == 0;
-  release_surface(surface);
-  return ok;
+  return test_pictures::write_widget_png(window, screenshot_dir() + "/" + name + ".png");
 }
 
 }  // namespace wx_test
