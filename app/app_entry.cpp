@@ -13,7 +13,7 @@
 
 #include "app/app_core.h"
 #include "app/config_files.h"
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 #include "draw/image_dc.h"
 
 namespace {

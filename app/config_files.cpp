@@ -1,5 +1,5 @@
 #include "app/config_files.h"
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -16,7 +16,7 @@
 #include "app/tool_bar.h"
 #include "macro/macro_manager.h"
 #include "signal/frame_services.h"
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 
 namespace {
 

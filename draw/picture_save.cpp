@@ -2,7 +2,7 @@
 
 #include <wx/log.h>
 
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 #include "signal/safe_file_streams.h"
 
 bool save_picture_safely(const wxImage& picture, const std::string& file, wxBitmapType type, std::string* why) {

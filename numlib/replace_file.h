@@ -15,13 +15,15 @@
 #include <cstddef>
 #include <string>
 
-// Writes content as the file path. A new file gets mode less the umask; a
-// replaced one keeps its mode. false when any step failed; *error (when given) then holds the
-// cause in the system's words.
+// Writes content as the file path through the safe writer (numlib/safe_file.h):
+// a new file gets mode less the umask, a replaced one keeps its mode. false
+// when any step failed; *error (when given) then holds the cause in the
+// system's words.
 bool replace_file(const std::string& path, const std::string& content, unsigned mode,
                   std::string* error = nullptr);
 
-// The write call replace_file makes; tests put one in that fails as a full
-// disk does. Returns the one it replaces (nullptr restores ::write).
+// The write call the safe writer makes (set_write_call of numlib/fd_write.h);
+// tests put one in that fails as a full disk does. Returns the one it
+// replaces (nullptr restores ::write).
 using numlib_write_call = ssize_t (*)(int fd, const void* data, size_t n);
 numlib_write_call set_replace_file_write_call(numlib_write_call call);

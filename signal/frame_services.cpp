@@ -1,5 +1,5 @@
 #include "signal/frame_services.h"
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <array>
 #include <streambuf>
 
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 
 class CTovSafeFileBuf : public std::streambuf {
  public:

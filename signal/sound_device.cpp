@@ -1,5 +1,5 @@
 #include "signal/sound_device.h"
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>

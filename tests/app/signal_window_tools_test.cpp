@@ -23,7 +23,7 @@
 #include "catalog/window_requests.h"
 #include "draw/canv_sdraw.h"
 #include "draw/canvas_window.h"
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 #include "signal_window_test_support.h"
 
 namespace {

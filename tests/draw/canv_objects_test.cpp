@@ -13,7 +13,7 @@
 #include "draw/canv_clip_port.h"
 #include "draw/picture_save.h"
 #include "draw/xpm_reader.h"
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 #include "signal/frame_services.h"
 
 namespace {

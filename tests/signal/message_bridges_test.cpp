@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "numlib/bridge.h"
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 #include "signal/frame_services.h"
 #include "temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Replacing files safely: a failed write (a full disk, injected through the
 // write call) leaves the old file and no temporary file, modes follow the
 // umask or stay private, and temporary files of killed runs are removed.
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 #include "signal/file_handler.h"
 #include "temp_dir.h"
 

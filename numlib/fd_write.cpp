@@ -1,4 +1,4 @@
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 
 #include <unistd.h>
 

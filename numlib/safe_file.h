@@ -19,11 +19,14 @@ class CTovSafeFile {
   CTovSafeFile& operator=(const CTovSafeFile&) = delete;
   ~CTovSafeFile();  // abandons an uncommitted file
 
+  // What a replaced target's mode becomes: its own, less group and others'
+  // rights when mode gives them none (the program's private files stay
+  // private), or its own as it is (a user's document).
+  enum class Replaced { PrivateStaysPrivate, KeepsItsMode };
   // Creates the temporary file for path. A new target gets mode less the
-  // umask, a replaced one keeps its mode (less group and others' rights
-  // when mode gives them none: a private file stays private). false (Error() says why) when the
-  // temporary file cannot be made.
-  bool Open(const std::string& path, unsigned mode);
+  // umask, a replaced one its mode as `replaced` says. false (Error() says
+  // why) when the temporary file cannot be made.
+  bool Open(const std::string& path, unsigned mode, Replaced replaced = Replaced::PrivateStaysPrivate);
   // Appends n bytes; after the first failure nothing more is written and
   // every later call returns false.
   bool Write(const void* data, size_t n);

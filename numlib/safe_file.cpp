@@ -1,4 +1,4 @@
-#include "signal/safe_file.h"
+#include "numlib/safe_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "signal/fd_write.h"
+#include "numlib/fd_write.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void CTovSafeFile::Fail(int error_number) {
   error_ = std::strerror(error_number ? error_number : EIO);
 }
 
-bool CTovSafeFile::Open(const std::string& path, unsigned mode) {
+bool CTovSafeFile::Open(const std::string& path, unsigned mode, Replaced replaced) {
   Abandon();
   failed_ = false;
   error_.clear();
@@ -111,7 +111,7 @@ bool CTovSafeFile::Open(const std::string& path, unsigned mode) {
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // A replaced file keeps its mode, but a private file never opens up.
     mode_t keep = st.st_mode & 07777;
-    if ((mode & 077) == 0) keep &= ~static_cast<mode_t>(077);
+    if (replaced == Replaced::PrivateStaysPrivate && (mode & 077) == 0) keep &= ~static_cast<mode_t>(077);
     ::fchmod(fd_, keep);
   }
   return true;
