@@ -369,7 +369,14 @@ TEST_F(AppCoreTest, AWorkbenchCallsSignalsCannotBeDeletedWhileItRuns) {
   std::ofstream(slow) << "export signal Slow(signal s, int n) { int i; i = 0; while (i < n) { i++; } return Abs(s); }\n";
   const std::string out = (home_ / "slow.hva").string();
   RecordingCore core(0);
-  ASSERT_EQ(core.ParseCommandLine({"x", "-m" + slow.string() + ":Slow(" + ramp + ",10000000)", "-o" + out, "-s"}), 0);
+  // Long enough to be caught running: a few seconds of the interpreter's
+  // loop (the sanitizers slow it about thirty times).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const std::string steps = "1000000";
+#else
+  const std::string steps = "10000000";
+#endif
+  ASSERT_EQ(core.ParseCommandLine({"x", "-m" + slow.string() + ":Slow(" + ramp + "," + steps + ")", "-o" + out, "-s"}), 0);
   for (int i = 0; i < 3000 && core.Bar()->GetCount() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(core.Bar()->GetCount(), 1);
