@@ -3,6 +3,7 @@
 // windows reopen where HVtext.ini says, although the window manager places
 // every window it maps.
 #include "program_fixture.h"
+#include "child_process.h"
 
 #include <memory>
 
@@ -10,43 +11,12 @@
 #include "toolkit_leaks.h"
 
 using namespace program_test;
+using test_programs::Child;
+using test_programs::on_path;
 
 namespace {
 
-bool on_path(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
 
-// A child process of the test, ended by its pid when the object goes.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, int pass_fd = -1) {
-    std::vector<std::string> a = argv, e = env;
-    std::vector<char*> av, ev;
-    for (auto& s : a) av.push_back(s.data());
-    av.push_back(nullptr);
-    for (auto& s : e) ev.push_back(s.data());
-    ev.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
-    if (posix_spawnp(&pid_, av[0], &actions, nullptr, av.data(), ev.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // The absolute position of the client area of the largest window with this
 // title, from xwininfo; false when none is mapped (yet).

@@ -20,44 +20,16 @@
 #include "catalog/func_catalog.h"
 #include "catalog/func_record.h"
 #include "dialogs/func_dialog.h"
+#include "child_process.h"
 #include "gui_test_env.h"
 #include "macro/macro_tokens.h"
 
-extern char** environ;
-
 namespace {
 
-bool on_path(const char* program) {
-  return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
-}
+using test_programs::Child;
+using test_programs::on_path;
 
-// A child process, ended by its pid when the object goes.
-class Child {
- public:
-  Child(std::vector<std::string> argv, int pass_fd = -1) {
-    std::vector<char*> av;
-    for (auto& a : argv) av.push_back(a.data());
-    av.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
-    if (posix_spawnp(&pid_, av[0], &actions, nullptr, av.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  bool Running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
- private:
-  pid_t pid_ = -1;
-};
 
 // A virtual X server of this program's own (1280 x 1024) managed by openbox,
 // made before the toolkit starts, so that the window manager frames only
@@ -72,7 +44,7 @@ class ManagedDisplay {
     if (::pipe(fds) != 0) return;
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-        fds[1]);
+        std::vector<std::string>{}, fds[1]);
     ::close(fds[1]);
     char number[32] = {};
     pollfd p{fds[0], POLLIN, 0};

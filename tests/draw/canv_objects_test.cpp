@@ -13,6 +13,7 @@
 #include "draw/canv_clip_port.h"
 #include "draw/picture_save.h"
 #include "draw/xpm_reader.h"
+#include "filling_disk.h"
 #include "numlib/fd_write.h"
 #include "signal/frame_services.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A disk that takes `room` more bytes, then reports itself full.
-size_t room = 0;
-ssize_t filling_write(int fd, const void* data, size_t n) {
-  if (room == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const size_t k = n < room ? n : room;
-  room -= k;
-  return ::write(fd, data, k);
-}
 
 class CanvObjects : public ::testing::Test {
  protected:
@@ -239,8 +229,8 @@ TEST_F(CanvObjects, PicturesOnAFullDiskFailWithTheCauseAndKeepTheOldFile) {
       const std::string file = (dir / c.name).string();
       std::ofstream(file) << "good";
       std::string why;
-      room = fits;
-      const CTovWriteCall previous = set_write_call(filling_write);
+      filling_disk::room = fits;
+      const CTovWriteCall previous = set_write_call(filling_disk::write);
       const bool saved = save_picture_safely(picture, file, c.type, &why);
       set_write_call(previous);
       EXPECT_FALSE(saved);

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "filling_disk.h"
 #include "numlib/fd_write.h"
 #include "signal/file_handler.h"
 #include "temp_dir.h"
@@ -38,22 +39,11 @@ mode_t mode_of(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-// A disk that takes `room` more bytes, then reports itself full.
-size_t room = 0;
-ssize_t filling_write(int fd, const void* data, size_t n) {
-  if (room == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const size_t k = n < room ? n : room;
-  room -= k;
-  return ::write(fd, data, k);
-}
 
 struct FullDisk {
   explicit FullDisk(size_t bytes) {
-    room = bytes;
-    previous = set_write_call(filling_write);
+    filling_disk::room = bytes;
+    previous = set_write_call(filling_disk::write);
   }
   ~FullDisk() { set_write_call(previous); }
   CTovWriteCall previous;
