@@ -59,7 +59,9 @@ class MenuFileReader {
   bool Next(std::string* line) {
     if (stopped_ || !std::getline(in_, *line)) return false;
     ++number_;
-    if (!line->empty() && line->back() == '\r') line->pop_back();
+    // Every carriage return before the line end goes: a line written from a
+    // field ending in one would otherwise read back shorter each time.
+    while (!line->empty() && line->back() == '\r') line->pop_back();
     if (line->size() > kMaxLine) {
       const std::string text = "Menu file " + path_ + ", line " + std::to_string(number_) +
                                ": the line is longer than 199 characters; reading stopped there.";

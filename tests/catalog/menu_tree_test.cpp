@@ -157,6 +157,16 @@ TEST_F(MenuTreeTest, MacroLinesLoadTheirFileOnlyWhenNeeded) {
   ASSERT_TRUE(SaveMenuStructure(tree, menu, (dir / "back.hvt").string()));
   EXPECT_NE(ReadAll(dir / "back.hvt").find("Difference,Macro (Diff.hvm)\n"), std::string::npos);
   EXPECT_NE(ReadAll(dir / "back.hvt").find("Gone,Macro (Gone.hvm)\n"), std::string::npos);
+
+  // Carriage returns before a line end are no part of a kept line: it reads
+  // back, and writes again, the same.
+  Write("cr.hvt", "Halvarind\r\n[Menu-list 1.1]\r\n{Begin}\r\nLost,Macro (Lost.hvm)\r\r\r\n{End}\r\n");
+  ASSERT_TRUE(LoadMenuStructure(tree, menu, (dir / "cr.hvt").string()));
+  ASSERT_TRUE(SaveMenuStructure(tree, menu, (dir / "cr_back.hvt").string()));
+  CTovPlainMenuTree again;
+  ASSERT_TRUE(LoadMenuStructure(again, menu, (dir / "cr_back.hvt").string()));
+  EXPECT_EQ(Dump(again, again.Root), "Menu|Root\n  Lost|Macro (Lost.hvm)\n");
+  EXPECT_EQ(Dump(again, again.Root), Dump(tree, tree.Root));
 }
 
 TEST_F(MenuTreeTest, SaveKeepsTheOldFileWhenItCannotWrite) {
