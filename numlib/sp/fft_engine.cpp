@@ -190,15 +190,34 @@ HALVARIND_INLINE_KERNEL void store_as(float* p, const T& v) {
   }
 }
 
+// Rows of w values of several interleaved transforms: row i at re + i stride.
+// From row `end` on, an input holds zeros, which a pass need not read, and
+// an output is not wanted, so a pass may leave it unwritten: Bluestein's
+// convolution pads its input with zeros and wants only p bins back.
+struct Rows {
+  static constexpr size_t kAll = static_cast<size_t>(-1);
+  float* re;
+  float* im;
+  size_t stride;
+  size_t end = kAll;
+};
+
 // The butterfly of the P values a[r m], r < P, twiddled by w[r] (r >= 1)
 // when Twiddled, stored at b[r lm]; T is float or eight lanes side by side.
-template <int P, class T, bool Twiddled>
+// Pruned: only the first `loads` values are read (the others are zeros) and
+// only the first `stores` results written.
+template <int P, class T, bool Twiddled, bool Pruned = false>
 HALVARIND_INLINE_KERNEL void butterfly_at(const float* __restrict a_r, const float* __restrict a_i,
                                           size_t m, float* __restrict b_r, float* __restrict b_i,
-                                          size_t lm, const T* wr, const T* wi) {
+                                          size_t lm, const T* wr, const T* wi, int loads = P,
+                                          int stores = P) {
   T xr[P], xi[P];
 #pragma GCC unroll 8
   for (int r = 0; r < P; ++r) {
+    if (Pruned && r >= loads) {
+      xr[r] = xi[r] = T{};
+      continue;
+    }
     xr[r] = load_as<T>(a_r + r * m);
     xi[r] = load_as<T>(a_i + r * m);
   }
@@ -213,6 +232,7 @@ HALVARIND_INLINE_KERNEL void butterfly_at(const float* __restrict a_r, const flo
   Butterfly<P>::template apply<T>(xr, xi);
 #pragma GCC unroll 8
   for (int r = 0; r < P; ++r) {
+    if (Pruned && r >= stores) break;
     store_as<T>(b_r + r * lm, xr[r]);
     store_as<T>(b_i + r * lm, xi[r]);
   }
@@ -221,10 +241,11 @@ HALVARIND_INLINE_KERNEL void butterfly_at(const float* __restrict a_r, const flo
 // The butterflies of one bin k1 over w neighbouring sequences (input values
 // in_step apart, outputs out_step apart): eight at a time, then the rest one
 // by one.
-template <int P, bool Twiddled>
+template <int P, bool Twiddled, bool Pruned = false>
 HALVARIND_INLINE_KERNEL void bin_row(const float* __restrict a_r, const float* __restrict a_i,
                                      size_t in_step, float* __restrict b_r, float* __restrict b_i,
-                                     size_t out_step, size_t w, const float* wr, const float* wi) {
+                                     size_t out_step, size_t w, const float* wr, const float* wi,
+                                     int loads = P, int stores = P) {
   simd::Float8 vr[P] = {}, vi[P] = {};
   if constexpr (Twiddled)
     for (int r = 1; r < P; ++r) {
@@ -233,18 +254,42 @@ HALVARIND_INLINE_KERNEL void bin_row(const float* __restrict a_r, const float* _
     }
   size_t q = 0;
   for (; q + 8 <= w; q += 8)
-    butterfly_at<P, simd::Float8, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step,
-                                            vr, vi);
+    butterfly_at<P, simd::Float8, Twiddled, Pruned>(a_r + q, a_i + q, in_step, b_r + q, b_i + q,
+                                                    out_step, vr, vi, loads, stores);
   for (; q < w; ++q)
-    butterfly_at<P, float, Twiddled>(a_r + q, a_i + q, in_step, b_r + q, b_i + q, out_step, wr, wi);
+    butterfly_at<P, float, Twiddled, Pruned>(a_r + q, a_i + q, in_step, b_r + q, b_i + q,
+                                             out_step, wr, wi, loads, stores);
 }
 
-// Rows of w values of several interleaved transforms: row i at re + i stride.
-struct Rows {
-  float* re;
-  float* im;
-  size_t stride;
-};
+// How many of the rows first, first + step, ... (at most P) lie before end.
+template <int P>
+HALVARIND_INLINE_KERNEL int rows_before(size_t end, size_t first, size_t step) {
+  if (end == Rows::kAll) return P;
+  if (end <= first) return 0;
+  return static_cast<int>(std::min<size_t>(P, (end - first + step - 1) / step));
+}
+
+
+// The butterflies of bin k1 of a stage (see pass_fixed) when rows of its
+// input are zeros or rows of its output not wanted: the zero rows are not
+// read, the unwanted not written.
+template <int P>
+HALVARIND_INLINE_KERNEL void pruned_bin_rows(size_t k1, size_t M, size_t l, size_t w, Rows src, Rows dst, const float* wr,
+                     const float* wi) {
+  const size_t in_step = M * src.stride, out_step = l * M * dst.stride;
+  for (size_t j = 0; j < M; ++j) {
+    const int loads = rows_before<P>(src.end, k1 * P * M + j, M);
+    const int stores = rows_before<P>(dst.end, k1 * M + j, l * M);
+    if (stores == 0) continue;
+    const size_t in = (k1 * P * M + j) * src.stride, out = (k1 * M + j) * dst.stride;
+    if (k1 == 0)
+      bin_row<P, false, true>(src.re + in, src.im + in, in_step, dst.re + out, dst.im + out, out_step,
+                              w, wr, wi, loads, stores);
+    else
+      bin_row<P, true, true>(src.re + in, src.im + in, in_step, dst.re + out, dst.im + out, out_step,
+                             w, wr, wi, loads, stores);
+  }
+}
 
 // One fixed-radix stage over rows: with M = n/(l p) sub-sequences per
 // transform, the input holds sub-transform r M + j at bin k1 in row
@@ -252,7 +297,7 @@ struct Rows {
 // row (k1 + l k2) M + j; each row holds w interleaved transforms.
 template <int P>
 HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, size_t M, size_t w, Rows src, Rows dst) {
-  if (src.stride == w && dst.stride == w) {
+  if (src.stride == w && dst.stride == w && src.end == Rows::kAll && dst.end == Rows::kAll) {
     // Dense rows: M rows of w values are one row of M w values.
     w *= M;
     M = 1;
@@ -300,11 +345,16 @@ HALVARIND_INLINE_KERNEL void pass_fixed(const Stage& st, size_t M, size_t w, Row
     }
     return;
   }
+  const bool pruned = src.end != Rows::kAll || dst.end != Rows::kAll;
   for (size_t k1 = 0; k1 < l; ++k1) {
     float wr[P], wi[P];
     for (size_t r = 1; r < P; ++r) {
       wr[r] = k1 == 0 ? 1.0f : twr[(r - 1) * l + k1];
       wi[r] = k1 == 0 ? 0.0f : twi[(r - 1) * l + k1];
+    }
+    if (pruned) {
+      pruned_bin_rows<P>(k1, M, l, w, src, dst, wr, wi);
+      continue;
     }
     for (size_t j = 0; j < M; ++j) {
       const size_t in = (k1 * P * M + j) * src.stride, out = (k1 * M + j) * dst.stride;
@@ -381,6 +431,8 @@ void pass_general(const Stage& st, int m, const float* sr, const float* si, floa
 }
 
 int execute(const Plan& plan, const float* re, const float* im, float* ro, float* io);
+int execute_pruned(const Plan& plan, const float* re, const float* im, float* ro, float* io,
+                   size_t live, size_t wanted);
 float* acquire_work(size_t floats);
 void release_work();
 
@@ -468,10 +520,11 @@ int pass_chirp(const Stage& st, int m, const float* sr, const float* si, float* 
       }
       std::fill(yr + p, yr + M, 0.0f);
       std::fill(yi + p, yi + M, 0.0f);
-      if (execute(*ch.inner, yr, yi, zr, zi) != 0) return -1;
+      if (execute_pruned(*ch.inner, yr, yi, zr, zi, p, Rows::kAll) != 0) return -1;
       spectrum_multiply(zr, zi, ch.br.data(), ch.bi.data(), M);
-      // The inverse is the forward transform with real and imaginary exchanged.
-      if (execute(*ch.inner, zi, zr, yi, yr) != 0) return -1;
+      // The inverse is the forward transform with real and imaginary
+      // exchanged; only its first p bins are read.
+      if (execute_pruned(*ch.inner, zi, zr, yi, yr, Rows::kAll, p) != 0) return -1;
       const size_t out0 = static_cast<size_t>(k1) * m + q;
       if (lm == 1) {
         chirp_multiply(yr, yi, ch.wr.data(), ch.wi.data(), p, dr + out0, di + out0);
@@ -752,7 +805,15 @@ void twiddle_transpose(Rows y, size_t w, size_t n1, const float* twr, const floa
   FFT_CALL_KERNEL(twiddle_transpose, (y, w, n1, twr, twi, t))
 }
 
-int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
+// Rows of `length` values holding the first `values` values.
+size_t rows_holding(size_t values, size_t length) {
+  return values == Rows::kAll ? Rows::kAll : (values + length - 1) / length;
+}
+
+// Only the first `live` inputs may be nonzero and only the first `wanted`
+// bins are needed (the others may be left unwritten).
+int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io,
+                      size_t live = Rows::kAll, size_t wanted = Rows::kAll) {
   const size_t n1 = plan.first.n, n2 = plan.second.n;
   const size_t w1 = std::min<size_t>(block_width(n1), n2), w2 = std::min<size_t>(block_width(n2), n1);
   const size_t block = std::max(n1 * w1, n2 * w2);
@@ -771,7 +832,8 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
   // Phase 1: columns j2 of x[j1 n2 + j2], a block of w columns at a time.
   for (size_t c0 = 0; c0 < n2; c0 += w1) {
     const size_t w = std::min(w1, n2 - c0);
-    const Rows input{const_cast<float*>(re) + c0, const_cast<float*>(im) + c0, n2};  // only read
+    const Rows input{const_cast<float*>(re) + c0, const_cast<float*>(im) + c0, n2,
+                     rows_holding(live, n2)};  // only read
     if (run_factors(plan.first, w, input, a, b, Rows{}, &y) != 0) return -1;
     twiddle_transpose(y, w, n1, plan.twr.data() + c0 * n1, plan.twi.data() + c0 * n1,
                       Rows{t.re + c0 * stride, t.im + c0 * stride, stride});
@@ -780,7 +842,7 @@ int execute_two_phase(const Plan& plan, const float* re, const float* im, float*
   for (size_t c0 = 0; c0 < n1; c0 += w2) {
     const size_t w = std::min(w2, n1 - c0);
     if (run_factors(plan.second, w, Rows{t.re + c0, t.im + c0, stride}, a, b,
-                    Rows{ro + c0, io + c0, n1}, &y) != 0)
+                    Rows{ro + c0, io + c0, n1, rows_holding(wanted, n1)}, &y) != 0)
       return -1;
   }
   return 0;
@@ -992,6 +1054,14 @@ int execute(const Plan& plan, const float* re, const float* im, float* ro, float
   if (plan.eight_rows) return execute_eight_rows(plan, re, im, ro, io);
   return plan.two_phase() ? execute_two_phase(plan, re, im, ro, io)
                           : execute_single(plan, re, im, ro, io);
+}
+
+// The same where the inputs from `live` on are zeros and only the first
+// `wanted` bins are needed: two-phase plans skip work on both ends.
+int execute_pruned(const Plan& plan, const float* re, const float* im, float* ro, float* io,
+                   size_t live, size_t wanted) {
+  if (plan.square || plan.eight_rows || !plan.two_phase()) return execute(plan, re, im, ro, io);
+  return execute_two_phase(plan, re, im, ro, io, live, wanted);
 }
 
 // ---- plans -----------------------------------------------------------------
