@@ -56,6 +56,13 @@ constexpr int kEightRowsUpTo = 4096;
 constexpr int kBlockValues = 4096;
 // Output rows (floats) up to which the 256- and 512-point column kernels run.
 constexpr size_t kLargeKernelRowsUpTo = 64;
+// Columns of a block in the two-phase transforms of lengths that are not
+// powers of two from kWideBlocksAbove on. Their rows are no whole number of
+// cache lines, so a row of a narrow block shares lines with its neighbours,
+// read and written again by the next block once they have left the cache;
+// wide blocks measured 30 to 40 % faster at 10^6 to 3 10^6 points.
+constexpr int kWideBlock = 64;
+constexpr int kWideBlocksAbove = 1 << 18;
 // Plans kept per thread.
 constexpr size_t kCachedPlans = 4;
 
@@ -138,6 +145,8 @@ struct Plan {
   // n1 = 16 with n2 = 64: both phases run as register kernels in
   // one call, eight columns at a time (twiddles laid out as for eight rows).
   bool square = false;
+  // Long lengths that are not powers of two: blocks of kWideBlock columns.
+  bool wide_blocks = false;
   bool two_phase() const { return second.n > 1; }
 };
 
@@ -762,39 +771,41 @@ int execute_single(const Plan& plan, const float* re, const float* im, float* ro
 
 // Phase 1's results of one block of w columns (bin k of column c in row k
 // of y), times the twiddles tw[c n1 + k], into the rows c of t (stride
-// apart): a transpose, eight by eight when the sizes allow it.
+// apart): a transpose, eight by eight as far as the sizes allow, the
+// remaining bins and columns one by one.
 HALVARIND_INLINE_KERNEL void twiddle_transpose_kernel(Rows y, size_t w, size_t n1,
                                                       const float* __restrict twr,
                                                       const float* __restrict twi, Rows t) {
+  const size_t n8 = n1 - n1 % 8;
+  // One bin k of column c.
+  const auto one = [&](size_t c, size_t k) HALVARIND_INLINE_LAMBDA {
+    const float vr = y.re[k * y.stride + c], vi = y.im[k * y.stride + c];
+    const float a = twr[c * n1 + k], b = twi[c * n1 + k];
+    t.re[c * t.stride + k] = vr * a - vi * b;
+    t.im[c * t.stride + k] = vr * b + vi * a;
+  };
   size_t c = 0;
-  if (n1 % 8 == 0)
-    for (; c + 8 <= w; c += 8)
-      for (size_t k = 0; k < n1; k += 8) {
-        simd::Float8 vr[8], vi[8];
-        for (int i = 0; i < 8; ++i) {
-          vr[i] = simd::load8(y.re + (k + i) * y.stride + c);
-          vi[i] = simd::load8(y.im + (k + i) * y.stride + c);
-        }
-        simd::transpose8(vr);
-        simd::transpose8(vi);
-        for (int i = 0; i < 8; ++i) {
-          const size_t row = c + i;
-          const simd::Float8 a = simd::load8(twr + row * n1 + k), b = simd::load8(twi + row * n1 + k);
-          simd::store8(t.re + row * t.stride + k, vr[i] * a - vi[i] * b);
-          simd::store8(t.im + row * t.stride + k, vr[i] * b + vi[i] * a);
-        }
+  for (; c + 8 <= w; c += 8) {
+    for (size_t k = 0; k < n8; k += 8) {
+      simd::Float8 vr[8], vi[8];
+      for (int i = 0; i < 8; ++i) {
+        vr[i] = simd::load8(y.re + (k + i) * y.stride + c);
+        vi[i] = simd::load8(y.im + (k + i) * y.stride + c);
       }
-  for (; c < w; ++c) {
-    const float* __restrict wr = twr + c * n1;
-    const float* __restrict wi = twi + c * n1;
-    float* __restrict outr = t.re + c * t.stride;
-    float* __restrict outi = t.im + c * t.stride;
-    for (size_t k = 0; k < n1; ++k) {
-      const float vr = y.re[k * y.stride + c], vi = y.im[k * y.stride + c];
-      outr[k] = vr * wr[k] - vi * wi[k];
-      outi[k] = vr * wi[k] + vi * wr[k];
+      simd::transpose8(vr);
+      simd::transpose8(vi);
+      for (int i = 0; i < 8; ++i) {
+        const size_t row = c + i;
+        const simd::Float8 a = simd::load8(twr + row * n1 + k), b = simd::load8(twi + row * n1 + k);
+        simd::store8(t.re + row * t.stride + k, vr[i] * a - vi[i] * b);
+        simd::store8(t.im + row * t.stride + k, vr[i] * b + vi[i] * a);
+      }
     }
+    for (size_t i = 0; i < 8; ++i)
+      for (size_t k = n8; k < n1; ++k) one(c + i, k);
   }
+  for (; c < w; ++c)
+    for (size_t k = 0; k < n1; ++k) one(c, k);
 }
 
 FFT_KERNEL_VERSIONS(void, twiddle_transpose,
@@ -815,7 +826,8 @@ size_t rows_holding(size_t values, size_t length) {
 int execute_two_phase(const Plan& plan, const float* re, const float* im, float* ro, float* io,
                       size_t live = Rows::kAll, size_t wanted = Rows::kAll) {
   const size_t n1 = plan.first.n, n2 = plan.second.n;
-  const size_t w1 = std::min<size_t>(block_width(n1), n2), w2 = std::min<size_t>(block_width(n2), n1);
+  const size_t w1 = std::min<size_t>(plan.wide_blocks ? kWideBlock : block_width(n1), n2);
+  const size_t w2 = std::min<size_t>(plan.wide_blocks ? kWideBlock : block_width(n2), n1);
   const size_t block = std::max(n1 * w1, n2 * w2);
   // Rows of the intermediate array t, padded when phase 2 reads it column
   // block by column block, so that a power-of-two row length does not send
@@ -1216,6 +1228,7 @@ std::shared_ptr<const Plan> build_plan_or_throw(int n) {
     first = radices(n / 64);
     second = radices(64);
   }
+  plan->wide_blocks = (n & (n - 1)) != 0 && n > kWideBlocksAbove;
   if (!build_factors(first, &plan->first) || !build_factors(second, &plan->second)) return nullptr;
   if (plan->two_phase()) build_phase_twiddles(plan.get());
   return plan;
