@@ -278,13 +278,12 @@ HALVARIND_INLINE_KERNEL int rows_before(size_t end, size_t first, size_t step) {
   return static_cast<int>(std::min<size_t>(P, (end - first + step - 1) / step));
 }
 
-
 // The butterflies of bin k1 of a stage (see pass_fixed) when rows of its
 // input are zeros or rows of its output not wanted: the zero rows are not
 // read, the unwanted not written.
 template <int P>
-HALVARIND_INLINE_KERNEL void pruned_bin_rows(size_t k1, size_t M, size_t l, size_t w, Rows src, Rows dst, const float* wr,
-                     const float* wi) {
+HALVARIND_INLINE_KERNEL void pruned_bin_rows(size_t k1, size_t M, size_t l, size_t w, Rows src,
+                                             Rows dst, const float* wr, const float* wi) {
   const size_t in_step = M * src.stride, out_step = l * M * dst.stride;
   for (size_t j = 0; j < M; ++j) {
     const int loads = rows_before<P>(src.end, k1 * P * M + j, M);
