@@ -921,19 +921,23 @@ HALVARIND_INLINE_KERNEL void eight_rows_then_columns(const float* re, const floa
   if constexpr (N2 > 8) columns_any(N2, Rows{t, t + 8 * N2, 8}, 8, Rows{ro, io, 8});
 }
 
-// One function per length and vector unit: in one function for all lengths
-// the large stack frame of the longest kept the short ones from holding
-// their values in registers.
-#define FFT_EIGHT_ROWS_WHOLE(N2)                                                              \
-  HALVARIND_INLINE_KERNEL void eight_rows_##N2##_kernel(const float* re, const float* im,    \
-                                                        const float* twr, const float* twi,  \
-                                                        float* ro, float* io) {              \
-    eight_rows_then_columns<N2>(re, im, twr, twi, ro, io);                                   \
+// A whole transform of one length as one function per vector unit:
+// name##_baseline, name##_avx2 and name##_avx512, each running `kernel`.
+#define FFT_WHOLE_TRANSFORM(name, kernel)                                                     \
+  HALVARIND_INLINE_KERNEL void name##_kernel(const float* re, const float* im,               \
+                                             const float* twr, const float* twi, float* ro,  \
+                                             float* io) {                                    \
+    kernel(re, im, twr, twi, ro, io);                                                         \
   }                                                                                           \
-  FFT_KERNEL_VERSIONS(void, eight_rows_##N2,                                                  \
+  FFT_KERNEL_VERSIONS(void, name,                                                             \
                       (const float* re, const float* im, const float* twr, const float* twi, \
                        float* ro, float* io),                                                 \
                       (re, im, twr, twi, ro, io))
+
+// One function per length and vector unit: in one function for all lengths
+// the large stack frame of the longest kept the short ones from holding
+// their values in registers.
+#define FFT_EIGHT_ROWS_WHOLE(N2) FFT_WHOLE_TRANSFORM(eight_rows_##N2, eight_rows_then_columns<N2>)
 FFT_EIGHT_ROWS_WHOLE(8)
 FFT_EIGHT_ROWS_WHOLE(16)
 FFT_EIGHT_ROWS_WHOLE(32)
@@ -1026,18 +1030,10 @@ HALVARIND_INLINE_KERNEL void square_kernel(const float* __restrict re, const flo
   }
 }
 
-#define FFT_SQUARE(N1)                                                                          \
-  HALVARIND_INLINE_KERNEL void square_##N1##_kernel(const float* re, const float* im,          \
-                                                    const float* twr, const float* twi,        \
-                                                    float* ro, float* io) {                    \
-    square_kernel<N1>(re, im, twr, twi, ro, io);                                               \
-  }                                                                                             \
-  FFT_KERNEL_VERSIONS(void, square_##N1,                                                        \
-                      (const float* re, const float* im, const float* twr, const float* twi,   \
-                       float* ro, float* io),                                                   \
-                      (re, im, twr, twi, ro, io))
+#define FFT_SQUARE(N1) FFT_WHOLE_TRANSFORM(square_##N1, square_kernel<N1>)
 FFT_SQUARE(16)
 #undef FFT_SQUARE
+#undef FFT_WHOLE_TRANSFORM
 
 int execute_square(const Plan& plan, const float* re, const float* im, float* ro, float* io) {
   const float* twr = plan.twr.data();
